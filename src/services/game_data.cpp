@@ -1,0 +1,37 @@
+#include "services/game_data.h"
+
+namespace velmora {
+
+GameData::GameData(const GameDataDeps& deps)
+    : loc_(deps.loc), clock_(deps.clock), random_(deps.random), data_dir_(deps.data_dir), notifications_(deps.notifications) {}
+
+void GameData::fire_bars_changed() {
+    bars_changed.emit();
+    any_event.emit("bars_changed", nullptr);
+}
+void GameData::fire_state_loaded() {
+    state_loaded.emit();
+    any_event.emit("state_loaded", nullptr);
+}
+void GameData::fire_debug_state_changed() {
+    debug_state_changed.emit();
+    any_event.emit("debug_state_changed", nullptr);
+}
+void GameData::fire_personality_assigned(const std::string& personality_id) {
+    personality_assigned.emit(personality_id);
+    any_event.emit("personality_assigned", personality_id);
+}
+void GameData::fire_walk_finished(bool resolved_toilet) {
+    walk_finished.emit(resolved_toilet);
+    any_event.emit("walk_finished", resolved_toilet);
+}
+void GameData::fire_pad_change_finished(bool resolved_toilet) {
+    pad_change_finished.emit(resolved_toilet);
+    any_event.emit("pad_change_finished", resolved_toilet);
+}
+void GameData::fire_vaccination_visit_finished(const std::string& kind) {
+    vaccination_visit_finished.emit(kind);
+    any_event.emit("vaccination_visit_finished", kind);
+}
+
+}  // namespace velmora

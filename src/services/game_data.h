@@ -1,0 +1,110 @@
+// GameData: the one pet's whole simulation. The record it holds (PetRecord),
+// the save file, and every rule that moves the record over real time. Its
+// operations are spread over files by concern (record and save, clock and
+// cadences, care, toilet, health, calendar, reports); this header is the one
+// place that lists them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "core/signal.h"
+#include "services/pet_record.h"
+
+namespace velmora {
+
+class Loc;
+class Notifications;
+
+// The services GameData reads through; owned by whoever builds the set
+// (main, velmora-sim, a test fixture).
+struct GameDataDeps {
+    Loc& loc;
+    const Clock& clock;
+    Random& random;
+    std::filesystem::path data_dir;
+    Notifications* notifications = nullptr;  // absent in plain tests
+};
+
+class GameData : public PetRecord {
+public:
+    explicit GameData(const GameDataDeps& deps);
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // ---- events ---------------------------------------------------------
+    Signal<> bars_changed;
+    Signal<> state_loaded;
+    Signal<> debug_state_changed;
+    Signal<std::string> personality_assigned;
+    Signal<bool> walk_finished;
+    Signal<bool> pad_change_finished;
+    Signal<std::string> vaccination_visit_finished;
+    // Every event above as (name, argument or null), in firing order; tools
+    // and tests listen here instead of to each signal.
+    Signal<std::string, nlohmann::json> any_event;
+
+    // Fire an event: the typed signal and any_event together.
+    void fire_bars_changed();
+    void fire_state_loaded();
+    void fire_debug_state_changed();
+    void fire_personality_assigned(const std::string& personality_id);
+    void fire_walk_finished(bool resolved_toilet);
+    void fire_pad_change_finished(bool resolved_toilet);
+    void fire_vaccination_visit_finished(const std::string& kind);
+
+    // ---- record and save file (game_data_record.cpp) --------------------
+    static constexpr const char* SAVE_FILE_NAME = "save_velmora.json";
+
+    bool has_save() const { return exists; }
+    void create_pet(std::string_view breed_id, std::string_view name_str);
+    void reset_all();
+    nlohmann::json breed_data() const;
+    nlohmann::json age_data() const;
+    void save_game();
+    void load_game();
+    int64_t _now() const;
+    std::string pet_name() const;
+    void set_pet_name(std::string_view name);
+    // The JSON object save_game writes, without writing it.
+    nlohmann::json to_save_json() const;
+    std::filesystem::path save_path() const;
+
+    Loc& loc() const { return loc_; }
+    const Clock& clock() const { return clock_; }
+    Random& random() const { return random_; }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    Notifications* notifications() const { return notifications_; }
+    void set_notifications(Notifications* n) { notifications_ = n; }
+
+    // ---- clock, decay and cadences (game_data_clock.cpp) ----------------
+    void tick();
+    void apply_offline_decay();
+
+    // ---- care actions and timed activities (game_data_care.cpp) ---------
+
+    // ---- house-training (game_data_toilet.cpp) --------------------------
+
+    // ---- health (game_data_health.cpp) ----------------------------------
+
+    // ---- training progression, calendar, growth (game_data_calendar.cpp) -
+    void recompute_calendar();
+
+    // ---- reports, skips, personality, thoughts (game_data_reports.cpp) --
+
+private:
+    Loc& loc_;
+    const Clock& clock_;
+    Random& random_;
+    std::filesystem::path data_dir_;
+    Notifications* notifications_;
+};
+
+}  // namespace velmora
