@@ -85,14 +85,32 @@ public:
     void set_notifications(Notifications* n) { notifications_ = n; }
 
     // ---- clock, decay and cadences (game_data_clock.cpp) ----------------
-    void tick();
+    void tick(double delta = 0.0);
     void apply_offline_decay();
+    bool is_night() const;
 
     // ---- care actions and timed activities (game_data_care.cpp) ---------
+    // Run by every tick and catch-up.
+    void _apply_rest_energy_regen();
+    void _check_rest_complete();
+    void _check_walk_complete();
+    void _check_punish_complete();
+    void _check_pad_change_complete();
+    void _check_room_clean_complete();
+    void _bump_bond(double amount);
+    void _grant_care_bonus();
 
     // ---- house-training (game_data_toilet.cpp) --------------------------
+    bool uses_pad() const;
+    void _check_toilet_timer();
+    void _maybe_neglect_mischief();
 
     // ---- health (game_data_health.cpp) ----------------------------------
+    void _check_vet_visit_complete();
+    void _check_vaccination_visit_complete();
+    void _hourly_illness_step();
+    void _tally_daily_neglect();
+    void _get_sick();
 
     // ---- training progression, calendar, growth (game_data_calendar.cpp) -
     void recompute_calendar();
