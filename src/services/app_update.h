@@ -1,0 +1,50 @@
+// AppUpdate: once per run, on Android, asks the maker's server whether a newer
+// version of the game exists and, if so, offers it through `update_available`
+// (the screen layer shows the popup).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/platform.h"
+#include "core/signal.h"
+#include "services/http_client.h"
+
+namespace velmora {
+
+class AppUpdate {
+public:
+    static constexpr const char* APP_VERSION = "1.2";
+    static constexpr const char* VERSION_PATH = "/play/version.json";
+
+    // `version_host` is the manifest's host (a setting), such as
+    // "https://example.org"; VERSION_URL is that host plus VERSION_PATH.
+    AppUpdate(PlatformKind platform, HttpClient* http, std::string version_host);
+
+    // Raised with the latest version and the package address when the server
+    // announces a newer version than this build.
+    Signal<std::string, std::string> update_available;
+
+    // Starts the check and returns at once. Does nothing off Android, without
+    // an HTTP client, or when a check was already started in this run.
+    void check_for_update();
+
+    // Whether version text a is newer than b: dot-separated whole numbers
+    // compared position by position, a missing part counting as 0.
+    static bool _is_newer(std::string_view a, std::string_view b);
+
+    // Whether an address may be handed to the system to open: only https.
+    static bool is_https_url(std::string_view url);
+
+    const std::string& version_url() const { return version_url_; }
+    bool _checked_this_session = false;
+
+private:
+    void on_answer(const HttpResponse& response);
+
+    PlatformKind platform_;
+    HttpClient* http_;
+    std::string version_url_;
+};
+
+}  // namespace velmora
