@@ -1,0 +1,166 @@
+#include "game/audio_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace velmora {
+
+namespace {
+
+bool make_buses(AudioEngine& engine) {
+    engine.ensure_bus(AudioManager::MUSIC_BUS, MASTER_BUS);
+    engine.ensure_bus(AudioManager::SFX_BUS, MASTER_BUS);
+    return true;
+}
+
+std::string trim(std::string_view s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool ends_with_mp3(std::string_view path) {
+    return path.size() >= 4 && lower(std::string(path.substr(path.size() - 4))) == ".mp3";
+}
+
+}  // namespace
+
+std::optional<bool> read_audio_settings_muted(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string line, section;
+    bool muted = false;
+    while (std::getline(in, line)) {
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+        if (t.front() == '[') {
+            section = t.back() == ']' ? trim(std::string_view(t).substr(1, t.size() - 2)) : std::string();
+            continue;
+        }
+        const std::size_t eq = t.find('=');
+        if (section != "audio" || eq == std::string::npos || trim(std::string_view(t).substr(0, eq)) != "muted") {
+            continue;
+        }
+        const std::string v = lower(trim(std::string_view(t).substr(eq + 1)));
+        if (v == "true" || v == "1") muted = true;
+        else if (v == "false" || v == "0") muted = false;
+    }
+    return muted;
+}
+
+bool write_audio_settings(const std::filesystem::path& file, bool muted) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << "[audio]\n\nmuted=" << (muted ? "true" : "false") << "\n";
+    out.flush();
+    return bool(out);
+}
+
+AudioManager::AudioManager(AudioManagerDeps deps)
+    : engine_(deps.engine),
+      buses_ready_(make_buses(engine_)),
+      music_player(engine_, MUSIC_BUS),
+      sfx_players(engine_, SFX_BUS, MAX_SFX),
+      asset_root_(std::move(deps.asset_root)),
+      settings_file_(deps.data_dir / SETTINGS_PATH),
+      own_random_(1),
+      random_(deps.random ? deps.random : &own_random_),
+      _unlocked(!deps.web_build) {
+    (void)buses_ready_;
+    if (std::optional<bool> stored = read_audio_settings_muted(settings_file_)) muted_ = *stored;
+    _apply_muted();
+}
+
+SoundRef AudioManager::_load(std::map<std::string, SoundRef, std::less<>>& cache, std::string_view path) {
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::error_code ec;
+    const std::filesystem::path file = asset_root_ / std::filesystem::path(std::string(path));
+    SoundRef sound;
+    if (std::filesystem::is_regular_file(file, ec)) sound = engine_.load(file);
+    // A miss is remembered too: it costs one lookup per run.
+    cache.emplace(std::string(path), sound);
+    return sound;
+}
+
+void AudioManager::play_music_path(std::string_view path, double volume_db, double fade_in) {
+    SoundRef sound = _load(_music_cache, path);
+    if (!sound) return;
+    if (ends_with_mp3(path)) sound->set_loop(true);
+    play_music(std::move(sound), volume_db, fade_in);
+}
+
+void AudioManager::play_music(SoundRef sound, double volume_db, double fade_in) {
+    if (!sound) return;
+    if (!_unlocked) {
+        _pending_music = std::move(sound);
+        _pending_music_vol = volume_db;
+        return;
+    }
+    _start_music(std::move(sound), volume_db, fade_in);
+}
+
+void AudioManager::_start_music(SoundRef sound, double volume_db, double fade_in) {
+    if (music_player.is_playing() && music_player.sound() == sound) return;
+    music_player.set_sound(std::move(sound));
+    if (fade_in > 0.0) {
+        music_player.fade_volume(FADE_FROM_DB, volume_db, fade_in);
+    } else {
+        music_player.set_volume_db(volume_db);
+    }
+    music_player.play();
+}
+
+void AudioManager::play_sfx_path(std::string_view path, double volume_db, double pitch_variation) {
+    SoundRef sound = _load(_sfx_cache, path);
+    if (!sound) return;
+    SoundPlayer* voice = sfx_players.first_idle();
+    if (!voice) return;  // all eight busy: the effect is dropped
+    voice->set_sound(std::move(sound));
+    voice->set_volume_db(volume_db);
+    voice->set_pitch(pitch_variation > 0.0 ? random_->range_f(1.0 - pitch_variation, 1.0 + pitch_variation) : 1.0);
+    voice->play();
+}
+
+void AudioManager::set_muted(bool m) {
+    muted_ = m;
+    _apply_muted();
+    _write_settings();
+}
+
+void AudioManager::_apply_muted() { engine_.set_bus_muted(MASTER_BUS, muted_); }
+
+void AudioManager::_write_settings() const {
+    // A failed write goes unnoticed: the choice then lasts until the game ends.
+    write_audio_settings(settings_file_, muted_);
+}
+
+void AudioManager::on_input_event(const SDL_Event& event) {
+    if (_unlocked) return;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+            break;
+        default:
+            return;  // pointer motion and the rest do not unlock
+    }
+    _unlocked = true;
+    if (_pending_music) {
+        SoundRef pending = std::move(_pending_music);
+        _pending_music.reset();
+        _start_music(std::move(pending), _pending_music_vol, UNLOCK_FADE_SEC);
+    }
+}
+
+}  // namespace velmora
