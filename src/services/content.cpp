@@ -127,8 +127,8 @@ constexpr BilingualRow COMMAND_TIP_ROWS[] = {
                "From a sit, draw a treat forward from the puppy's nose. When it stands up, say \"Stand\" and reward."}},
     {"paw", {"Зажмите лакомство в кулаке у лапы щенка. Когда он тронет руку лапой, скажите «Дай лапу» и угостите.",
              "Hold a treat in your fist near the puppy's paw. When it paws your hand, say \"Shake\" and reward it."}},
-    {"no", {"Самая тонкая команда, ей нужна крепкая связь. Строго скажите «Фу» и наградите, когда щенок отпустит вещь.",
-            "The subtlest command: it needs an established bond. Say \"Leave it\" firmly, reward when the puppy lets go."}},
+    {"no", {"Самая тонкая команда, ей нужна крепкая связь. Строго скажите «Фу» и дайте лакомство за брошенную вещь.",
+            "The subtlest command: it needs an established bond. Say \"Leave it\" firmly; give a treat once it lets go."}},
 };
 
 }  // namespace
