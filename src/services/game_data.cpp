@@ -2,8 +2,14 @@
 
 namespace velmora {
 
+// The service starts by loading the save file (and catching up on the time
+// the game was closed). Nothing in this program pauses, so there is no
+// "keep running while paused" switch to set.
 GameData::GameData(const GameDataDeps& deps)
-    : loc_(deps.loc), clock_(deps.clock), random_(deps.random), data_dir_(deps.data_dir), notifications_(deps.notifications) {}
+    : loc_(deps.loc), clock_(deps.clock), random_(deps.random), data_dir_(deps.data_dir), notifications_(deps.notifications) {
+    if (deps.before_load) deps.before_load(*this);
+    load_game();
+}
 
 void GameData::fire_bars_changed() {
     bars_changed.emit();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace velmora {
 
 class Loc;
 class Notifications;
+class GameData;
 
 // The services GameData reads through; owned by whoever builds the set
 // (main, velmora-sim, a test fixture).
@@ -31,6 +33,9 @@ struct GameDataDeps {
     Random& random;
     std::filesystem::path data_dir;
     Notifications* notifications = nullptr;  // absent in plain tests
+    // Called with the new service just before its start-up load, so that a
+    // tool can listen to what loading fires (state_loaded, bars_changed).
+    std::function<void(GameData&)> before_load;
 };
 
 class GameData : public PetRecord {
@@ -62,6 +67,11 @@ public:
 
     // ---- record and save file (game_data_record.cpp) --------------------
     static constexpr const char* SAVE_FILE_NAME = "save_velmora.json";
+    // A save file that is not a JSON object is kept here before anything
+    // can overwrite it.
+    static constexpr const char* DAMAGED_SAVE_FILE_NAME = "save_velmora.json.bad";
+    // Deeper JSON than this is taken as damage, not as a save.
+    static constexpr int SAVE_MAX_NESTING = 64;
 
     bool has_save() const { return exists; }
     void create_pet(std::string_view breed_id, std::string_view name_str);

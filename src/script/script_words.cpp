@@ -1,0 +1,104 @@
+#include "script/script_words.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+}  // namespace
+
+std::string ScriptLine::rest_after(size_t i) const {
+    if (i >= args.size()) return {};
+    size_t b = args[i].end;
+    while (b < source.size() && is_space(source[b])) ++b;
+    size_t e = source.size();
+    while (e > b && is_space(source[e - 1])) --e;
+    return source.substr(b, e - b);
+}
+
+ParsedLine parse_script_line(std::string_view text, int number) {
+    ParsedLine out;
+    out.line.number = number;
+    out.line.source = std::string(text);
+    const std::string& s = out.line.source;
+
+    size_t i = 0;
+    while (i < s.size() && is_space(s[i])) ++i;
+    if (i == s.size() || s[i] == '#') {
+        out.blank = true;
+        return out;
+    }
+
+    std::vector<ScriptWord> words;
+    while (i < s.size()) {
+        while (i < s.size() && is_space(s[i])) ++i;
+        if (i == s.size()) break;
+        ScriptWord w;
+        const size_t start = i;
+        if (s[i] == '"') {
+            w.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < s.size()) {
+                const char c = s[i];
+                if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) {
+                    w.text += s[i + 1];
+                    i += 2;
+                    continue;
+                }
+                if (c == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                w.text += c;
+                ++i;
+            }
+            if (!closed) {
+                out.error = "unterminated quoted word";
+                return out;
+            }
+            if (i < s.size() && !is_space(s[i])) {
+                out.error = "text right after a closing quote";
+                return out;
+            }
+        } else {
+            while (i < s.size() && !is_space(s[i])) ++i;
+            w.text = s.substr(start, i - start);
+        }
+        w.raw = s.substr(start, i - start);
+        w.end = i;
+        words.push_back(std::move(w));
+    }
+
+    out.line.command = words.front().text;
+    out.line.args.assign(words.begin() + 1, words.end());
+    return out;
+}
+
+std::optional<int64_t> word_to_int(std::string_view w) {
+    if (!w.empty() && w.front() == '+') w.remove_prefix(1);
+    int64_t v = 0;
+    const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (w.empty() || ec != std::errc() || p != w.data() + w.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<uint64_t> word_to_uint(std::string_view w) {
+    uint64_t v = 0;
+    const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (w.empty() || ec != std::errc() || p != w.data() + w.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> word_to_double(std::string_view w) {
+    if (!w.empty() && w.front() == '+') w.remove_prefix(1);
+    double v = 0;
+    const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace velmora

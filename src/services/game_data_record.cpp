@@ -1,0 +1,224 @@
+// The record's own operations: adoption, giving the pet up, the breed and
+// age rows, the clock, the derived name, and the save file.
+#include <cmath>
+#include <limits>
+
+#include "services/game_data.h"
+#include "services/loc.h"
+#include "services/pet_tables.h"
+#include "services/record_fields.h"
+#include "services/save_file.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int64_t SECONDS_PER_DAY = 86400;
+// The first routine vet visit falls due this long after adoption.
+constexpr int64_t FIRST_ROUTINE_VET_AFTER_SEC = 59655;
+
+// A save without an adoption time dates the adoption back by the stored age.
+int64_t backfill_days_for_age(std::string_view age) {
+    if (age == "puppy") return 0;
+    if (age == "adult") return 30;
+    return 14;  // "teen" and anything else
+}
+
+// Times read from a file can be anything; arithmetic on them saturates
+// instead of overflowing.
+int64_t saturating_add(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+std::string_view trim_white_space(std::string_view s) {
+    constexpr std::string_view WS = " \t\n\r\v\f";
+    const auto b = s.find_first_not_of(WS);
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(WS);
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+int64_t GameData::_now() const {
+    const double t = clock_.now();
+    // A clock pushed past what 64 bits hold (or not a number at all) must not
+    // turn into undefined behaviour; it pins to the nearest end.
+    if (std::isnan(t)) return 0;
+    constexpr double LIMIT = 9223372036854775808.0;
+    if (t >= LIMIT) return std::numeric_limits<int64_t>::max();
+    if (t <= -LIMIT) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(t);
+}
+
+std::filesystem::path GameData::save_path() const { return data_dir_ / SAVE_FILE_NAME; }
+
+nlohmann::json GameData::breed_data() const {
+    const BreedRow& r = breed_row(breed);
+    return {{"train", r.train}, {"reps", r.reps}, {"calm", r.calm}, {"treat", r.treat}};
+}
+
+nlohmann::json GameData::age_data() const {
+    const AgeRow& r = age_row(age);
+    return {{"decay", r.decay}, {"focus", r.focus}, {"distract", r.distract}, {"start_growth", r.start_growth}};
+}
+
+std::string GameData::pet_name() const {
+    if (!_pet_name_raw.empty()) return _pet_name_raw;
+    return loc_.breed_name(breed);
+}
+
+void GameData::set_pet_name(std::string_view name) { _pet_name_raw = std::string(name); }
+
+void GameData::create_pet(std::string_view breed_id, std::string_view name_str) {
+    // Adoption keeps these four as they were.
+    const int64_t keep_wake_reset = last_wake_energy_reset_unix;
+    const bool keep_incident_rolled = _walk_incident_rolled;
+    const double keep_rest_start_energy = _rest_start_energy;
+    const bool keep_pad_change_resolved = _pad_change_pending_resolved_toilet;
+    const std::string new_breed(breed_id);
+    const std::string new_name(trim_white_space(name_str));
+
+    // Everything else starts afresh: the record's defaults, then what a new
+    // pet has instead of them.
+    static_cast<PetRecord&>(*this) = PetRecord{};
+    breed = new_breed;
+    _pet_name_raw = new_name;
+    hunger = 25.0;
+    energy = 30.0;
+    mood = 20.0;
+    hygiene = 100.0;
+    health = 100.0;
+    bond = 0.0;
+    water = 25.0;
+    age = "puppy";
+    stage = 0;
+    game_day = 1;
+    vaccinated = false;
+    exists = true;
+    pending_welcome = "";
+    pet_ran_away = false;
+    last_wake_energy_reset_unix = keep_wake_reset;
+    _walk_incident_rolled = keep_incident_rolled;
+    _rest_start_energy = keep_rest_start_energy;
+    _pad_change_pending_resolved_toilet = keep_pad_change_resolved;
+
+    const int64_t now = _now();
+    last_seen_unix = now;
+    _last_continuous_tick_unix = now;
+    created_unix = now;
+    last_15min_unix = now;
+    last_hour_unix = now;
+    last_day_unix = now;
+    last_interaction_unix = now;
+    next_vaccination_due_unix = saturating_add(created_unix, FIRST_ROUTINE_VET_AFTER_SEC);
+
+    recompute_calendar();
+    save_game();
+}
+
+void GameData::reset_all() {
+    exists = false;
+    breed = "";
+    age = "";
+    _pet_name_raw = "";
+    commands_done.clear();
+    treats = 0;
+    care_bonus = 0;
+    stage = 0;
+    pending_welcome = "";
+    save_game();
+}
+
+nlohmann::json GameData::to_save_json() const {
+    nlohmann::json j = nlohmann::json::object();
+    for (const FieldInfo& f : record_fields()) {
+        if (f.stored()) j[std::string(f.key)] = field_to_json(*this, f);
+    }
+    j["lang"] = loc_.lang;
+    return j;
+}
+
+void GameData::save_game() {
+    last_seen_unix = _now();
+    // A name with broken UTF-8 is written with replacement characters rather
+    // than failing the whole save.
+    const std::string text = to_save_json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Failure is silent: the old file stays as it was.
+    (void)write_file_atomically(save_path(), text + "\n");
+}
+
+void GameData::load_game() {
+    std::error_code ec;
+    const auto status = std::filesystem::status(save_path(), ec);
+    if (std::filesystem::status_known(status) && !std::filesystem::exists(status)) {
+        exists = false;
+        return;
+    }
+    const std::optional<std::string> text = read_whole_file(save_path());
+    if (!text) return;  // there but unreadable: nothing changes
+
+    nlohmann::json doc;
+    if (json_nesting_within(*text, SAVE_MAX_NESTING)) doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object()) {
+        // Keep the damaged bytes: the next save would overwrite them.
+        (void)write_file_atomically(data_dir_ / DAMAGED_SAVE_FILE_NAME, *text);
+        exists = false;
+        return;
+    }
+
+    const auto value_of = [&](std::string_view key) -> const nlohmann::json* {
+        const auto it = doc.find(key);
+        return it == doc.end() ? nullptr : &*it;
+    };
+
+    const nlohmann::json* stored_exists = value_of("exists");
+    exists = stored_exists && stored_exists->is_boolean() && stored_exists->get<bool>();
+
+    if (loc_.url_lang_override.empty()) {
+        const nlohmann::json* stored_lang = value_of("lang");
+        loc_.set_lang(stored_lang && stored_lang->is_string() ? stored_lang->get<std::string>() : std::string("ru"));
+    }
+    if (!exists) return;
+
+    // Every stored field from its key, or its default when the key is
+    // missing or holds the wrong kind of value.
+    const PetRecord defaults;
+    const auto read_field = [&](const FieldInfo& f) {
+        const nlohmann::json* v = value_of(f.key);
+        if (v && field_from_json(*this, f, *v)) return true;
+        copy_field(*this, defaults, f);
+        return false;
+    };
+    bool have_rest_start = false, have_growth_target = false, have_last_seen = false, have_last_interaction = false;
+    for (const FieldInfo& f : record_fields()) {
+        if (!f.stored() || f.name == "exists" || f.name == "stage" || f.name == "game_day") continue;
+        const bool read = read_field(f);
+        if (f.name == "_rest_start_energy") have_rest_start = read;
+        if (f.name == "_growth_scale_pending_target") have_growth_target = read;
+        if (f.name == "last_seen_unix") have_last_seen = read;
+        if (f.name == "last_interaction_unix") have_last_interaction = read;
+    }
+    // Defaults that refer to other fields use the values just read.
+    if (!have_rest_start) _rest_start_energy = energy;
+    if (!have_growth_target) _growth_scale_pending_target = growth_scale_steps;
+    if (!have_last_seen) last_seen_unix = _now();
+    if (!have_last_interaction) last_interaction_unix = last_seen_unix;
+
+    // A name that is just the breed's name in either language is dropped, so
+    // the pet is called by its breed name in whichever language is active.
+    const auto& names = Loc::BREED_NAMES();
+    if (const auto it = names.find(breed); it != names.end()) {
+        if (_pet_name_raw == it->second.ru || _pet_name_raw == it->second.en) _pet_name_raw.clear();
+    }
+
+    if (created_unix <= 0) created_unix = saturating_add(last_seen_unix, -backfill_days_for_age(age) * SECONDS_PER_DAY);
+
+    recompute_calendar();
+    apply_offline_decay();
+    fire_state_loaded();
+}
+
+}  // namespace velmora
