@@ -37,34 +37,41 @@ ParsedLine parse_script_line(std::string_view text, int number) {
         if (i == s.size()) break;
         ScriptWord w;
         const size_t start = i;
+        // A word that starts with a quote and whose closing quote ends it is
+        // a quoted word; one with more text after its closing quote (JSON such
+        // as "down"] or "A"}) is an ordinary word.
+        bool quoted_word = false;
         if (s[i] == '"') {
-            w.quoted = true;
-            ++i;
+            std::string text;
+            size_t j = i + 1;
             bool closed = false;
-            while (i < s.size()) {
-                const char c = s[i];
-                if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) {
-                    w.text += s[i + 1];
-                    i += 2;
+            while (j < s.size()) {
+                const char c = s[j];
+                if (c == '\\' && j + 1 < s.size() && (s[j + 1] == '"' || s[j + 1] == '\\')) {
+                    text += s[j + 1];
+                    j += 2;
                     continue;
                 }
                 if (c == '"') {
                     closed = true;
-                    ++i;
+                    ++j;
                     break;
                 }
-                w.text += c;
-                ++i;
+                text += c;
+                ++j;
             }
             if (!closed) {
                 out.error = "unterminated quoted word";
                 return out;
             }
-            if (i < s.size() && !is_space(s[i])) {
-                out.error = "text right after a closing quote";
-                return out;
+            if (j == s.size() || is_space(s[j])) {
+                quoted_word = true;
+                w.quoted = true;
+                w.text = std::move(text);
+                i = j;
             }
-        } else {
+        }
+        if (!quoted_word) {
             while (i < s.size() && !is_space(s[i])) ++i;
             w.text = s.substr(start, i - start);
         }
