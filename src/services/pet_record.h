@@ -1,6 +1,7 @@
-// The whole state of the one pet: every field with its value for a newly
-// adopted pet. The save file stores each field under its name without the
-// leading underscore; a few in-memory fields are not stored at all.
+// The whole state of the one pet: every field, initialised to the value a
+// save that lacks its key loads (adoption sets its own starting values). The
+// save file stores each field under its name without the leading underscore
+// (the stored name as "pet_name"); a few in-memory fields are not stored.
 #pragma once
 
 #include <cstdint>
