@@ -169,3 +169,79 @@ TEST(SaveFileHelpers, NestingIsCountedOutsideStrings) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Every cut-off copy of a real save, and copies with single bytes changed,
+// either load as a save or are kept as .bad; none crashes.
+TEST(DamagedSave, CutOffAndFlippedCopiesOfARealSaveNeverCrash) {
+    testing::RecordWorld source;
+    {
+        auto g = source.make();
+        g->create_pet("beagle", "Рекс");
+        g->commands_done = {"sit", "down"};
+        g->monthly_reports_history = {json{{"month", 3}, {"grade", "B"}}};
+        g->save_game();
+    }
+    const std::string good = source.read(source.save_path());
+    ASSERT_GT(good.size(), 1000u);
+
+    Random pick(7);
+    std::vector<std::string> variants;
+    for (size_t cut = 0; cut + 1 < good.size(); cut += 37) variants.push_back(good.substr(0, cut));
+    const char replacements[] = {'\0', '"', '{', ']', ',', '9', '\xff', '\\', '-', 'e'};
+    for (int i = 0; i < 150; ++i) {
+        std::string v = good;
+        v[static_cast<size_t>(pick.range(0, static_cast<int64_t>(v.size()) - 1))] =
+            replacements[pick.range(0, std::size(replacements) - 1)];
+        variants.push_back(std::move(v));
+    }
+    for (const std::string& bytes : variants) {
+        testing::RecordWorld w;
+        w.write_save(bytes);
+        auto g = w.make();
+        const bool kept = std::filesystem::exists(w.bad_path());
+        const json parsed = json::parse(bytes, nullptr, false);
+        EXPECT_EQ(kept, !parsed.is_object()) << bytes;
+        if (kept) {
+            EXPECT_FALSE(g->exists);
+            EXPECT_EQ(w.read(w.bad_path()), bytes);
+        }
+        EXPECT_EQ(w.read(w.save_path()), bytes);
+    }
+}
+
+TEST(Loading, StateLoadedFiresOnceAndOnlyWhenAPetWasLoaded) {
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: no file at all
+        int expected;
+    };
+    const Case cases[] = {
+        {"no file", "", 0},
+        {"no pet", R"({"exists": false, "lang": "en"})", 0},
+        {"damaged", R"({"exists": tr)", 0},
+        {"a pet", R"({"exists": true, "breed": "beagle"})", 1},
+    };
+    for (const Case& c : cases) {
+        testing::RecordWorld w;
+        if (!c.bytes.empty()) w.write_save(c.bytes);
+        int loaded = 0;
+        std::vector<std::string> names;
+        GameDataDeps deps{*w.loc, w.clock, w.random, w.dir.path(), nullptr, {}};
+        deps.before_load = [&](GameData& g) {
+            g.state_loaded.connect_forever([&] { ++loaded; });
+            g.any_event.connect_forever([&](std::string n, json) { names.push_back(n); });
+        };
+        GameData g(deps);
+        EXPECT_EQ(loaded, c.expected) << c.what;
+        if (c.expected) {
+            ASSERT_FALSE(names.empty()) << c.what;
+            EXPECT_EQ(names.back(), "state_loaded") << c.what << ": it comes after the catch-up";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora
