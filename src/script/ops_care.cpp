@@ -1,11 +1,76 @@
+// velmora-sim names of the care actions, the timed activities and their
+// timer queries.
 #include "script/ops.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 
+namespace {
+
+using Args = std::vector<nlohmann::json>;
+
+void action(OpRegistry& r, const std::string& name, void (GameData::*fn)()) {
+    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
+        (g.*fn)();
+        return std::nullopt;
+    });
+}
+
+void bool_action(OpRegistry& r, const std::string& name, bool (GameData::*fn)()) {
+    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> { return (g.*fn)(); });
+}
+
+template <typename T>
+void query(OpRegistry& r, const std::string& name, T (GameData::*fn)() const) {
+    r.query(name, [fn](const GameData& g, const Loc&) { return nlohmann::json((g.*fn)()); });
+}
+
+}  // namespace
+
 void register_care_ops(OpRegistry& r) {
-    (void)r;
+    action(r, "feed", &GameData::feed);
+    action(r, "do_play", &GameData::do_play);
+    action(r, "give_water", &GameData::give_water);
+    action(r, "bathe", &GameData::bathe);
+    action(r, "pet_me", &GameData::pet_me);
+    bool_action(r, "do_rest", &GameData::do_rest);
+    bool_action(r, "start_walk", &GameData::start_walk);
+    bool_action(r, "change_pad", &GameData::change_pad);
+    bool_action(r, "start_room_clean", &GameData::start_room_clean);
+    bool_action(r, "use_skip", &GameData::use_skip);
+
+    action(r, "_apply_rest_energy_regen", &GameData::_apply_rest_energy_regen);
+    action(r, "_check_rest_complete", &GameData::_check_rest_complete);
+    action(r, "_check_walk_complete", &GameData::_check_walk_complete);
+    action(r, "_check_punish_complete", &GameData::_check_punish_complete);
+    action(r, "_check_pad_change_complete", &GameData::_check_pad_change_complete);
+    action(r, "_check_room_clean_complete", &GameData::_check_room_clean_complete);
+    action(r, "_finish_rest", &GameData::_finish_rest);
+    action(r, "_finish_walk", &GameData::_finish_walk);
+    action(r, "_finish_pad_change", &GameData::_finish_pad_change);
+    action(r, "_finish_room_clean", &GameData::_finish_room_clean);
+    action(r, "_grant_care_bonus", &GameData::_grant_care_bonus);
+    r.op("_bump_bond", {ArgKind::number}, [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
+        g._bump_bond(a.at(0).get<double>());
+        return std::nullopt;
+    });
+    action(r, "debug_finish_rest_and_walk", &GameData::debug_finish_rest_and_walk);
+    action(r, "debug_finish_all_timers", &GameData::debug_finish_all_timers);
+
+    query(r, "has_skippable_timer", &GameData::has_skippable_timer);
+    query(r, "has_active_timer", &GameData::has_active_timer);
+    query(r, "_has_other_timed_action_running", &GameData::_has_other_timed_action_running);
+    query(r, "is_resting", &GameData::is_resting);
+    query(r, "is_walking", &GameData::is_walking);
+    query(r, "is_punished", &GameData::is_punished);
+    query(r, "is_changing_pad", &GameData::is_changing_pad);
+    query(r, "is_cleaning_room", &GameData::is_cleaning_room);
+    query(r, "rest_seconds_remaining", &GameData::rest_seconds_remaining);
+    query(r, "walk_seconds_remaining", &GameData::walk_seconds_remaining);
+    query(r, "punish_seconds_remaining", &GameData::punish_seconds_remaining);
+    query(r, "pad_change_seconds_remaining", &GameData::pad_change_seconds_remaining);
+    query(r, "room_clean_seconds_remaining", &GameData::room_clean_seconds_remaining);
 }
 
 }  // namespace velmora

@@ -100,6 +100,50 @@ public:
     bool is_night() const;
 
     // ---- care actions and timed activities (game_data_care.cpp) ---------
+    static constexpr int64_t REST_DURATION_SEC = 300;
+    static constexpr int64_t WALK_DURATION_SEC = 600;
+    static constexpr int64_t PUNISH_DURATION_SEC = 300;
+    static constexpr int64_t PAD_CHANGE_DURATION_SEC = 180;
+    static constexpr int64_t ROOM_CLEAN_DURATION_SEC = 180;
+    static constexpr double WATER_GAIN = 40.0;
+    static constexpr double PAD_CHANGE_HYGIENE_GAIN = 15.0;
+    static constexpr double HYGIENE_ACCIDENT_COST = 20.0;
+    static constexpr int64_t CARE_BONUS_CAP = 30;
+    static constexpr double WALK_DISCIPLINE_STEP = 0.15;
+
+    // Instant care actions.
+    void feed();
+    void do_play();
+    void give_water();
+    void bathe();
+    void pet_me();
+    // Timed activities; each returns false when it is already running.
+    bool do_rest();
+    bool start_walk();
+    bool change_pad();
+    bool start_room_clean();  // also false when no mess lies
+    // Ends the first running activity (rest, walk, time-out, vet, routine
+    // visit, pad change, room cleaning) by one skip; false if none or no skips.
+    bool use_skip();
+    bool has_skippable_timer() const;
+    bool has_active_timer() const;
+    // A rest, walk, time-out, pad change or room cleaning runs (the vet
+    // visits refuse to start then).
+    bool _has_other_timed_action_running() const;
+
+    // The timer scheme: running and seconds left of each timed activity
+    // (the two vet visits' queries are with health).
+    bool is_resting() const;
+    bool is_walking() const;
+    bool is_punished() const;
+    bool is_changing_pad() const;
+    bool is_cleaning_room() const;
+    int64_t rest_seconds_remaining() const;
+    int64_t walk_seconds_remaining() const;
+    int64_t punish_seconds_remaining() const;
+    int64_t pad_change_seconds_remaining() const;
+    int64_t room_clean_seconds_remaining() const;
+
     // Run by every tick and catch-up.
     void _apply_rest_energy_regen();
     void _check_rest_complete();
@@ -107,13 +151,49 @@ public:
     void _check_punish_complete();
     void _check_pad_change_complete();
     void _check_room_clean_complete();
+    // Finish steps, run by the checks above (and the debug panel).
+    void _finish_rest();
+    void _finish_walk();
+    void _finish_pad_change();
+    void _finish_room_clean();
     void _bump_bond(double amount);
     void _grant_care_bonus();
+    // Adds delta to a needs bar and clamps it to 0..100.
+    static void _change_bar(double& bar, double delta);
+
+    void debug_finish_rest_and_walk();
+    void debug_finish_all_timers();
 
     // ---- house-training (game_data_toilet.cpp) --------------------------
+    static constexpr int64_t TOILET_WINDOW_MIN_SEC = 600;
+    static constexpr int64_t TOILET_WINDOW_MAX_SEC = 600;
+    static constexpr int64_t TIMELY_PUNISH_WINDOW_SEC = 600;
+    static constexpr double DISCIPLINE_STEP = 0.04;
+
     bool uses_pad() const;
+    void clean_up();
+    void punish();
+    bool mess_punish_still_available() const;
+    void debug_force_mess();
+    void debug_force_toilet_miss();
+
+    // Run by every tick and catch-up.
     void _check_toilet_timer();
+    // The last item of every daytime hourly step.
     void _maybe_neglect_mischief();
+    // Started by feed(): a toilet timer due 600 s later, within the day's allowance.
+    void _maybe_start_toilet_timer();
+    bool _is_young() const;
+    int64_t _toilet_triggers_allowed_today() const;
+    double _pad_miss_chance() const;
+    int64_t _effective_toilet_grace_sec() const;
+    int64_t _walk_incident_window_sec() const;
+    double _walk_incident_chance() const;
+    double _neglect_mischief_chance() const;
+    void _toilet_accident();
+    void _lay_mischief_mess();
+    // Clears a mess of any kind and gives its hygiene back.
+    void _clear_mess();
 
     // ---- health (game_data_health.cpp) ----------------------------------
     void _check_vet_visit_complete();
@@ -121,9 +201,19 @@ public:
     void _hourly_illness_step();
     void _tally_daily_neglect();
     void _get_sick();
+    static constexpr int64_t VET_VISIT_DURATION_SEC = 300;
+    static constexpr int64_t VACCINATION_VISIT_DURATION_SEC = 300;
+    bool at_vet() const;
+    bool is_at_vaccination_visit() const;
+    int64_t vet_visit_seconds_remaining() const;
+    int64_t vaccination_visit_seconds_remaining() const;
+    void _finish_vet_visit();
+    void _finish_vaccination_visit();
 
     // ---- training progression, calendar, growth (game_data_calendar.cpp) -
     void recompute_calendar();
+    // {"months", "weeks", "days"}: the pet's age from the day calendar.
+    nlohmann::json age_months_weeks() const;
 
     // ---- reports, skips, personality, thoughts (game_data_reports.cpp) --
 

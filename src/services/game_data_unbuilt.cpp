@@ -10,29 +10,21 @@ void GameData::tick(double) {}
 void GameData::apply_offline_decay() {}
 bool GameData::is_night() const { return false; }
 
-// care
-void GameData::_apply_rest_energy_regen() {}
-void GameData::_check_rest_complete() {}
-void GameData::_check_walk_complete() {}
-void GameData::_check_punish_complete() {}
-void GameData::_check_pad_change_complete() {}
-void GameData::_check_room_clean_complete() {}
-void GameData::_bump_bond(double) {}
-void GameData::_grant_care_bonus() {}
-
-// house-training
-bool GameData::uses_pad() const { return game_day < 3 || !vaccinated; }
-void GameData::_check_toilet_timer() {}
-void GameData::_maybe_neglect_mischief() {}
-
 // health
 void GameData::_check_vet_visit_complete() {}
 void GameData::_check_vaccination_visit_complete() {}
 void GameData::_hourly_illness_step() {}
 void GameData::_tally_daily_neglect() {}
 void GameData::_get_sick() {}
+void GameData::_finish_vet_visit() {}
+void GameData::_finish_vaccination_visit() {}
+bool GameData::at_vet() const { return false; }
+bool GameData::is_at_vaccination_visit() const { return false; }
+int64_t GameData::vet_visit_seconds_remaining() const { return 0; }
+int64_t GameData::vaccination_visit_seconds_remaining() const { return 0; }
 
 // calendar
 void GameData::recompute_calendar() {}
+nlohmann::json GameData::age_months_weeks() const { return {{"months", 2}, {"weeks", 0}, {"days", 0}}; }
 
 }  // namespace velmora
