@@ -73,11 +73,9 @@ int64_t GameData::_toilet_triggers_allowed_today() const {
 
 void GameData::_maybe_start_toilet_timer() {
     if (toilet_timer_started_unix > 0 || toilet_triggers_today >= _toilet_triggers_allowed_today()) return;
-    // The window's bounds are equal, so no draw is spent on it: a value queued
-    // for the coming toilet roll stays for that roll.
-    const int64_t window = TOILET_WINDOW_MIN_SEC == TOILET_WINDOW_MAX_SEC
-                               ? TOILET_WINDOW_MIN_SEC
-                               : random().range(TOILET_WINDOW_MIN_SEC, TOILET_WINDOW_MAX_SEC);
+    // Both bounds are 600 s, and a range with equal bounds spends no draw:
+    // a value queued for the coming toilet roll stays for that roll.
+    const int64_t window = random().range(TOILET_WINDOW_MIN_SEC, TOILET_WINDOW_MAX_SEC);
     toilet_timer_started_unix = _now() + window;
     ++toilet_triggers_today;
     _walk_incident_rolled = false;
