@@ -139,12 +139,15 @@ bool GameData::_has_other_timed_action_running() const {
 
 bool GameData::use_skip() {
     if (available_skips <= 0) return false;
+    const int64_t now = _now();
     for (const TimedActivity& a : TIMED_ACTIVITIES) {
         int64_t& start = this->*a.start;
-        if (!running(start)) continue;
+        // An activity whose time is already up only waits for the next check;
+        // a skip spent on it would end nothing.
+        if (remaining(start, a.duration, now) <= 0) continue;
         // Moving the start back by the whole duration lets the next completion
         // check finish the activity with all its normal effects.
-        start = _now() - a.duration;
+        start = now - a.duration;
         --available_skips;
         save_game();
         return true;

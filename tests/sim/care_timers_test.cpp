@@ -290,8 +290,10 @@ TEST_F(CareTimers, SkipsEndActivitiesOneAtATimeInTheFixedOrder) {
             EXPECT_EQ(g.*ACTIVITIES[j].start, now() - 5) << ACTIVITIES[j].name << " is left running";
         }
         EXPECT_EQ(g.available_skips, 10 - static_cast<int64_t>(i) - 1);
-        g.*ACTIVITIES[i].start = 0;  // as its finish step would
     }
+    // Everything still waits for its completion check, but nothing is left
+    // to end: no skip is spent on a timer whose time is already up.
+    EXPECT_TRUE(g.has_skippable_timer());
     EXPECT_FALSE(g.use_skip());
     EXPECT_EQ(g.available_skips, 3);
 }
