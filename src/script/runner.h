@@ -134,6 +134,9 @@ void listen_to_loc(ScriptContext& ctx, Loc& loc);
 class ScriptRunner {
 public:
     ScriptRunner(ScriptContext& ctx, CommandTable table);
+    // The context points at this runner's table: the runner stays put.
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Runs one line of a script. Returns "" when it ran (or was blank or a
     // comment), else the reason it could not run.

@@ -74,11 +74,9 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
         ::unlink(tmp.c_str());
         return false;
     }
-    // Make the rename itself durable; a folder that cannot be synced still
-    // holds the complete new file.
-    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    FileDescriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.fd >= 0) ::fsync(d.fd);
+    // The folder is not synced: after a power cut the rename may be lost,
+    // which leaves the previous complete save, never a cut-off one, and
+    // saves a second flush on every action.
     return true;
 }
 
