@@ -46,16 +46,16 @@ std::string format_text(std::string_view text, const std::vector<FormatArg>& arg
             out += c;
             continue;
         }
-        const char spec_char = text[i + 1];
-        if (spec_char == '%') {
+        const char directive = text[i + 1];
+        if (directive == '%') {
             out += '%';
             ++i;
-        } else if (spec_char == 's' || spec_char == 'd') {
+        } else if (directive == 's' || directive == 'd') {
             if (next_arg < args.size()) {
                 append_arg(out, args[next_arg++]);
             } else {
                 out += c;
-                out += spec_char;
+                out += directive;
             }
             ++i;
         } else {
