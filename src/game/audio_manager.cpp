@@ -129,6 +129,21 @@ void AudioManager::play_sfx_path(std::string_view path, double volume_db, double
     voice->play();
 }
 
+void AudioManager::play_oneshot_path(std::string_view path, double volume_db, std::string_view bus) {
+    SoundRef sound = _load(_own_cache, path);
+    if (!sound) return;
+    auto player = std::make_unique<SoundPlayer>(engine_, bus);
+    player->set_sound(std::move(sound));
+    player->set_volume_db(volume_db);
+    player->play();
+    _oneshots.push_back(std::move(player));
+}
+
+void AudioManager::update(double dt) {
+    engine_.update(dt);
+    std::erase_if(_oneshots, [](const std::unique_ptr<SoundPlayer>& p) { return !p->is_playing(); });
+}
+
 void AudioManager::set_muted(bool m) {
     muted_ = m;
     _apply_muted();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SDL_events.h>
 
@@ -49,6 +50,15 @@ public:
     // Plays an effect once on the first idle voice; dropped when all are busy.
     void play_sfx_path(std::string_view path, double volume_db = 0.0, double pitch_variation = 0.0);
 
+    // A sound for a screen's own player (the intro's voice track, the bath's
+    // loops), loaded once per path like the rest; none when missing.
+    SoundRef load_sound(std::string_view path) { return _load(_own_cache, path); }
+    // Plays a sound once on a player of its own that goes away when the sound
+    // ends (the main menu's click, which must outlive the menu). On Master
+    // unless another bus is named.
+    void play_oneshot_path(std::string_view path, double volume_db = 0.0, std::string_view bus = MASTER_BUS);
+    int oneshot_count() const { return int(_oneshots.size()); }
+
     bool muted() const { return muted_; }
     void set_muted(bool m);
     void toggle_muted() { set_muted(!muted_); }
@@ -58,8 +68,9 @@ public:
     void on_input_event(const SDL_Event& event);
     bool is_unlocked() const { return _unlocked; }
 
-    // Once per frame: advances the fade and reports ended sounds.
-    void update(double dt) { engine_.update(dt); }
+    // Once per frame: advances the fade, reports ended sounds, lets go of
+    // spent one-shot players.
+    void update(double dt);
 
     AudioEngine& engine() { return engine_; }
 
@@ -88,6 +99,8 @@ private:
     double _pending_music_vol = -6.0;
     std::map<std::string, SoundRef, std::less<>> _music_cache;
     std::map<std::string, SoundRef, std::less<>> _sfx_cache;
+    std::map<std::string, SoundRef, std::less<>> _own_cache;
+    std::vector<std::unique_ptr<SoundPlayer>> _oneshots;
 };
 
 // The settings file's one value: `muted` in section `audio`. None when the

@@ -126,6 +126,36 @@ TEST_F(AudioManagerTest, MissingAssetsPlayNothingAndAreNotLookedUpAgain) {
     EXPECT_EQ(next->sfx_players.playing_count(), 1);
 }
 
+TEST_F(AudioManagerTest, ScreensGetTheirOwnSoundsAndOneShotPlayersThatGoAwayWhenDone) {
+    auto am = make();
+    SoundRef bath = am->load_sound(BARK);
+    ASSERT_NE(bath, nullptr);
+    EXPECT_EQ(am->load_sound(BARK), bath);  // loaded once per path
+    EXPECT_EQ(am->load_sound("assets/audio/bath/missing.ogg"), nullptr);
+    // A screen's own player: the bath sets its loop on the sound.
+    bath->set_loop(true);
+    SoundPlayer own(engine_);
+    own.set_sound(bath);
+    own.play();
+    EXPECT_TRUE(own.is_playing());
+
+    am->play_oneshot_path(CLICK, -4.0);
+    am->play_oneshot_path("assets/audio/sfx/ui/ui_missing_click.mp3", -4.0);
+    EXPECT_EQ(am->oneshot_count(), 1);
+    EXPECT_EQ(am->sfx_players.playing_count(), 0);  // not one of the pool's voices
+    am->update(0.016);
+    EXPECT_EQ(am->oneshot_count(), 1);  // still sounding
+    // A sound that has ended is let go of by the next update.
+    ASSERT_TRUE(testing::write_test_wav(root_ / "assets/audio/sfx/tick.mp3", 0.01));
+    auto other = make();
+    other->play_oneshot_path("assets/audio/sfx/tick.mp3");
+    EXPECT_EQ(other->oneshot_count(), 1);
+    std::vector<float> buf(2 * 1024);
+    engine_.render(buf.data(), 1024);  // play past its end without waiting for the device
+    other->update(0.016);
+    EXPECT_EQ(other->oneshot_count(), 0);
+}
+
 TEST_F(AudioManagerTest, NineEffectsInOneFrameEightPlayAndTheNinthIsDropped) {
     auto am = make();
     for (int i = 0; i < 8; ++i) am->play_sfx_path(CLICK, -6.0);
