@@ -62,6 +62,12 @@ struct Hasher {
     }
 };
 
+std::string content_hash(const fs::path& p) {
+    Hasher h;
+    h.add(read_file(p));
+    return h.hex();
+}
+
 std::string stamp_name(const std::string& asset) {
     std::string s = asset;
     for (char& c : s)
@@ -69,9 +75,20 @@ std::string stamp_name(const std::string& asset) {
     return s + ".key";
 }
 
+// --only takes a comma-separated list of parts of asset paths.
+bool selected(const std::string& only, const std::string& asset) {
+    if (only.empty()) return true;
+    std::stringstream ss(only);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        if (!part.empty() && asset.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: velmora-soundgen --out DIR --source DIR [--cache DIR] [--jobs N] [--only TEXT] [--verbose]\n");
+                 "usage: velmora-soundgen --out DIR --source DIR [--cache DIR] [--jobs N] [--only PART,...] [--verbose]\n");
     return 2;
 }
 
@@ -123,7 +140,7 @@ int main(int argc, char** argv) {
     int cached = 0;
     fs::create_directories(opt.cache / "stamps");
     for (const Job& j : jobs) {
-        if (!opt.only.empty() && j.asset.find(opt.only) == std::string::npos) continue;
+        if (!selected(opt.only, j.asset)) continue;
         Hasher h;
         h.add(j.asset);
         std::vector<std::string> files = COMMON_SOURCES;
@@ -141,7 +158,9 @@ int main(int argc, char** argv) {
         const std::string key = h.hex();
         const fs::path stamp = opt.cache / "stamps" / stamp_name(j.asset);
         std::error_code ec;
-        if (fs::exists(opt.out / j.asset, ec) && read_file(stamp) == key) {
+        // The stamp holds the key and the output's own hash, so an output
+        // changed or damaged by hand is made again too.
+        if (fs::exists(opt.out / j.asset, ec) && read_file(stamp) == key + "\n" + content_hash(opt.out / j.asset)) {
             ++cached;
             continue;
         }
@@ -175,7 +194,8 @@ int main(int argc, char** argv) {
             }
             if (ok) {
                 const fs::path stamp = opt.cache / "stamps" / stamp_name(j.asset);
-                std::ofstream(stamp.string() + ".tmp", std::ios::binary | std::ios::trunc) << todo[i].key;
+                std::ofstream(stamp.string() + ".tmp", std::ios::binary | std::ios::trunc)
+                    << todo[i].key << "\n" << content_hash(final_path);
                 fs::rename(stamp.string() + ".tmp", stamp, ec);
                 fs::remove_all(ctx.work, ec);
             }
