@@ -1,11 +1,52 @@
+// The report, skip, personality and thought operations and queries by name.
 #include "script/ops.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 
+namespace {
+
+using Args = std::vector<nlohmann::json>;
+
+void plain(OpRegistry& r, const std::string& name, void (GameData::*fn)()) {
+    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
+        (g.*fn)();
+        return std::nullopt;
+    });
+}
+
+}  // namespace
+
 void register_reports_ops(OpRegistry& r) {
-    (void)r;
+    plain(r, "commit_pending_monthly_report", &GameData::commit_pending_monthly_report);
+    plain(r, "debug_reset_personality", &GameData::debug_reset_personality);
+    plain(r, "_evaluate_personality", &GameData::_evaluate_personality);
+    r.op("debug_show_final_report", {ArgKind::text},
+         [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
+             g.debug_show_final_report(a.at(0).get<std::string>());
+             return std::nullopt;
+         });
+    r.op("_check_monthly_skip_award", {}, [](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
+        return g._check_monthly_skip_award();
+    });
+    r.op("_check_monthly_report", {ArgKind::integer},
+         [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
+             g._check_monthly_report(a.at(0).get<int64_t>());
+             return std::nullopt;
+         });
+    r.op("is_bar_critical", {ArgKind::number}, [](GameData&, Loc&, const Args& a) -> std::optional<nlohmann::json> {
+        return GameData::is_bar_critical(a.at(0).get<double>());
+    });
+
+    r.query("pending_monthly_report",
+            [](const GameData& g, const Loc&) { return g.pending_monthly_report(); });
+    r.query("_compute_final_report_outcome",
+            [](const GameData& g, const Loc&) { return nlohmann::json(g._compute_final_report_outcome()); });
+    r.query("critical_bar_count", [](const GameData& g, const Loc&) { return nlohmann::json(g.critical_bar_count()); });
+    r.query("is_distressed", [](const GameData& g, const Loc&) { return nlohmann::json(g.is_distressed()); });
+    r.query("active_needs", [](const GameData& g, const Loc&) { return nlohmann::json(g.active_needs()); });
+    r.query("dominant_thought", [](const GameData& g, const Loc&) { return nlohmann::json(g.dominant_thought()); });
 }
 
 }  // namespace velmora

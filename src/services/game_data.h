@@ -5,12 +5,14 @@
 // place that lists them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -196,26 +198,123 @@ public:
     void _clear_mess();
 
     // ---- health (game_data_health.cpp) ----------------------------------
-    void _check_vet_visit_complete();
-    void _check_vaccination_visit_complete();
-    void _hourly_illness_step();
-    void _tally_daily_neglect();
-    void _get_sick();
+    static constexpr double SICK_BASE_RISK_PER_HOUR = 0.01;
+    static constexpr double SICK_RISK_FACTOR_THRESHOLD = 40.0;
+    static constexpr double SICK_RISK_FACTOR_MAX = 0.15;
+    static constexpr double SICK_RISK_TOILET_PENDING = 0.05;
+    static constexpr double SICK_RISK_MAX = 0.85;
+    static constexpr double SICK_HEALTH_DRAIN_PER_HOUR = 3.0;
+    static constexpr double SICK_RECOVERY_CARE_THRESHOLD = 60.0;
+    static constexpr int64_t SICK_RECOVERY_HOURS_NEEDED = 6;
+    static constexpr double MEDICINE_HEALTH_GAIN = 25.0;
     static constexpr int64_t VET_VISIT_DURATION_SEC = 300;
+    static constexpr double VET_HEALTH_GAIN = 50.0;
     static constexpr int64_t VACCINATION_VISIT_DURATION_SEC = 300;
+    static constexpr int64_t ROUTINE_VET_AGE_MONTHS_THRESHOLD = 3;
+    static constexpr int64_t ROUTINE_VET_INTERVAL_YOUNG_SEC = 59655;
+    static constexpr int64_t ROUTINE_VET_INTERVAL_ADULT_SEC = 2 * ROUTINE_VET_INTERVAL_YOUNG_SEC;
+    static constexpr int64_t EXPECTED_VACCINE_DOSES = 4;
+    static constexpr int64_t REQUIRED_WALKS_PER_DAY = 3;
+    static constexpr int64_t NEGLECT_PT_TOILET_ACCIDENT = 1;
+    static constexpr int64_t NEGLECT_PT_MISSED_WALK = 2;
+    static constexpr int64_t NEGLECT_PT_HUNGER_CRITICAL = 2;
+    static constexpr int64_t NEGLECT_PT_NO_WATER = 1;
+    static constexpr int64_t NEGLECT_PT_UNTREATED_ILLNESS = 3;
+    static constexpr int64_t NEGLECT_PT_MISSED_VACCINATION = 2;
+
+    double _illness_risk() const;
+    void _hourly_illness_step();
+    void _get_sick();
+    void _recover_from_illness();
+    void give_medicine();
+    bool needs_vet() const;
     bool at_vet() const;
+    void go_to_vet();
+    bool go_to_vaccination();
     bool is_at_vaccination_visit() const;
     int64_t vet_visit_seconds_remaining() const;
     int64_t vaccination_visit_seconds_remaining() const;
+    bool routine_visit_includes_vaccine() const;
+    std::string vet_visit_weight_range_text() const;
     void _finish_vet_visit();
     void _finish_vaccination_visit();
+    void _check_vet_visit_complete();
+    void _check_vaccination_visit_complete();
+    void _tally_daily_neglect();
+    void debug_force_sick();
+    void debug_force_vaccination_due();
 
     // ---- training progression, calendar, growth (game_data_calendar.cpp) -
-    void recompute_calendar();
-    // {"months", "weeks", "days"}: the pet's age from the day calendar.
+    // One row of the day calendar: from game day `day` on, the age is
+    // `months` (whole), the bucket `bucket` and the training stage `stage`.
+    struct CalendarEntry {
+        int64_t day;
+        int64_t months;
+        std::string_view bucket;
+        int64_t stage;
+    };
+    static const std::array<std::string_view, 8> COMMAND_ORDER;
+    static const std::array<CalendarEntry, 11> DAY_CALENDAR;
+    static constexpr int64_t REINFORCEMENT_MIN_COMMANDS = 3;
+    static constexpr int64_t GROWTH_SCALE_START_MONTH = 4;
+    static constexpr int64_t GROWTH_SCALE_STOP_MONTH = 7;
+    static constexpr double GROWTH_SCALE_STEP = 1.1;
+    static constexpr int64_t GROWTH_SCALE_MAX_STEPS = GROWTH_SCALE_STOP_MONTH - GROWTH_SCALE_START_MONTH + 1;
+
+    bool is_command_unlocked(std::string_view cmd) const;
+    bool is_command_done(std::string_view cmd) const;
+    std::string next_command() const;
+    std::string can_train() const;
+    nlohmann::json complete_command(std::string_view cmd);
+    bool reinforcement_available() const;
+    std::string random_learned_command() const;
+    nlohmann::json reinforce_command(std::string_view cmd);
+    int64_t reps_needed() const;
+    int64_t treat_reward() const;
+    double calm_chance() const;
+    double reaction_window() const;
+    int64_t growth_points() const;
     nlohmann::json age_months_weeks() const;
+    // The age in months with its fraction, straight from the calendar (no
+    // week rollover).
+    double _age_in_months() const;
+    // The "months" entry of age_months_weeks(): the whole age in months.
+    int64_t _whole_age_months() const;
+    void recompute_calendar();
+    double stage_progress() const;
+    double growth_scale_mult() const;
+    void _check_growth_scale();
+    void commit_pending_growth_scale();
+    void debug_learn_next_command();
 
     // ---- reports, skips, personality, thoughts (game_data_reports.cpp) --
+    static constexpr int64_t FINAL_REPORT_BAD_MONTHS = 4;
+    static constexpr int64_t FINAL_REPORT_MID_MONTHS = 1;
+    static constexpr int64_t FREE_SKIPS_PER_MONTH = 3;
+    static constexpr int64_t SKIP_WELCOME_BONUS = 5;
+    static constexpr int64_t PERSONALITY_NEGLECT_THRESHOLD = 40;
+    static constexpr double PERSONALITY_BOND_HIGH = 70.0;
+    static constexpr int64_t PERSONALITY_TRAINED_MIN = 5;
+    static constexpr int64_t PERSONALITY_ACTIVITY_HIGH = 40;
+    static constexpr double PERSONALITY_BOND_LOW = 40.0;
+    static constexpr double CRITICAL = 20.0;
+    static constexpr double THOUGHT_HAPPY_THRESHOLD = 55.0;
+    static constexpr double THOUGHT_WANT_PET_BOND = 50.0;
+
+    // Returns the skips awarded for new months (the welcome bonus not counted).
+    int64_t _check_monthly_skip_award();
+    void _check_monthly_report(int64_t skips_awarded);
+    nlohmann::json pending_monthly_report() const;
+    void commit_pending_monthly_report();
+    std::string _compute_final_report_outcome() const;
+    void debug_show_final_report(std::string_view outcome);
+    void _evaluate_personality();
+    void debug_reset_personality();
+    static bool is_bar_critical(double value) { return value <= CRITICAL; }
+    int64_t critical_bar_count() const;
+    bool is_distressed() const;
+    std::vector<std::string> active_needs() const;
+    std::string dominant_thought() const;
 
 private:
     Loc& loc_;

@@ -1,0 +1,217 @@
+// Health: the illness risk and the hourly illness step, falling ill and
+// getting well (untreated, by medicine or at the vet), the routine vet visits
+// with their vaccine schedule, the weight text and the daily neglect tally.
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "services/game_data.h"
+
+namespace velmora {
+
+namespace {
+
+double clamp_bar(double v) { return std::clamp(v, 0.0, 100.0); }
+
+// Expected weight of a beagle puppy by whole age in months (en dash).
+constexpr std::array<std::pair<int64_t, std::string_view>, 6> BEAGLE_WEIGHT_KG_BY_MONTH{{
+    {2, "1.4\u20132.3"},
+    {3, "3\u20135"},
+    {4, "4.5\u20137"},
+    {6, "6.5\u201310.5"},
+    {9, "9\u201313"},
+    {12, "10\u201313.5"},
+}};
+
+// Seconds left of a timer started at `started` lasting `duration`; 0 when
+// it is not running.
+int64_t seconds_left(int64_t started, int64_t duration, int64_t now) {
+    if (started <= 0) return 0;
+    return std::max<int64_t>(0, duration - (now - started));
+}
+
+}  // namespace
+
+// ---- illness -----------------------------------------------------------
+
+double GameData::_illness_risk() const {
+    double risk = SICK_BASE_RISK_PER_HOUR;
+    // A dirty, hungry or thirsty puppy is more likely to fall ill: each bar
+    // under the threshold adds up to SICK_RISK_FACTOR_MAX, at 0.
+    for (double bar : {hygiene, hunger, water}) {
+        if (bar < SICK_RISK_FACTOR_THRESHOLD) {
+            risk += (SICK_RISK_FACTOR_THRESHOLD - bar) / SICK_RISK_FACTOR_THRESHOLD * SICK_RISK_FACTOR_MAX;
+        }
+    }
+    if (needs_toilet) risk += SICK_RISK_TOILET_PENDING;
+    return std::clamp(risk, 0.0, SICK_RISK_MAX);
+}
+
+void GameData::_hourly_illness_step() {
+    if (is_sick) {
+        health = clamp_bar(health - SICK_HEALTH_DRAIN_PER_HOUR);
+        const bool cared_for = hygiene >= SICK_RECOVERY_CARE_THRESHOLD && hunger >= SICK_RECOVERY_CARE_THRESHOLD &&
+                               water >= SICK_RECOVERY_CARE_THRESHOLD;
+        if (!cared_for) {
+            _sick_recovery_hours = 0;
+            return;
+        }
+        ++_sick_recovery_hours;
+        if (_sick_recovery_hours >= SICK_RECOVERY_HOURS_NEEDED) _recover_from_illness();
+        return;
+    }
+    if (random().uniform() < _illness_risk()) _get_sick();
+}
+
+void GameData::_get_sick() {
+    is_sick = true;
+    sickness_started_unix = _now();
+    _sick_recovery_hours = 0;
+    ++period_illness_count;
+    mood = clamp_bar(mood - 15.0);
+    fire_bars_changed();
+    save_game();
+}
+
+void GameData::_recover_from_illness() {
+    is_sick = false;
+    _sick_recovery_hours = 0;
+    ++period_untreated_illness;
+    health = clamp_bar(health + 10.0);
+    fire_bars_changed();
+    save_game();
+}
+
+void GameData::give_medicine() {
+    if (!is_sick || needs_vet()) return;
+    is_sick = false;
+    _sick_recovery_hours = 0;
+    ++period_medicine_uses;
+    health = clamp_bar(health + MEDICINE_HEALTH_GAIN);
+    mood = clamp_bar(mood + 5.0);
+    _bump_bond(2.5);
+    fire_bars_changed();
+    save_game();
+}
+
+bool GameData::needs_vet() const { return is_sick && !at_vet() && health <= 0.0; }
+
+// ---- the illness vet visit ---------------------------------------------
+
+bool GameData::at_vet() const { return vet_visit_started_unix > 0; }
+
+int64_t GameData::vet_visit_seconds_remaining() const {
+    return seconds_left(vet_visit_started_unix, VET_VISIT_DURATION_SEC, _now());
+}
+
+void GameData::go_to_vet() {
+    if (!needs_vet() || at_vet() || _has_other_timed_action_running()) return;
+    vet_visit_started_unix = _now();
+    fire_bars_changed();
+    save_game();
+}
+
+void GameData::_finish_vet_visit() {
+    vet_visit_started_unix = 0;
+    is_sick = false;
+    _sick_recovery_hours = 0;
+    ++period_medicine_uses;
+    health = clamp_bar(health + VET_HEALTH_GAIN);
+    mood = clamp_bar(mood + 10.0);
+    _bump_bond(2.5);
+    fire_bars_changed();
+    save_game();
+}
+
+void GameData::_check_vet_visit_complete() {
+    if (at_vet() && _now() - vet_visit_started_unix >= VET_VISIT_DURATION_SEC) _finish_vet_visit();
+}
+
+// ---- routine vet visits ------------------------------------------------
+
+bool GameData::is_at_vaccination_visit() const { return vaccination_visit_started_unix > 0; }
+
+int64_t GameData::vaccination_visit_seconds_remaining() const {
+    return seconds_left(vaccination_visit_started_unix, VACCINATION_VISIT_DURATION_SEC, _now());
+}
+
+bool GameData::routine_visit_includes_vaccine() const {
+    // Judged on the calendar age itself. The displayed whole months roll a
+    // fifth week over into the next month, which would make the puppy "3
+    // months" 238619.6 s after adoption, a breath before the fourth dose falls
+    // due at 238620 s, and no puppy could ever get its four doses.
+    return _age_in_months() < static_cast<double>(ROUTINE_VET_AGE_MONTHS_THRESHOLD);
+}
+
+bool GameData::go_to_vaccination() {
+    if (!needs_vaccination || is_at_vaccination_visit() || _has_other_timed_action_running()) return false;
+    vaccination_visit_started_unix = _now();
+    fire_bars_changed();
+    save_game();
+    return true;
+}
+
+void GameData::_finish_vaccination_visit() {
+    vaccination_visit_started_unix = 0;
+    needs_vaccination = false;
+    // Whether this visit gives a dose is judged at its end, by the age then.
+    const bool with_vaccine = routine_visit_includes_vaccine();
+    const bool was_vaccinated = vaccinated;
+    _bump_bond(2.5);
+    if (with_vaccine) {
+        ++vaccinations_done;
+    } else {
+        vaccinated = true;
+        ++period_vet_visits;
+    }
+    // The schedule steps from the previous due time, not from the visit, so
+    // a late visit does not push the later ones back.
+    next_vaccination_due_unix += with_vaccine ? ROUTINE_VET_INTERVAL_YOUNG_SEC : ROUTINE_VET_INTERVAL_ADULT_SEC;
+    fire_bars_changed();
+    save_game();
+    fire_vaccination_visit_finished(with_vaccine ? "vaccine" : (was_vaccinated ? "checkup" : "final"));
+}
+
+void GameData::_check_vaccination_visit_complete() {
+    if (is_at_vaccination_visit() && _now() - vaccination_visit_started_unix >= VACCINATION_VISIT_DURATION_SEC) {
+        _finish_vaccination_visit();
+    }
+}
+
+std::string GameData::vet_visit_weight_range_text() const {
+    const int64_t months = _whole_age_months();
+    std::string_view text = BEAGLE_WEIGHT_KG_BY_MONTH.front().second;
+    for (const auto& [month, range] : BEAGLE_WEIGHT_KG_BY_MONTH) {
+        if (month <= months) text = range;
+    }
+    return std::string(text);
+}
+
+// ---- neglect -----------------------------------------------------------
+
+void GameData::_tally_daily_neglect() {
+    // Judges the game day that is ending: the daily step resets walks_today
+    // only after this.
+    if (!uses_pad() && walks_today < REQUIRED_WALKS_PER_DAY) {
+        neglect_score += (REQUIRED_WALKS_PER_DAY - walks_today) * NEGLECT_PT_MISSED_WALK;
+    }
+    if (hunger < CRITICAL) neglect_score += NEGLECT_PT_HUNGER_CRITICAL;
+    if (water < CRITICAL) neglect_score += NEGLECT_PT_NO_WATER;
+    if (is_sick) neglect_score += NEGLECT_PT_UNTREATED_ILLNESS;
+    if (needs_vaccination) neglect_score += NEGLECT_PT_MISSED_VACCINATION;
+}
+
+// ---- debug -------------------------------------------------------------
+
+void GameData::debug_force_sick() {
+    if (!is_sick) _get_sick();
+}
+
+void GameData::debug_force_vaccination_due() {
+    if (needs_vaccination) return;
+    needs_vaccination = true;
+    fire_bars_changed();
+    save_game();
+}
+
+}  // namespace velmora

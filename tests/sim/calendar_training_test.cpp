@@ -1,0 +1,152 @@
+// Training progression: the command order, the training gate, learning and
+// practice rewards, and the mini-game's difficulty from breed, age and mood.
+#include "health_pet_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+class Training : public PetFixture {
+protected:
+    void SetUp() override { adopt(); }
+};
+
+TEST_F(Training, CommandsUnlockInOrder) {
+    EXPECT_EQ(g.next_command(), "sit");
+    EXPECT_TRUE(g.is_command_unlocked("sit"));
+    EXPECT_FALSE(g.is_command_unlocked("down"));
+    EXPECT_TRUE(g.is_command_unlocked("fetch"));  // outside the order: always open
+    g.commands_done = {"sit"};
+    EXPECT_TRUE(g.is_command_unlocked("down"));
+    EXPECT_FALSE(g.is_command_unlocked("place"));
+    EXPECT_EQ(g.next_command(), "down");
+    g.commands_done = {"sit", "down", "place", "come", "heel"};
+    EXPECT_FALSE(g.is_command_unlocked("paw"));
+    EXPECT_TRUE(g.is_command_unlocked("stand"));
+    g.commands_done.push_back("stand");
+    EXPECT_TRUE(g.is_command_unlocked("paw"));
+    g.commands_done = {"sit", "down", "place", "come", "heel", "stand", "paw", "no"};
+    EXPECT_EQ(g.next_command(), "");
+}
+
+TEST_F(Training, GateNamesTheFirstReasonByDay) {
+    struct Case { double hunger, energy; const char* reason; };
+    const Case cases[] = {
+        {19.9, 100, "hungry"}, {19.9, 0, "hungry"}, {20, 15, "tired"},
+        {20, 19.99, "tired"},  {20, 20, ""},        {100, 100, ""},
+    };
+    for (const auto& c : cases) {
+        g.hunger = c.hunger;
+        g.energy = c.energy;
+        EXPECT_EQ(g.can_train(), c.reason) << c.hunger << " " << c.energy;
+    }
+}
+
+TEST_F(Training, GateRefusesAtNightWhateverTheBars) {
+    g.hunger = g.energy = 100;
+    for (int hour : {23, 0, 7}) {
+        clock.set_local({2026, 6, 2, hour, 30, 0});
+        EXPECT_EQ(g.can_train(), "night") << hour;
+    }
+    clock.set_local({2026, 6, 2, 8, 0, 0});
+    EXPECT_EQ(g.can_train(), "");
+}
+
+TEST_F(Training, LearningACommandPaysTheBreedsTreatsOnce) {
+    g.mood = 50;
+    const auto first = g.complete_command("sit");
+    EXPECT_EQ(first, (nlohmann::json{{"treats_gained", 6}}));
+    EXPECT_EQ(g.treats, 6);
+    EXPECT_DOUBLE_EQ(g.mood, 68);
+    EXPECT_DOUBLE_EQ(g.bond, 5);
+    EXPECT_EQ(g.commands_done, (std::vector<std::string>{"sit"}));
+    EXPECT_GE(bars_changed, 1);
+    EXPECT_TRUE(saved_file());
+
+    clear_events();
+    const PetRecord before = g;
+    EXPECT_EQ(g.complete_command("sit"), (nlohmann::json{{"treats_gained", 0}}));
+    EXPECT_TRUE(static_cast<const PetRecord&>(g) == before);
+    EXPECT_EQ(bars_changed, 0);
+    EXPECT_EQ(g.stage, 0);  // learning never moves the stage
+}
+
+TEST_F(Training, PracticePaysHalfTheTreatsButAtLeastOne) {
+    struct Case { const char* breed; int64_t gain; };
+    for (const Case c : {Case{"beagle", 3}, Case{"border_collie", 1}, Case{"husky", 2}, Case{"chihuahua", 2}}) {
+        g.breed = c.breed;
+        g.commands_done = {"sit"};
+        g.treats = 10;
+        g.mood = 50;
+        g.bond = 20;
+        EXPECT_EQ(g.reinforce_command("sit")["treats_gained"], c.gain) << c.breed;
+        EXPECT_EQ(g.treats, 10 + c.gain);
+        EXPECT_DOUBLE_EQ(g.mood, 58);
+        EXPECT_DOUBLE_EQ(g.bond, 23);
+    }
+    g.mood = 50;
+    EXPECT_EQ(g.reinforce_command("down")["treats_gained"], 0);  // not learned
+    EXPECT_DOUBLE_EQ(g.mood, 50);
+}
+
+TEST_F(Training, PracticeOpensAtThreeCommandsAndPicksOneAtRandom) {
+    EXPECT_EQ(g.random_learned_command(), "");
+    g.commands_done = {"sit", "down"};
+    EXPECT_FALSE(g.reinforcement_available());
+    g.commands_done.push_back("place");
+    EXPECT_TRUE(g.reinforcement_available());
+    rng.queue(0.0);
+    rng.queue(0.5);
+    rng.queue(0.999);
+    EXPECT_EQ(g.random_learned_command(), "sit");
+    EXPECT_EQ(g.random_learned_command(), "down");
+    EXPECT_EQ(g.random_learned_command(), "place");
+}
+
+TEST_F(Training, DebugLearnsTheNextCommandUntilAllAreLearned) {
+    for (int i = 0; i < 10; ++i) g.debug_learn_next_command();
+    EXPECT_EQ(g.commands_done.size(), 8u);
+    EXPECT_EQ(g.commands_done.back(), "no");
+    EXPECT_EQ(g.treats, 8 * 6);
+}
+
+TEST_F(Training, CalmChanceAndReactionWindowFollowBreedAgeAndMood) {
+    struct Case { const char* breed; const char* age; double mood, calm, window; };
+    const Case cases[] = {
+        {"beagle", "puppy", 0, 0.12, 1.78},   {"beagle", "puppy", 50, 0.20, 2.18},
+        {"beagle", "puppy", 100, 0.32, 2.58}, {"beagle", "teen", 0, 0.16, 2.08},
+        {"beagle", "teen", 50, 0.28, 2.48},   {"beagle", "teen", 100, 0.40, 2.88},
+        {"beagle", "adult", 0, 0.20, 2.28},   {"beagle", "adult", 50, 0.32, 2.68},
+        {"beagle", "adult", 100, 0.44, 3.08}, {"border_collie", "puppy", 0, 0.31, 2.44},
+        {"border_collie", "puppy", 50, 0.43, 2.84}, {"border_collie", "puppy", 100, 0.55, 3.24},
+        {"border_collie", "adult", 0, 0.43, 2.94}, {"border_collie", "adult", 50, 0.55, 3.34},
+        {"border_collie", "adult", 100, 0.67, 3.74},
+        // Out-of-range stored moods meet the clamps.
+        {"border_collie", "adult", 500, 0.85, 4.2}, {"beagle", "puppy", -500, 0.12, 1.4},
+    };
+    for (const auto& c : cases) {
+        g.breed = c.breed;
+        g.age = c.age;
+        g.mood = c.mood;
+        EXPECT_NEAR(g.calm_chance(), c.calm, 1e-9) << c.breed << " " << c.age << " " << c.mood;
+        EXPECT_NEAR(g.reaction_window(), c.window, 1e-9) << c.breed << " " << c.age << " " << c.mood;
+    }
+}
+
+TEST_F(Training, BreedFiguresAndGrowthPoints) {
+    EXPECT_EQ(g.reps_needed(), 6);
+    EXPECT_EQ(g.treat_reward(), 6);
+    g.breed = "poodle";
+    EXPECT_EQ(g.reps_needed(), 3);
+    g.breed = "no_such_breed";  // falls back to the labrador row
+    EXPECT_EQ(g.treat_reward(), 4);
+    struct Case { const char* age; int commands; int64_t bonus, points; };
+    for (const Case c : {Case{"puppy", 0, 0, 0}, Case{"teen", 2, 7, 25 + 40 + 7}, Case{"adult", 8, 30, 55 + 160 + 30}}) {
+        g.age = c.age;
+        g.commands_done.assign(static_cast<std::size_t>(c.commands), "x");
+        g.care_bonus = c.bonus;
+        EXPECT_EQ(g.growth_points(), c.points) << c.age;
+    }
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,213 @@
+// Skips per month and the welcome bonus, the monthly report card, its
+// commit and the final verdict.
+#include "health_pet_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+class Reports : public PetFixture {
+protected:
+    void SetUp() override { adopt(); }
+    void at_day(int64_t day) { clock.set(static_cast<double>(T0 + (day - 1) * DAY)); }
+    static nlohmann::json report_with(double avg) { return {{"month", 3}, {"avg_satisfaction", avg}}; }
+};
+
+TEST_F(Reports, NewPetGetsTheWelcomeBonusOnce) {
+    EXPECT_EQ(g.available_skips, 5);
+    EXPECT_TRUE(g.skip_welcome_bonus_pending);
+    EXPECT_TRUE(g.skip_welcome_bonus_given);
+    EXPECT_EQ(g.skip_last_awarded_month, 2);
+    EXPECT_EQ(g.last_report_month, 2);
+    EXPECT_FALSE(g.monthly_report_pending);
+    EXPECT_TRUE(saved_file());
+    g.skip_welcome_bonus_pending = false;
+    g.recompute_calendar();  // same month again
+    EXPECT_EQ(g.available_skips, 5);
+    EXPECT_FALSE(g.skip_welcome_bonus_pending);
+}
+
+TEST_F(Reports, ThirdMonthAwardsThreeSkipsAndBuildsAReport) {
+    g._period_mood_sum = 90;
+    g._period_mood_samples = 3;
+    g.period_illness_count = 2;
+    g.period_toilet_accidents = 4;
+    g.period_medicine_uses = 1;
+    g.vaccinations_done = 1;
+    g.commands_done = {"sit"};
+    at_day(4);
+    g.recompute_calendar();
+    EXPECT_EQ(g.available_skips, 8);
+    EXPECT_EQ(g.skip_last_awarded_month, 3);
+    ASSERT_TRUE(g.monthly_report_pending);
+    const nlohmann::json expected = {
+        {"month", 3},          {"commands_learned", 1}, {"illness_count", 2}, {"illness_untreated", 0},
+        {"vaccines_missed", 3}, {"toilet_accidents", 4}, {"medicine_uses", 1}, {"vet_visits", 0},
+        {"avg_satisfaction", 30.0}, {"skips_awarded", 3},
+    };
+    EXPECT_EQ(g.pending_monthly_report(), expected);
+    EXPECT_EQ(g.last_report_month, 2);  // moves only at the commit
+}
+
+TEST_F(Reports, OldSaveWithoutSkipsIsBackFilledOnce) {
+    g.available_skips = 0;
+    g.skip_last_awarded_month = 0;
+    g.skip_welcome_bonus_given = false;
+    g.skip_welcome_bonus_pending = false;
+    at_day(7);  // 4 months
+    EXPECT_EQ(g._check_monthly_skip_award(), 6);
+    EXPECT_EQ(g.available_skips, 11);
+    EXPECT_TRUE(g.skip_welcome_bonus_pending);
+    // Back-filling again (the month field lost) never repeats the bonus.
+    g.skip_last_awarded_month = 0;
+    EXPECT_EQ(g._check_monthly_skip_award(), 6);
+    EXPECT_EQ(g.available_skips, 17);
+}
+
+TEST_F(Reports, RunawayPetEarnsNothing) {
+    g.available_skips = 0;
+    g.skip_last_awarded_month = 0;
+    g.skip_welcome_bonus_given = false;
+    g.skip_welcome_bonus_pending = false;
+    g.pet_ran_away = true;
+    at_day(13);
+    EXPECT_EQ(g._check_monthly_skip_award(), 0);
+    EXPECT_EQ(g.available_skips, 0);
+    EXPECT_EQ(g.skip_last_awarded_month, 0);
+    EXPECT_FALSE(g.skip_welcome_bonus_pending);
+}
+
+TEST_F(Reports, AverageSatisfactionUsesTheMoodSamplesOrTheCurrentMood) {
+    g.mood = 44;
+    at_day(4);
+    g.recompute_calendar();
+    EXPECT_DOUBLE_EQ(g.pending_monthly_report()["avg_satisfaction"].get<double>(), 44.0);
+    g.commit_pending_monthly_report();
+    g._period_mood_sum = 30 + 50 + 70;
+    g._period_mood_samples = 3;
+    at_day(7);
+    g.recompute_calendar();
+    EXPECT_DOUBLE_EQ(g.pending_monthly_report()["avg_satisfaction"].get<double>(), 50.0);
+}
+
+TEST_F(Reports, IllNowCountsAsUntreatedAndDosesReduceTheMissedVaccines) {
+    struct Case { bool sick; int64_t untreated, doses, untreated_out, missed; };
+    for (const Case c : {Case{true, 1, 0, 2, 4}, Case{false, 1, 4, 1, 0}, Case{false, 0, 6, 0, 0}}) {
+        g.monthly_report_pending = false;
+        g.last_report_month = 2;
+        g.is_sick = c.sick;
+        g.period_untreated_illness = c.untreated;
+        g.vaccinations_done = c.doses;
+        at_day(4);
+        g._check_monthly_report(0);
+        const auto r = g.pending_monthly_report();
+        EXPECT_EQ(r["illness_untreated"], c.untreated_out);
+        EXPECT_EQ(r["vaccines_missed"], c.missed);
+        EXPECT_EQ(r["skips_awarded"], 0);
+    }
+}
+
+TEST_F(Reports, WaitingReportBlocksTheNextOneAndItsSkipsAreNotReported) {
+    at_day(4);
+    g.recompute_calendar();
+    ASSERT_TRUE(g.monthly_report_pending);
+    at_day(7);
+    g.recompute_calendar();
+    EXPECT_EQ(g.available_skips, 5 + 3 + 3);
+    EXPECT_EQ(g.pending_monthly_report()["month"], 3);
+    // Closed before the commit: the next calendar step builds it anew, with
+    // the whole time since the last committed report and no skips in it.
+    g.monthly_report_pending = false;
+    g.recompute_calendar();
+    EXPECT_EQ(g.pending_monthly_report()["month"], 4);
+    EXPECT_EQ(g.pending_monthly_report()["skips_awarded"], 0);
+}
+
+TEST_F(Reports, CommitArchivesTheReportAndZeroesThePeriod) {
+    g.period_illness_count = 1;
+    g.period_medicine_uses = 2;
+    g.period_toilet_accidents = 3;
+    g.period_vet_visits = 4;
+    g.period_untreated_illness = 5;
+    g._period_mood_sum = 600;
+    g._period_mood_samples = 10;
+    at_day(4);
+    g.recompute_calendar();
+    const auto report = g.pending_monthly_report();
+    g.commit_pending_monthly_report();
+    ASSERT_EQ(g.monthly_reports_history.size(), 1u);
+    EXPECT_EQ(g.monthly_reports_history[0], report);
+    EXPECT_EQ(g.last_report_month, 3);
+    EXPECT_FALSE(g.monthly_report_pending);
+    EXPECT_EQ(g.pending_monthly_report(), nlohmann::json::object());
+    EXPECT_EQ(g.period_illness_count + g.period_medicine_uses + g.period_toilet_accidents + g.period_vet_visits +
+                  g.period_untreated_illness + g._period_mood_samples,
+              0);
+    EXPECT_DOUBLE_EQ(g._period_mood_sum, 0);
+    EXPECT_FALSE(g.final_report_pending);
+    // Nothing waiting: the commit does nothing.
+    g.commit_pending_monthly_report();
+    EXPECT_EQ(g.monthly_reports_history.size(), 1u);
+}
+
+TEST_F(Reports, ReportWithoutAMonthKeepsTheLastReportMonth) {
+    g.last_report_month = 5;
+    g._pending_monthly_report = {{"avg_satisfaction", 70}};
+    g.commit_pending_monthly_report();
+    EXPECT_EQ(g.last_report_month, 5);
+    EXPECT_EQ(g.monthly_reports_history.size(), 1u);
+}
+
+TEST_F(Reports, FinalOutcomeCountsMonthsBelowFortySatisfaction) {
+    struct Case { std::vector<double> avgs; const char* outcome; };
+    const Case cases[] = {
+        {{80, 60, 40, 90}, "good"},  // 40 itself is not bad
+        {{39.9, 80, 20, 10}, "mid"},
+        {{10, 20, 30, 80, 60, 50, 39}, "bad"},
+        {{}, "good"},
+    };
+    for (const auto& c : cases) {
+        g.monthly_reports_history.clear();
+        for (double a : c.avgs) g.monthly_reports_history.push_back(report_with(a));
+        EXPECT_EQ(g._compute_final_report_outcome(), c.outcome);
+    }
+    // A report without the figure counts as a good month.
+    g.monthly_reports_history.assign(5, nlohmann::json{{"month", 4}});
+    EXPECT_EQ(g._compute_final_report_outcome(), "good");
+}
+
+TEST_F(Reports, TwelfthMonthReportRaisesTheFinalReport) {
+    struct Case { int bad_months; const char* outcome; };
+    for (const Case c : {Case{0, "good"}, Case{3, "mid"}, Case{4, "bad"}}) {
+        g.monthly_reports_history.clear();
+        for (int m = 0; m < 9; ++m) g.monthly_reports_history.push_back(report_with(m < c.bad_months ? 20 : 70));
+        g.final_report_pending = false;
+        g.last_report_month = 11;
+        g.monthly_report_pending = false;
+        g._period_mood_sum = 0;
+        g._period_mood_samples = 0;
+        g.mood = 90;
+        at_day(30);
+        g._check_monthly_report(3);
+        ASSERT_EQ(g.pending_monthly_report()["month"], 12);
+        g.commit_pending_monthly_report();
+        EXPECT_TRUE(g.final_report_pending);
+        EXPECT_EQ(g.final_report_outcome, c.outcome);
+        EXPECT_EQ(g.last_report_month, 12);
+    }
+    // No report after the twelfth month.
+    at_day(90);
+    g._check_monthly_report(0);
+    EXPECT_FALSE(g.monthly_report_pending);
+}
+
+TEST_F(Reports, DebugFinalReportShowsTheGivenOutcomeWithoutSaving) {
+    std::filesystem::remove(dir_ / GameData::SAVE_FILE_NAME);
+    g.debug_show_final_report("bad");
+    EXPECT_TRUE(g.final_report_pending);
+    EXPECT_EQ(g.final_report_outcome, "bad");
+    EXPECT_EQ(bars_changed, 1);
+    EXPECT_FALSE(saved_file());
+}
+
+}  // namespace
+}  // namespace velmora::testing
