@@ -458,7 +458,7 @@ void draw_rope_in_mouth(cairo_t* cr, const Pose& p, const Build& b, void* user) 
     // in rig space (facing left): the rope runs across the mouth, its loose end hanging
     double sw = f->props.rope_swing;
     Pts pts = {{m.x + 26, m.y - 6}, {m.x - 6, m.y + 2}, {m.x - 44, m.y + 22 + 8 * sw}, {m.x - 70 - 10 * sw, m.y + 56 + 10 * sw}};
-    draw_rope(cr, pts, 14);
+    draw_rope(cr, pts, 20);
 }
 }  // namespace
 

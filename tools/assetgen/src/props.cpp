@@ -83,30 +83,60 @@ void draw_bowl(cairo_t* cr, double cx, double bottom, double w, BowlFill fill, d
 void draw_rope(cairo_t* cr, const Pts& pts, double t) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Rgb a = hex(0x4fa3d9), b = hex(0xf4f0e6), c = pal::red;
+    // frayed tassels beyond the knots
+    for (int end = 0; end < 2; ++end) {
+        Pt e = end ? pts.back() : pts.front();
+        Pt n = end ? pts[pts.size() - 2] : pts[1];
+        double dx = e.x - n.x, dy = e.y - n.y, l = std::hypot(dx, dy);
+        dx /= l;
+        dy /= l;
+        for (int k = -2; k <= 2; ++k) {
+            double ang = k * 0.28;
+            double ux = dx * std::cos(ang) - dy * std::sin(ang), uy = dx * std::sin(ang) + dy * std::cos(ang);
+            cairo_move_to(cr, e.x, e.y);
+            cairo_line_to(cr, e.x + ux * t * 1.7, e.y + uy * t * 1.7);
+        }
+        cairo_set_line_width(cr, t * 0.34);
+        set(cr, pal::ink);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, t * 0.18);
+        set(cr, end ? a : c);
+        cairo_stroke(cr);
+    }
     smooth_open(cr, pts);
-    cairo_set_line_width(cr, t + t * 0.35);
+    cairo_set_line_width(cr, t + t * 0.32);
     set(cr, pal::ink);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, t);
-    set(cr, hex(0x4fa3d9));
+    set(cr, b);
     cairo_stroke_preserve(cr);
-    // twisted stripes
-    double dash[2] = {t * 0.45, t * 0.55};
+    // twisted stripes in two colours
+    double dash[2] = {t * 0.42, t * 0.84};
     cairo_set_dash(cr, dash, 2, 0);
-    cairo_set_line_width(cr, t * 0.85);
-    set(cr, hex(0xf4f0e6));
+    cairo_set_line_width(cr, t * 0.9);
+    set(cr, a);
+    cairo_stroke_preserve(cr);
+    cairo_set_dash(cr, dash, 2, t * 0.63);
+    set(cr, c);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // knots at both ends
-    for (Pt e : {pts.front(), pts.back()}) {
-        ellipse(cr, e.x, e.y, t * 1.05, t * 1.05);
-        cairo_set_line_width(cr, t * 0.3);
+    // knots
+    for (int end = 0; end < 2; ++end) {
+        Pt e = end ? pts.back() : pts.front();
+        ellipse(cr, e.x, e.y, t * 0.95, t * 0.85);
+        cairo_set_line_width(cr, t * 0.16);
         set(cr, pal::ink);
         cairo_stroke_preserve(cr);
-        set(cr, pal::red);
+        set(cr, end ? a : c);
         cairo_fill(cr);
-        ellipse(cr, e.x - t * 0.3, e.y - t * 0.35, t * 0.3, t * 0.22);
-        set(cr, pal::white, 0.5);
+        cairo_set_line_width(cr, t * 0.1);
+        set(cr, pal::ink, 0.45);
+        cairo_move_to(cr, e.x - t * 0.5, e.y - t * 0.4);
+        cairo_curve_to(cr, e.x, e.y - t * 0.1, e.x, e.y + t * 0.1, e.x + t * 0.5, e.y + t * 0.4);
+        cairo_stroke(cr);
+        ellipse(cr, e.x - t * 0.35, e.y - t * 0.35, t * 0.28, t * 0.18);
+        set(cr, pal::white, 0.45);
         cairo_fill(cr);
     }
     cairo_restore(cr);
