@@ -727,6 +727,25 @@ constexpr Icon ICONS[] = {
 
 }  // namespace
 
+bool draw_item_icon(cairo_t* cr, const std::string& name) {
+    if (name == "dog_bowl" || name == "dog_bowl_water") {
+        shadow(cr, 128, 214, 104);
+        draw_bowl(cr, 128, 212, 220, name == "dog_bowl" ? BowlFill::food : BowlFill::water, 1.0);
+        return true;
+    }
+    for (const auto& icon : ICONS) {
+        std::string p = icon.path;
+        std::string stem = p.substr(p.find_last_of('/') + 1);
+        stem = stem.substr(0, stem.size() - 4);
+        if (stem == name) {
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            icon.draw(cr);
+            return true;
+        }
+    }
+    return false;
+}
+
 void register_items(Registry& r) {
     r.module("items", {"items.cpp", "props.h", "props.cpp", "beagle.h", "beagle.cpp", "dog.h", "dog.cpp"});
     for (const auto& icon : ICONS) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cairo.h>
 
+#include <string>
+
 #include "canvas.h"
 
 namespace velmora::art {
@@ -18,5 +20,9 @@ void draw_heart(cairo_t* cr, double cx, double cy, double size, Rgb fill, double
 void draw_star(cairo_t* cr, double cx, double cy, double r, Rgb fill, double line);
 void draw_sparkle(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha = 1.0);
 void draw_bone(cairo_t* cr, double cx, double cy, double len, double angle, Rgb fill, double line);
+
+// Draws an item picture by its file stem ("dog_treat", "icon_soap", ...) on a
+// 256 x 256 square; false when there is no such item.
+bool draw_item_icon(cairo_t* cr, const std::string& name);
 
 }  // namespace velmora::art

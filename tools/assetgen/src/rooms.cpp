@@ -335,9 +335,18 @@ void draw_vignette(cairo_t* cr, int w, int h, double strength) {
     cairo_pattern_destroy(g);
 }
 
+// Every layer of the outdoor view repeats when `scroll` grows by 1280, so a
+// walk loop that scrolls by 1280 joins up without a seam.
 void draw_outdoors(cairo_t* cr, int w, int h, double scroll, bool park) {
     cairo_save(cr);
     cairo_scale(cr, w / 1280.0, h / 720.0);
+    const double period = 1280;
+    auto wrap = [&](double x) { return std::fmod(std::fmod(x, period) + period, period); };
+    // draws `f` at x and at its copies one period either side, where visible
+    auto tiled = [&](double x, double half_w, auto&& f) {
+        for (double c : {x - period, x, x + period})
+            if (c + half_w > -20 && c - half_w < 1300) f(c);
+    };
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 420);
     cairo_pattern_add_color_stop_rgb(sky, 0, 0.52, 0.76, 0.93);
     cairo_pattern_add_color_stop_rgb(sky, 1, 0.85, 0.93, 0.97);
@@ -347,56 +356,52 @@ void draw_outdoors(cairo_t* cr, int w, int h, double scroll, bool park) {
     ellipse(cr, 1080, 110, 54, 54);
     set(cr, hex(0xfff1a0));
     cairo_fill(cr);
-    // clouds drift slowly (a quarter of the scroll)
     for (int i = 0; i < 4; ++i) {
-        double x = std::fmod(i * 360 - scroll * 0.15 + 4000, 1440) - 80;
         double y = 70 + (i % 2) * 60;
-        for (auto c : {Pt{0, 0}, Pt{40, -16}, Pt{80, 0}}) {
-            ellipse(cr, x + c.x, y + c.y, 46, 26);
-            set(cr, pal::white, 0.95);
-            cairo_fill(cr);
-        }
+        tiled(wrap(i * 320 - scroll * 0.5), 140, [&](double x) {
+            for (auto c : {Pt{0, 0}, Pt{40, -16}, Pt{80, 0}}) {
+                ellipse(cr, x + c.x, y + c.y, 46, 26);
+                set(cr, pal::white, 0.95);
+                cairo_fill(cr);
+            }
+        });
     }
-    // far hills (slow), near hills, trees (faster), the path (fastest)
-    auto hills = [&](double base, double amp, double speed, Rgb c, double period) {
-        double off = std::fmod(scroll * speed, period);
+    auto hills = [&](double base, double amp, double speed, Rgb c, double hp) {
+        double off = std::fmod(scroll * speed, hp);
         cairo_move_to(cr, -10, 720);
-        for (double x = -10; x <= 1290; x += 20) {
-            double y = base - amp * (0.5 + 0.5 * std::sin((x + off) * 2 * PI / period));
+        for (double x = -10; x <= 1290; x += 16) {
+            double y = base - amp * (0.5 + 0.5 * std::sin((x + off) * 2 * PI / hp));
             cairo_line_to(cr, x, y);
         }
         cairo_line_to(cr, 1290, 720);
         cairo_close_path(cr);
         outlined(cr, c, 2.4);
     };
-    hills(360, 50, 0.2, hex(0xa8d38c), 640);
-    hills(420, 36, 0.45, hex(0x93c873), 427);
-    // trees and bushes along the path
-    double period = 1280;
-    double off = std::fmod(scroll, period);
+    hills(360, 50, 0.5, hex(0xa8d38c), 640);
+    hills(420, 36, 0.75, hex(0x93c873), 480);
     for (int i = 0; i < 8; ++i) {
-        double x = std::fmod(i * 160.0 - off + 2 * period, period + 160) - 80;
         double y = 440;
-        if (i % 3 == 0) {
-            round_rect(cr, x - 8, y - 90, 16, 96, 6);
-            outlined(cr, pal::wood_dark, 2.4);
-            smooth_closed(cr, ellipse_pts(x, y - 120, 56, 52, 10));
-            outlined(cr, i % 2 ? hex(0x6fae5a) : hex(0x7dbb62), 2.4);
-            ellipse(cr, x - 18, y - 136, 18, 11, -0.4);
-            set(cr, hex(0xa5d487), 0.8);
-            cairo_fill(cr);
-            if (park) {
-                ellipse(cr, x + 20, y - 112, 7, 7);
-                outlined(cr, pal::red, 1.8);
+        tiled(wrap(i * 160.0 - scroll), 70, [&](double x) {
+            if (i % 3 == 0) {
+                round_rect(cr, x - 8, y - 90, 16, 96, 6);
+                outlined(cr, pal::wood_dark, 2.4);
+                smooth_closed(cr, ellipse_pts(x, y - 120, 56, 52, 10));
+                outlined(cr, i % 2 ? hex(0x6fae5a) : hex(0x7dbb62), 2.4);
+                ellipse(cr, x - 18, y - 136, 18, 11, -0.4);
+                set(cr, hex(0xa5d487), 0.8);
+                cairo_fill(cr);
+                if (park) {
+                    ellipse(cr, x + 20, y - 112, 7, 7);
+                    outlined(cr, pal::red, 1.8);
+                }
+            } else {
+                smooth_closed(cr, ellipse_pts(x, y - 10, 44, 28, 10));
+                outlined(cr, hex(0x73b35c), 2.4);
+                flower(cr, x - 14, y - 20, 4, pal::pink, 0.95);
+                flower(cr, x + 16, y - 14, 4, pal::white, 0.95);
             }
-        } else {
-            smooth_closed(cr, ellipse_pts(x, y - 10, 44, 28, 10));
-            outlined(cr, hex(0x73b35c), 2.4);
-            flower(cr, x - 14, y - 20, 4, pal::pink, 0.95);
-            flower(cr, x + 16, y - 14, 4, pal::white, 0.95);
-        }
+        });
     }
-    // grass field and the path
     cairo_rectangle(cr, 0, 440, 1280, 280);
     set(cr, hex(0x8cc56c));
     cairo_fill(cr);
@@ -405,44 +410,49 @@ void draw_outdoors(cairo_t* cr, int w, int h, double scroll, bool park) {
     cairo_set_line_width(cr, 4);
     set(cr, pal::ink, 0.8);
     cairo_stroke(cr);
-    cairo_move_to(cr, 0, 520);
-    cairo_curve_to(cr, 400, 500, 880, 540, 1280, 515);
-    cairo_line_to(cr, 1280, 660);
-    cairo_curve_to(cr, 880, 680, 400, 650, 0, 670);
+    cairo_move_to(cr, -10, 520);
+    cairo_line_to(cr, 1290, 520);
+    cairo_line_to(cr, 1290, 665);
+    cairo_line_to(cr, -10, 665);
     cairo_close_path(cr);
     outlined(cr, hex(0xe9cf9f), 2.6);
-    // pebbles and grass tufts move with the ground
-    for (int i = 0; i < 18; ++i) {
-        double x = std::fmod(i * 97.0 - off * 1.0 + 20 * period, period + 60) - 30;
-        double y = 560 + (i * 37 % 80);
-        ellipse(cr, x, y, 7 + i % 3 * 2, 4 + i % 2);
-        set(cr, hex(0xcfb283));
-        cairo_fill(cr);
+    for (int i = 0; i < 16; ++i) {
+        double y = 545 + (i * 37 % 100);
+        tiled(wrap(i * 80.0 + (i * 29 % 40) - scroll), 12, [&](double x) {
+            ellipse(cr, x, y, 7 + i % 3 * 2, 4 + i % 2);
+            set(cr, hex(0xcfb283));
+            cairo_fill(cr);
+        });
     }
-    for (int i = 0; i < 22; ++i) {
-        double x = std::fmod(i * 71.0 - off + 20 * period, period + 40) - 20;
-        double y = i % 2 ? 470 + (i * 13 % 30) : 690 + (i * 7 % 20);
-        cairo_move_to(cr, x - 6, y);
-        cairo_line_to(cr, x - 2, y - 14);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + 4, y - 16);
-        cairo_move_to(cr, x + 5, y);
-        cairo_line_to(cr, x + 10, y - 11);
-        cairo_set_line_width(cr, 3);
-        set(cr, pal::grass_dark);
-        cairo_stroke(cr);
+    for (int i = 0; i < 20; ++i) {
+        double y = i % 2 ? 470 + (i * 13 % 34) : 690 + (i * 7 % 20);
+        tiled(wrap(i * 64.0 + (i * 17 % 30) - scroll), 12, [&](double x) {
+            cairo_move_to(cr, x - 6, y);
+            cairo_line_to(cr, x - 2, y - 14);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + 4, y - 16);
+            cairo_move_to(cr, x + 5, y);
+            cairo_line_to(cr, x + 10, y - 11);
+            cairo_set_line_width(cr, 3);
+            set(cr, pal::grass_dark);
+            cairo_stroke(cr);
+        });
     }
     if (park) {
-        // a bench and a lamp post in the park variant
-        double bx = std::fmod(900 - off + 3 * period, period + 300) - 150;
-        round_rect(cr, bx - 80, 462, 160, 16, 5);
-        outlined(cr, pal::wood, 2.4);
-        round_rect(cr, bx - 80, 430, 160, 14, 5);
-        outlined(cr, pal::wood, 2.4);
-        for (double lx : {bx - 64, bx + 56}) {
-            cairo_rectangle(cr, lx, 478, 8, 28);
-            outlined(cr, pal::ink, 1.0);
-        }
+        tiled(wrap(900 - scroll), 90, [&](double bx) {
+            for (double lx : {bx - 64, bx + 56}) {
+                cairo_rectangle(cr, lx, 470, 8, 36);
+                outlined(cr, pal::wood_dark, 1.6);
+            }
+            round_rect(cr, bx - 80, 462, 160, 16, 5);
+            outlined(cr, pal::wood, 2.4);
+            round_rect(cr, bx - 80, 428, 160, 14, 5);
+            outlined(cr, pal::wood, 2.4);
+            cairo_rectangle(cr, bx - 70, 442, 6, 20);
+            cairo_rectangle(cr, bx + 62, 442, 6, 20);
+            set(cr, pal::wood_dark);
+            cairo_fill(cr);
+        });
     }
     cairo_restore(cr);
 }
