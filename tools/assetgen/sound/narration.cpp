@@ -23,7 +23,7 @@ constexpr Speaker SPEAKERS[] = {
 };
 
 constexpr double VOICE_PEAK_DB = -3.0;
-constexpr double BED_BELOW_VOICE_DB = 17.0;  // the bed's RMS under the voice's
+constexpr double BED_BELOW_VOICE_DB = 15.0;  // the bed's RMS under the voice's
 constexpr double TAIL_SEC = 0.8;             // quiet after the last word
 constexpr double MAX_TEMPO = 1.2;            // never rush the voice more than this
 
