@@ -1,0 +1,116 @@
+// The frame loop and the window: one thread; each frame polls input,
+// updates the UI with the elapsed seconds (timers, tweens, processing),
+// lays it out, draws and presents, then waits out the rest of 1/60 s.
+// step() is one frame, so a browser's main loop can drive it later.
+//
+// The design space is 1280 × 720 layout units, scaled to the window keeping
+// the aspect; the short side is widened (a larger window shows more), and
+// drawing happens at the output's pixel size (crisp on HiDPI).
+//
+// Headless: no window; a software renderer draws into a surface only when
+// a screenshot is asked for, so scripts run game time fast.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/signal.h"
+#include "engine/renderer.h"
+#include "engine/sdl_handles.h"
+#include "engine/ui.h"
+
+namespace velmora {
+
+constexpr float DESIGN_WIDTH = 1280;
+constexpr float DESIGN_HEIGHT = 720;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+struct AppOptions {
+    bool headless = false;
+    bool software = false;  // force the software renderer in a window
+    int width = 1280, height = 720;
+    std::string title = "Velmora";
+    // Quit after this many presented frames (0: never); for measurements.
+    int exit_after_frames = 0;
+};
+
+// Layout units → pixels for an output size, and the root's size in units.
+struct ViewFit {
+    float scale = 1;
+    Vec2 viewport{DESIGN_WIDTH, DESIGN_HEIGHT};
+};
+ViewFit fit_view(int pixel_w, int pixel_h);
+
+class App {
+public:
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the window and renderer (or the headless surface). false with a
+    // reason in `error` when there is no display or SDL cannot start.
+    bool init(const AppOptions& options, std::string* error = nullptr);
+    bool headless() const { return options_.headless; }
+    bool is_software() const { return software_; }
+    std::string renderer_name() const;
+
+    Ui& ui() { return ui_; }
+    Renderer& renderer() { return *renderer_; }
+
+    // One frame of the windowed loop; false once the program should end.
+    bool step();
+    // Runs step() until the end with the 60 fps cap.
+    void run();
+    void request_quit() { quit_ = true; }
+
+    // Headless (and tests): update and layout one frame of dt seconds
+    // without drawing.
+    void advance(double dt);
+    // Draws the current frame into a PNG; false when it cannot be written.
+    bool screenshot(const std::filesystem::path& file);
+    // Changes the output size (the window's, or the headless surface's).
+    void resize(int w, int h);
+    Vec2 output_size() const { return {static_cast<float>(out_w_), static_cast<float>(out_h_)}; }
+    float view_scale() const { return fit_.scale; }
+    // Window coordinates (points) to root layout units.
+    Vec2 to_design(Vec2 window_point) const;
+
+    // Seconds from init() to the first presented frame (0 before it).
+    double startup_seconds() const { return startup_seconds_; }
+    uint64_t presented_frames() const { return presented_; }
+
+    Signal<> close_requested;  // the window's close button; quits unless handled by a listener
+    bool close_quits = true;
+    Signal<> went_background;
+    Signal<> came_foreground;
+    Color clear_color = Color::hex(0xF7E7C4);
+
+private:
+    AppOptions options_;
+    WindowPtr window_;
+    RendererPtr sdl_renderer_;
+    SurfacePtr surface_;
+    std::unique_ptr<Renderer> renderer_;
+    Ui ui_;
+    ViewFit fit_;
+    int out_w_ = 1280, out_h_ = 720;
+    bool software_ = false;
+    bool quit_ = false;
+    bool sdl_started_ = false;
+    bool background_ = false;
+    uint64_t last_counter_ = 0;
+    uint64_t init_counter_ = 0;
+    double startup_seconds_ = 0;
+    uint64_t presented_ = 0;
+
+    bool open_window(std::string* error);
+    void open_headless();
+    void refresh_output_size();
+    void handle_event(const SDL_Event& e);
+    void draw_frame();
+};
+
+}  // namespace velmora

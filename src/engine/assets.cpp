@@ -1,0 +1,100 @@
+#include "engine/assets.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <SDL_image.h>
+
+namespace velmora {
+namespace {
+
+// System fonts from Debian's fonts-dejavu-core, used when the asset tree
+// has no font of its own (a bare build, a unit test).
+constexpr std::array<const char*, 2> SYSTEM_FONTS{
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+};
+constexpr std::array<const char*, 2> SYSTEM_BOLD_FONTS{
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+};
+
+bool file_exists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+AssetStore& assets() {
+    static AssetStore store;
+    return store;
+}
+
+void AssetStore::set_root(std::filesystem::path root) {
+    root_ = std::move(root);
+    images_.clear();
+}
+
+std::filesystem::path AssetStore::resolve(std::string_view path) const {
+    std::filesystem::path p{std::string(path)};
+    if (p.is_absolute()) return p;
+    return root_ / p;
+}
+
+bool AssetStore::exists(std::string_view path) const { return !path.empty() && file_exists(resolve(path)); }
+
+std::shared_ptr<Image> AssetStore::pixels(std::string_view path) const {
+    if (!exists(path)) return nullptr;
+    SurfacePtr s{IMG_Load(resolve(path).string().c_str())};
+    if (!s) return nullptr;
+    return std::make_shared<Image>(std::move(s), std::string(path));
+}
+
+ImagePtr AssetStore::image(std::string_view path) {
+    if (auto it = images_.find(path); it != images_.end()) {
+        if (auto held = it->second.lock()) return held;
+    }
+    std::shared_ptr<const Image> img = pixels(path);
+    if (img) images_[std::string(path)] = img;
+    return img;
+}
+
+std::vector<std::string> AssetStore::list_files(std::string_view folder, std::string_view extension) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(resolve(folder), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().filename().string();
+        if (!extension.empty() && !name.ends_with(extension)) continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> AssetStore::read_text(std::string_view path) const {
+    std::ifstream in(resolve(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string AssetStore::font_file(bool bold) const {
+    if (bold && exists("assets/fonts/fredoka_bold.ttf")) return resolve("assets/fonts/fredoka_bold.ttf").string();
+    if (exists("assets/fonts/fredoka.ttf")) return resolve("assets/fonts/fredoka.ttf").string();
+    for (const char* f : bold ? SYSTEM_BOLD_FONTS : SYSTEM_FONTS) {
+        if (file_exists(f)) return f;
+    }
+    for (const char* f : SYSTEM_FONTS) {
+        if (file_exists(f)) return f;
+    }
+    return {};
+}
+
+}  // namespace velmora

@@ -1,0 +1,108 @@
+// The renderer: draws pictures under any affine transform with a tint,
+// flat boxes (rounded, bordered, shadowed; anti-aliased masks cached as
+// nine-slices, never tessellated per frame), nine-patches, lines, arcs,
+// polygons, text and particle batches on an SDL_Renderer. Coordinates are a
+// node's local layout units; the transform takes them to output pixels.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/image.h"
+#include "engine/math.h"
+#include "engine/sdl_handles.h"
+#include "engine/style.h"
+#include "engine/text.h"
+
+namespace velmora {
+
+// One particle or sprite of a batch, in output pixels.
+struct SpriteQuad {
+    Vec2 centre;
+    float size = 1;
+    float rotation = 0;
+    Color color;
+};
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    // Clears the target; view_scale is layout units → pixels at the root.
+    void begin_frame(float view_scale, Color clear);
+    // Drops cached textures that were not used for a while.
+    void end_frame();
+    float view_scale() const { return view_scale_; }
+    uint64_t frame() const { return frame_; }
+    int draw_calls() const { return draw_calls_; }
+
+    // `src` in picture pixels (empty = whole picture).
+    void draw_image(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod);
+    // Nine-patch: `patch` is the border widths (left, top, right, bottom) in
+    // picture pixels, drawn at the same size in layout units.
+    void draw_nine_patch(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
+                         Color mod, bool draw_center = true);
+    void draw_box(const StyleBox& style, const Rect& dst, const Affine& xf, Color mod);
+    void fill_rect(const Rect& dst, const Affine& xf, Color c);
+    void draw_polyline(const std::vector<Vec2>& pts, float width, const Affine& xf, Color c, bool closed = false);
+    void draw_arc(Vec2 centre, float radius, float a0, float a1, float width, int segments, const Affine& xf, Color c);
+    void fill_convex(const std::vector<Vec2>& pts, const Affine& xf, Color c);
+    // One run of text with its top-left at `pos`.
+    void draw_text(std::string_view text, const FontSpec& font, Vec2 pos, const Affine& xf, Color c);
+    // A batch of soft round particles (or of `img` when given).
+    void draw_sprites(const std::vector<SpriteQuad>& quads, const Image* img);
+
+    // Clipping to a local rectangle's pixel bounds (nested clips intersect).
+    void push_clip(const Rect& local, const Affine& xf);
+    void pop_clip();
+
+    SDL_Texture* texture_for(const Image& img);
+
+private:
+    struct CachedTexture {
+        TexturePtr tex;
+        int w = 0, h = 0;
+        uint64_t version = 0;
+        uint64_t last_used = 0;
+    };
+    // A white mask of a rounded shape, drawn as a nine-slice around `slice`.
+    struct Mask {
+        TexturePtr tex;
+        int w = 0, h = 0;
+        int slice = 0;  // width of each border slice in pixels
+        int pad = 0;    // how far the mask reaches beyond the box
+        uint64_t last_used = 0;
+    };
+    using MaskKey = std::tuple<int, int, int, int, int, int, int, int, int>;
+
+    SDL_Renderer* sdl_;
+    float view_scale_ = 1;
+    uint64_t frame_ = 0;
+    int draw_calls_ = 0;
+    std::vector<SDL_Rect> clips_;
+    std::unordered_map<const Image*, CachedTexture> images_;
+    std::unordered_map<std::string, CachedTexture> texts_;
+    std::map<MaskKey, Mask> masks_;
+    TexturePtr dot_;
+    std::map<std::string, ImagePtr, std::less<>> patch_images_;
+
+    void set_mod(SDL_Texture* t, Color c, bool opaque);
+    void copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque);
+    void slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>& tex_slices, const Rect& dst,
+                const std::array<float, 4>& dst_slices, const Affine& xf, Color c, bool draw_center);
+    Mask& mask(int kind, const CornerRadii& radii_px, int border_px, int blur_px, int w_px, int h_px);
+    void geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
+};
+
+// Uniform scale of a transform (the square root of its area factor).
+float transform_scale(const Affine& xf);
+
+}  // namespace velmora

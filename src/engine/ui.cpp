@@ -1,0 +1,241 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+Ui::Ui() : root_(std::make_unique<Node>("root")) {
+    root_->set_ui(this);
+    root_->pointer_filter = PointerFilter::ignore;
+    root_->fit({0, 0, 1280, 720});
+}
+
+Ui::~Ui() {
+    // Nodes may reach the UI from their destructors (connections held by
+    // widgets); drop the tree while the rest is still whole.
+    root_.reset();
+}
+
+void Ui::set_viewport(Vec2 size) { root_->fit({0, 0, size.x, size.y}); }
+
+void Ui::add_tween(std::shared_ptr<Tween> t) { new_tweens_.push_back(std::move(t)); }
+
+Ui::TimerId Ui::after(double seconds, std::function<void()> fn, Node* bound) {
+    const TimerId id = next_timer_++;
+    timers_.push_back(Timer{id, seconds, -1, std::move(fn), bound ? bound->ref() : NodeRef<Node>{}, bound != nullptr});
+    return id;
+}
+
+Ui::TimerId Ui::after_frames(int frames, std::function<void()> fn, Node* bound) {
+    const TimerId id = next_timer_++;
+    timers_.push_back(Timer{id, 0, std::max(0, frames), std::move(fn), bound ? bound->ref() : NodeRef<Node>{}, bound != nullptr});
+    return id;
+}
+
+void Ui::cancel(TimerId id) {
+    for (Timer& t : timers_) {
+        if (t.id == id) t.fn = nullptr;
+    }
+}
+
+void Ui::update(double dt) {
+    ++frames_;
+    // Timers: those due fire in the order they were made; new ones made by a
+    // callback wait for the next frame.
+    std::vector<Timer> due;
+    for (Timer& t : timers_) {
+        if (!t.fn) continue;
+        if (t.frames_left >= 0) {
+            if (--t.frames_left <= 0) due.push_back(std::move(t)), t.fn = nullptr;
+        } else {
+            t.seconds_left -= dt;
+            if (t.seconds_left <= 1e-9) due.push_back(std::move(t)), t.fn = nullptr;
+        }
+    }
+    std::erase_if(timers_, [](const Timer& t) { return !t.fn; });
+    for (Timer& t : due) {
+        if (t.has_bound && !t.bound.get()) continue;
+        if (t.fn) t.fn();
+    }
+
+    // Tweens made during this frame start with the next one.
+    std::vector<std::shared_ptr<Tween>> running;
+    running.swap(tweens_);
+    for (auto& t : running) {
+        if (t->step(dt)) tweens_.push_back(std::move(t));
+    }
+    for (auto& t : new_tweens_) {
+        if (t->is_running()) tweens_.push_back(std::move(t));
+    }
+    new_tweens_.clear();
+
+    process_tree(*root_, dt);
+    free_queued();
+}
+
+void Ui::process_tree(Node& n, double dt) {
+    if (n.queued_free_) return;
+    n.process(dt);
+    // Copy: processing may add children.
+    const std::vector<Node*> kids = [&] {
+        std::vector<Node*> v;
+        for (auto& c : n.children_) v.push_back(c.get());
+        return v;
+    }();
+    for (Node* c : kids) process_tree(*c, dt);
+}
+
+void Ui::free_queued() {
+    // Freed nodes may queue others from their destructors; loop until done.
+    while (!to_free_.empty()) {
+        auto batch = std::move(to_free_);
+        to_free_.clear();
+        for (auto& ref : batch) {
+            if (Node* n = ref.get()) {
+                if (n == root_.get()) continue;
+                n->detach();  // the returned owner destroys it here
+            }
+        }
+    }
+}
+
+void Ui::layout() {
+    layout_node(*root_);
+    auto pending = std::move(resized_);
+    resized_.clear();
+    for (auto& ref : pending) {
+        if (Node* n = ref.get()) n->resized.emit();
+    }
+}
+
+void Ui::layout_node(Node& n) {
+    n.arrange();
+    for (auto& c : n.children_) {
+        if (c->visible_ && !c->queued_free_) layout_node(*c);
+    }
+}
+
+void Ui::draw(Renderer& r, const Affine& root_xf) {
+    draw_node(r, *root_, root_xf, Color::white());
+}
+
+void Ui::draw_node(Renderer& r, const Node& n, const Affine& parent_xf, Color parent_mod) {
+    if (!n.visible_ || n.queued_free_) return;
+    Color mod = parent_mod * n.tint_;
+    mod.a *= n.opacity_;
+    if (mod.a <= 0.001f) return;
+    const Affine xf = parent_xf * n.local_transform();
+    n.draw(Painter{r, xf, mod});
+    if (n.children_.empty()) return;
+    if (n.clip_contents) r.push_clip({0, 0, n.size_.x, n.size_.y}, xf);
+    for (const Node* c : n.draw_order()) draw_node(r, *c, xf, mod);
+    if (n.clip_contents) r.pop_clip();
+}
+
+Node* Ui::hit_node(Node& n, const Affine& parent_xf, Vec2 p) {
+    if (!n.visible_ || n.queued_free_) return nullptr;
+    const Affine xf = parent_xf * n.local_transform();
+    const auto inv = xf.inverse();
+    if (!inv) return nullptr;
+    const Vec2 local = inv->apply(p);
+    const bool inside = local.x >= 0 && local.y >= 0 && local.x < n.size_.x && local.y < n.size_.y;
+    if (n.clip_contents && !inside) return nullptr;
+    const auto& order = n.draw_order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (Node* h = hit_node(**it, xf, p)) return h;
+    }
+    if (inside && n.pointer_filter != PointerFilter::ignore) return &n;
+    return nullptr;
+}
+
+Node* Ui::hit_test(Vec2 p) { return hit_node(*root_, Affine{}, p); }
+
+void Ui::deliver(Node* target, PointerEvent e) {
+    // The target, then up through `pass` nodes until one stops it.
+    for (Node* n = target; n; n = n->parent_) {
+        if (n->pointer_filter == PointerFilter::ignore) continue;
+        NodeRef<Node> alive = n->ref();
+        e.local = n->to_local(e.global);
+        n->on_pointer(e);
+        if (!alive.get()) return;
+        n->pointer_input.emit(e);
+        if (!alive.get()) return;
+        if (n->pointer_filter == PointerFilter::stop) return;
+    }
+}
+
+void Ui::set_hovered(Node* n) {
+    Node* old = hovered_.get();
+    if (old == n) return;
+    hovered_ = n ? n->ref() : NodeRef<Node>{};
+    if (old) {
+        old->on_hover(false);
+        old->mouse_exited.emit();
+    }
+    if (n && hovered_.get() == n) {
+        n->on_hover(true);
+        n->mouse_entered.emit();
+    }
+}
+
+void Ui::pointer_move(Vec2 p) {
+    last_pointer_ = p;
+    Node* target = hit_test(p);
+    set_hovered(target);
+    PointerEvent e{PointerEvent::Type::move, p, {}, 0, 0, true};
+    // A pressed node follows the pointer even when it leaves it (dragging).
+    if (Node* pressed = pressed_.get(); pressed && pressed != target) {
+        e.local = pressed->to_local(p);
+        e.inside = false;
+        pressed->on_pointer(e);
+    }
+    if (target) deliver(target, e);
+}
+
+void Ui::pointer_down(Vec2 p, int button) {
+    pointer_move(p);
+    Node* target = hit_test(p);
+    if (!target || !target->focusable()) set_focus(nullptr);
+    if (!target) return;
+    if (target->focusable() && !target->is_disabled()) set_focus(target);
+    pressed_ = target->ref();
+    deliver(target, PointerEvent{PointerEvent::Type::down, p, {}, button, 0, true});
+}
+
+void Ui::pointer_up(Vec2 p, int button) {
+    pointer_move(p);
+    Node* pressed = pressed_.get();
+    pressed_ = {};
+    if (!pressed) return;
+    Node* target = hit_test(p);
+    bool inside = false;
+    for (Node* n = target; n; n = n->parent_) {
+        if (n == pressed) inside = true;
+    }
+    deliver(pressed, PointerEvent{PointerEvent::Type::up, p, {}, button, 0, inside});
+}
+
+void Ui::pointer_wheel(Vec2 p, float dy) {
+    if (Node* target = hit_test(p)) deliver(target, PointerEvent{PointerEvent::Type::wheel, p, {}, 0, dy, true});
+}
+
+void Ui::pointer_leave() { set_hovered(nullptr); }
+
+void Ui::set_focus(Node* n) {
+    Node* old = focused_.get();
+    if (old == n) return;
+    focused_ = n ? n->ref() : NodeRef<Node>{};
+    if (old) old->on_focus(false);
+    if (n) n->on_focus(true);
+}
+
+void Ui::key(const KeyEvent& e) {
+    if (Node* f = focused_.get(); f && f->is_visible_in_tree() && f->on_key(e)) return;
+    key_pressed.emit(e);
+}
+
+void Ui::text(std::string_view utf8) {
+    if (Node* f = focused_.get(); f && f->is_visible_in_tree()) f->on_text(utf8);
+}
+
+}  // namespace velmora

@@ -1,0 +1,97 @@
+// The UI tree and its frame work: the root node sized to the design
+// viewport, the per-frame update (timers, tweens, node processing, deferred
+// removal), the layout pass, drawing back to front, and pointer, key and text
+// input routed by draw order and pointer filters.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/signal.h"
+#include "engine/node.h"
+#include "engine/tween.h"
+
+namespace velmora {
+
+class Ui {
+public:
+    Ui();
+    ~Ui();
+    Ui(const Ui&) = delete;
+    Ui& operator=(const Ui&) = delete;
+
+    Node& root() { return *root_; }
+    // The root's size in layout units (1280 × 720 or wider on one side).
+    void set_viewport(Vec2 size);
+    Vec2 viewport() const { return root_->size(); }
+
+    // One frame's work before drawing: timers, tweens, process(dt) of every
+    // node, then the nodes queued for removal go.
+    void update(double dt);
+    // Sizes and places every visible node; emits `resized` afterwards.
+    void layout();
+    // Draws the tree; root_xf takes root units to output pixels.
+    void draw(Renderer& r, const Affine& root_xf);
+    uint64_t frame_count() const { return frames_; }
+
+    // ---- input in root units ---------------------------------------------
+    void pointer_move(Vec2 p);
+    void pointer_down(Vec2 p, int button = 1);
+    void pointer_up(Vec2 p, int button = 1);
+    void pointer_wheel(Vec2 p, float dy);
+    // The pointer left the window: hover ends.
+    void pointer_leave();
+    // Keys go to the focused node first; unhandled ones to key_pressed.
+    void key(const KeyEvent& e);
+    void text(std::string_view utf8);
+    Signal<const KeyEvent&> key_pressed;
+
+    // The topmost node under p that takes the pointer (null: none).
+    Node* hit_test(Vec2 p);
+    Node* hovered() const { return hovered_.get(); }
+    Node* focused() const { return focused_.get(); }
+    void set_focus(Node* n);
+
+    // ---- deferred work -------------------------------------------------
+    void add_tween(std::shared_ptr<Tween> t);
+    std::size_t tween_count() const { return tweens_.size() + new_tweens_.size(); }
+    using TimerId = uint64_t;
+    // Runs fn after `seconds` of updates; when `bound` is given, only if that
+    // node still exists then.
+    TimerId after(double seconds, std::function<void()> fn, Node* bound = nullptr);
+    // Runs fn after `frames` calls of update().
+    TimerId after_frames(int frames, std::function<void()> fn, Node* bound = nullptr);
+    void cancel(TimerId id);
+
+private:
+    friend class Node;
+    struct Timer {
+        TimerId id;
+        double seconds_left;
+        int frames_left;  // -1: timed by seconds
+        std::function<void()> fn;
+        NodeRef<Node> bound;
+        bool has_bound;
+    };
+    std::unique_ptr<Node> root_;
+    std::vector<std::shared_ptr<Tween>> tweens_, new_tweens_;
+    std::vector<Timer> timers_;
+    std::vector<NodeRef<Node>> to_free_;
+    std::vector<NodeRef<Node>> resized_;
+    NodeRef<Node> hovered_, focused_, pressed_;
+    Vec2 last_pointer_{-1e6f, -1e6f};
+    TimerId next_timer_ = 1;
+    uint64_t frames_ = 0;
+
+    void set_hovered(Node* n);
+    void process_tree(Node& n, double dt);
+    void layout_node(Node& n);
+    void draw_node(Renderer& r, const Node& n, const Affine& parent_xf, Color parent_mod);
+    Node* hit_node(Node& n, const Affine& parent_xf, Vec2 p);
+    void deliver(Node* target, PointerEvent e);
+    void free_queued();
+};
+
+}  // namespace velmora

@@ -1,0 +1,162 @@
+// velmora: the game. Options:
+//   --headless            no window (SDL's dummy video, software drawing)
+//   --script FILE         run a UI script (with --headless: the end-to-end
+//                         test and screenshot driver; "-" reads stdin)
+//   --data-dir DIR        the per-user data directory (or VELMORA_DATA_DIR)
+//   --assets DIR          the resource root holding assets/ (or VELMORA_ASSETS;
+//                         default: the folder of this program)
+//   --software            the software renderer even with a GPU
+//   --gallery             show the widget gallery
+//   --size W H            the window size in pixels
+//   --exit-after N        quit after N presented frames (measurements)
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "engine/app.h"
+#include "game/game_shell.h"
+#include "game/ui_script.h"
+#include "platform/data_dir.h"
+#include "script/runner.h"
+
+namespace {
+
+struct Args {
+    bool headless = false, software = false, gallery = false;
+    std::string script, data_dir, assets;
+    int width = 1280, height = 720, exit_after = 0;
+};
+
+int usage() {
+    std::cerr << "usage: velmora [--headless] [--script FILE] [--data-dir DIR] [--assets DIR] [--software] [--gallery]"
+                 " [--size W H]\n";
+    return 2;
+}
+
+bool to_int(std::string_view s, int& out) {
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view s = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (s == "--headless") a.headless = true;
+        else if (s == "--software") a.software = true;
+        else if (s == "--gallery") a.gallery = true;
+        else if (s == "--script") { if (!next(a.script)) return false; }
+        else if (s == "--data-dir") { if (!next(a.data_dir)) return false; }
+        else if (s == "--assets") { if (!next(a.assets)) return false; }
+        else if (s == "--size") {
+            if (i + 2 >= argc || !to_int(argv[i + 1], a.width) || !to_int(argv[i + 2], a.height)) return false;
+            i += 2;
+        } else if (s == "--exit-after") {
+            if (i + 1 >= argc || !to_int(argv[++i], a.exit_after)) return false;
+        } else return false;
+    }
+    return true;
+}
+
+// The resource root: --assets, VELMORA_ASSETS, else beside the program.
+std::filesystem::path resource_root(const Args& a) {
+    if (!a.assets.empty()) return a.assets;
+    if (const char* env = std::getenv("VELMORA_ASSETS"); env && *env) return env;
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path p = base;
+        SDL_free(base);
+        return p;
+    }
+    return ".";
+}
+
+// A fresh temporary folder for a script run without --data-dir, so a test
+// never touches the player's save.
+std::filesystem::path temporary_data_dir() {
+    std::error_code ec;
+    std::string tmpl = (std::filesystem::temp_directory_path(ec) / "velmora-ui-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return {};
+    return tmpl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace velmora;
+    Args args;
+    if (!parse(argc, argv, args)) return usage();
+    if (args.headless) {
+        // No display and no sound device: SDL's dummy drivers.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    ShellOptions opt;
+    opt.app.headless = args.headless;
+    opt.app.software = args.software;
+    opt.app.width = args.width;
+    opt.app.height = args.height;
+    opt.app.exit_after_frames = args.exit_after;
+    opt.asset_root = resource_root(args);
+    if (!args.script.empty() && args.data_dir.empty() && !std::getenv("VELMORA_DATA_DIR")) {
+        opt.data_dir = temporary_data_dir();
+        std::cerr << "velmora: data directory " << opt.data_dir.string() << '\n';
+    } else {
+        opt.data_dir = resolve_data_dir(args.data_dir);
+    }
+
+    GameShell shell;
+    std::string error;
+    if (!shell.init(opt, &error)) {
+        std::cerr << "velmora: cannot open a window (" << error
+                  << "); without a display run headless: velmora --headless --script FILE\n";
+        return 1;
+    }
+
+    if (!args.script.empty()) {
+        ScriptContext ctx;
+        ctx.data_dir = opt.data_dir;
+        ctx.out = &std::cout;
+        if (args.gallery) shell.show_gallery();
+        int status = 0;
+        if (args.script == "-") {
+            status = run_ui_script(shell, ctx, std::cin, std::cerr);
+        } else {
+            std::ifstream in(args.script);
+            if (!in) {
+                std::cerr << "velmora: cannot open " << args.script << '\n';
+                return 2;
+            }
+            status = run_ui_script(shell, ctx, in, std::cerr);
+        }
+        shell.use_services(nullptr, nullptr, {});
+        return status;
+    }
+
+    SystemClock clock;
+    Random random(static_cast<uint64_t>(clock.now() * 1000));
+    shell.start_own_services(clock, random, PlatformInfo{});
+    if (args.gallery) shell.show_gallery();
+    else shell.show_first_screen();
+    if (args.headless) {
+        // Nothing to show and nobody to drive it: one frame and done.
+        shell.app().advance(FRAME_SECONDS);
+        return 0;
+    }
+    shell.app().run();
+    if (args.exit_after > 0) std::cerr << "velmora: first frame after " << shell.app().startup_seconds() << " s\n";
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "game/services.h"
+
+namespace velmora {
+
+Services& services() {
+    static Services instance;
+    return instance;
+}
+
+}  // namespace velmora

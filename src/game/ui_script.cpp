@@ -1,0 +1,181 @@
+#include "game/ui_script.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/app.h"
+#include "engine/ui.h"
+#include "game/game_shell.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+// The longest `wait` a line may ask for: a day of game time.
+constexpr double MAX_WAIT_SEC = 24 * 3600;
+
+nlohmann::ordered_json rect_json(const Rect& r) {
+    auto round2 = [](float v) { return std::round(v * 100) / 100; };
+    return nlohmann::ordered_json::array({round2(r.x), round2(r.y), round2(r.w), round2(r.h)});
+}
+
+void collect(Node& n, nlohmann::ordered_json& out) {
+    if (!n.visible() || n.is_queued_for_removal()) return;
+    nlohmann::ordered_json e;
+    e["name"] = n.name();
+    e["kind"] = std::string(n.kind());
+    std::string text = n.display_text();
+    if (text.empty()) text = n.caption();
+    e["text"] = text;
+    e["rect"] = rect_json(n.global_rect());
+    e["visible"] = true;
+    e["disabled"] = n.is_disabled();
+    e["opacity"] = std::round(n.opacity() * 1000) / 1000;
+    out.push_back(std::move(e));
+    for (Node* c : n.draw_order()) collect(*c, out);
+}
+
+void find_matches(Node& n, std::string_view kind, std::string_view value, Node*& best) {
+    if (!n.visible() || n.is_queued_for_removal()) return;
+    bool match = false;
+    if (kind == "name") match = n.name() == value;
+    else if (kind == "text") match = !n.display_text().empty() && n.display_text() == value;
+    else if (kind == "caption") match = !n.caption().empty() && n.caption() == value;
+    if (match) best = &n;  // later in drawing order = on top
+    for (Node* c : n.draw_order()) find_matches(*c, kind, value, best);
+}
+
+void run_frames(GameShell& shell, ScriptContext& ctx, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) {
+        ctx.clock.advance(FRAME_SECONDS);
+        shell.app().advance(FRAME_SECONDS);
+    }
+}
+
+CommandError no_match(GameShell& shell, std::string_view selector) {
+    return "no node matches '" + std::string(selector) + "'; tree: " + ui_tree_json(shell.app().ui().root()).dump();
+}
+
+}  // namespace
+
+nlohmann::ordered_json ui_tree_json(Node& root) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    collect(root, out);
+    return out;
+}
+
+Node* select_node(Node& root, std::string_view selector, std::string* error) {
+    const std::size_t colon = selector.find(':');
+    const std::string_view kind = colon == std::string_view::npos ? std::string_view{} : selector.substr(0, colon);
+    if (kind != "name" && kind != "text" && kind != "caption") {
+        if (error) *error = "a selector is name:NAME, text:TEXT or caption:TEXT, not '" + std::string(selector) + "'";
+        return nullptr;
+    }
+    Node* best = nullptr;
+    find_matches(root, kind, selector.substr(colon + 1), best);
+    return best;
+}
+
+void register_ui_commands(CommandTable& t, GameShell& shell) {
+    GameShell* sh = &shell;
+    // `start` as velmora-sim does it, then the game's services are the
+    // script's and the first screen is shown.
+    t.after_start.push_back([sh](ScriptContext& ctx) {
+        sh->use_services(ctx.loc, ctx.game, ctx.platform);
+        sh->show_first_screen();
+        sh->app().advance(0);
+    });
+    auto pointer_target = [sh](std::string_view sel, Vec2& at) -> CommandError {
+        std::string err;
+        Node* n = select_node(sh->app().ui().root(), sel, &err);
+        if (!err.empty()) return err;
+        if (!n) return no_match(*sh, sel);
+        at = n->global_rect().centre();
+        return {};
+    };
+
+    t.add("size", {2, 2, false, "size W H", [sh](ScriptContext&, const ScriptLine& l) -> CommandError {
+                       const auto w = word_to_int(l.args[0].text), h = word_to_int(l.args[1].text);
+                       if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192) return "not a window size: " + l.args[0].text + " " + l.args[1].text;
+                       sh->app().resize(static_cast<int>(*w), static_cast<int>(*h));
+                       sh->app().advance(0);
+                       return {};
+                   }});
+    t.add("frames", {1, 1, false, "frames N", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
+                         const auto n = word_to_int(l.args[0].text);
+                         if (!n || *n < 0) return "not a number of frames from 0: " + l.args[0].text;
+                         run_frames(*sh, ctx, *n);
+                         return {};
+                     }});
+    t.add("wait", {1, 1, false, "wait S", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
+                       const auto s = word_to_double(l.args[0].text);
+                       if (!s || *s < 0 || *s > MAX_WAIT_SEC) return "not a number of seconds from 0: " + l.args[0].text;
+                       run_frames(*sh, ctx, static_cast<int64_t>(std::ceil(*s / FRAME_SECONDS - 1e-6)));
+                       return {};
+                   }});
+    t.add("click", {1, 1, false, "click SELECTOR", [sh, pointer_target](ScriptContext&, const ScriptLine& l) -> CommandError {
+                        Vec2 at;
+                        if (auto e = pointer_target(l.args[0].text, at); !e.empty()) return e;
+                        Ui& ui = sh->app().ui();
+                        ui.pointer_move(at);
+                        ui.pointer_down(at);
+                        ui.pointer_up(at);
+                        return {};
+                    }});
+    t.add("hover", {1, 1, false, "hover SELECTOR", [sh, pointer_target](ScriptContext&, const ScriptLine& l) -> CommandError {
+                        Vec2 at;
+                        if (auto e = pointer_target(l.args[0].text, at); !e.empty()) return e;
+                        sh->app().ui().pointer_move(at);
+                        return {};
+                    }});
+    t.add("unhover", {0, 0, false, "unhover", [sh](ScriptContext&, const ScriptLine&) -> CommandError {
+                          sh->app().ui().pointer_leave();
+                          return {};
+                      }});
+    t.add("type", {1, 1, false, "type TEXT", [sh](ScriptContext&, const ScriptLine& l) -> CommandError {
+                       sh->app().ui().text(l.args[0].text);
+                       return {};
+                   }});
+    t.add("key", {1, 1, false, "key COMBO", [sh](ScriptContext&, const ScriptLine& l) -> CommandError {
+                      const KeyEvent k = KeyEvent::parse(l.args[0].text);
+                      if (k.key == 0) return "unknown key: " + l.args[0].text;
+                      sh->app().ui().key(k);
+                      return {};
+                  }});
+    t.add("screenshot", {1, 1, false, "screenshot FILE", [sh](ScriptContext&, const ScriptLine& l) -> CommandError {
+                             sh->app().advance(0);
+                             if (!sh->app().screenshot(l.args[0].text)) return "cannot write the screenshot " + l.args[0].text;
+                             return {};
+                         }});
+    t.add("tree", {0, 0, false, "tree", [sh](ScriptContext& ctx, const ScriptLine&) -> CommandError {
+                       ctx.print_line(ui_tree_json(sh->app().ui().root()));
+                       return {};
+                   }});
+    t.add("gallery", {0, 0, false, "gallery", [sh](ScriptContext&, const ScriptLine&) -> CommandError {
+                          sh->show_gallery();
+                          sh->app().advance(0);
+                          return {};
+                      }});
+}
+
+int run_ui_script(GameShell& shell, ScriptContext& ctx, std::istream& in, std::ostream& err) {
+    CommandTable table = standard_commands();
+    register_ui_commands(table, shell);
+    ScriptRunner runner(ctx, std::move(table));
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const CommandError e = runner.run_line(line, number);
+        if (!e.empty()) {
+            err << "line " << number << ": " << e << '\n';
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace velmora

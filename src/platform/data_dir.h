@@ -1,0 +1,38 @@
+// The per-user data directory and the files in it (save file, settings,
+// markers, logs). Every operation that cannot act returns false or an empty
+// value; nothing is thrown.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The data directory: `cli_override` (from --data-dir) when given, else the
+// VELMORA_DATA_DIR environment value, else SDL's per-user preference path
+// (org "drevant", app "velmora"). The folder is created; empty when none
+// can be had.
+std::filesystem::path resolve_data_dir(std::string_view cli_override = {});
+
+// Files by name inside one folder.
+class DataFiles {
+public:
+    explicit DataFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path path(std::string_view name) const { return dir_ / std::string(name); }
+
+    bool exists(std::string_view name) const;
+    std::optional<std::string> read(std::string_view name) const;
+    // Writes through a temporary file in the same folder, flushed and
+    // renamed over the old one, so a crash never leaves half a file.
+    bool write(std::string_view name, std::string_view content) const;
+    bool append(std::string_view name, std::string_view content) const;
+    bool remove(std::string_view name) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace velmora
