@@ -168,7 +168,10 @@ bool Tween::step(double dt) {
             if (!group[i].done()) all_done = false;
         }
         if (!running_) return false;
-        if (!all_done) return true;
+        if (!all_done) {
+            pass_time_ += left;
+            return true;
+        }
         left -= used_max;
         pass_time_ += used_max;
         ++current_;

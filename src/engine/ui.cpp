@@ -160,7 +160,9 @@ void Ui::deliver(Node* target, PointerEvent e) {
         if (!alive.get()) return;
         n->pointer_input.emit(e);
         if (!alive.get()) return;
-        if (n->pointer_filter == PointerFilter::stop) return;
+        // The wheel goes on up to whatever scrolls; other events end at
+        // the first node that stops them.
+        if (n->pointer_filter == PointerFilter::stop && e.type != PointerEvent::Type::wheel) return;
     }
 }
 

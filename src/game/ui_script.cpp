@@ -153,6 +153,22 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                        ctx.print_line(ui_tree_json(sh->app().ui().root()));
                        return {};
                    }});
+    t.add("node", {1, 1, false, "node SELECTOR", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
+                       std::string err;
+                       Node* n = select_node(sh->app().ui().root(), l.args[0].text, &err);
+                       if (!err.empty()) return err;
+                       if (!n) return no_match(*sh, l.args[0].text);
+                       nlohmann::ordered_json j;
+                       j["name"] = n->name();
+                       j["kind"] = std::string(n->kind());
+                       j["text"] = n->display_text().empty() ? n->caption() : n->display_text();
+                       j["visible"] = n->is_visible_in_tree();
+                       j["disabled"] = n->is_disabled();
+                       j["hovered"] = n->is_hovered();
+                       j["focused"] = sh->app().ui().focused() == n;
+                       ctx.print_line(j);
+                       return {};
+                   }});
     t.add("gallery", {0, 0, false, "gallery", [sh](ScriptContext&, const ScriptLine&) -> CommandError {
                           sh->show_gallery();
                           sh->app().advance(0);

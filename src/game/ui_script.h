@@ -10,6 +10,8 @@
 //   key COMBO           a key or chord: ctrl+shift+d, f9, return, backspace
 //   screenshot FILE     draw the current frame into a PNG
 //   tree                the visible nodes as one JSON array
+//   node SEL            one node: name, kind, text, visible, disabled,
+//                       hovered, focused (for tests that check one widget)
 //   gallery             show the widget gallery
 // A selector is name:NAME, text:TEXT (a visible control showing exactly that
 // text) or caption:TEXT (a picture button with that hover caption); the

@@ -1,0 +1,176 @@
+// The renderer's pixels: rounded boxes with borders and shadows, tints that
+// darken and brighten, opacity, clipping, mirrored pictures and text.
+#include <gtest/gtest.h>
+
+#include "engine/containers.h"
+#include "engine/widgets.h"
+#include "engine/app.h"
+#include "engine_fixture.h"
+
+namespace velmora {
+namespace {
+
+using test::Canvas2D;
+using test::expect_color;
+
+const Color BG = Color::hex(0x202020);
+
+TEST(Render, RoundedBoxHasTransparentCornersFillAndBorder) {
+    Canvas2D c(200, 120);
+    c.renderer->begin_frame(1, BG);
+    StyleBox s = StyleBox::flat(Color::hex(0xE9B872), 20).with_border(4, Color::hex(0x5B8C7B));
+    c.renderer->draw_box(s, {10, 10, 180, 100}, Affine{}, Color::white());
+    expect_color(c.at(11, 11), BG);                      // outside the rounded corner
+    expect_color(c.at(100, 60), Color::hex(0xE9B872));   // the fill
+    expect_color(c.at(100, 12), Color::hex(0x5B8C7B));   // the border along the top
+    expect_color(c.at(188, 60), Color::hex(0x5B8C7B));   // and the right
+    expect_color(c.at(100, 5), BG);
+    // Anti-aliased: the curve of a corner has pixels between the colours.
+    bool blended = false;
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 10; x < 30; ++x) {
+            const Color p = c.at(x, y);
+            if (p.g > BG.g + 0.05f && p.g < Color::hex(0x5B8C7B).g - 0.05f) blended = true;
+        }
+    }
+    EXPECT_TRUE(blended);
+}
+
+TEST(Render, ShadowFallsBelowTheBox) {
+    Canvas2D c(200, 160);
+    const Color white = Color::white();
+    c.renderer->begin_frame(1, white);
+    StyleBox s = StyleBox::flat(white, 10).with_shadow({0, 0, 0, 0.5f}, 6, {0, 8});
+    c.renderer->draw_box(s, {40, 20, 120, 80}, Affine{}, Color::white());
+    EXPECT_LT(c.at(100, 104).r, 0.85f);  // under the bottom edge
+    EXPECT_GT(c.at(100, 14).r, 0.97f);   // none above the top edge
+    expect_color(c.at(100, 60), white);
+}
+
+TEST(Render, TintMultipliesAndBrightensAboveOne) {
+    struct Case {
+        Color tint;
+        Color expected;
+    };
+    const Color grey = Color::rgb8(100, 100, 100);
+    const Case cases[] = {
+        {{1, 1, 1, 1}, grey},
+        {{0.5f, 1, 1, 1}, Color::rgb8(50, 100, 100)},
+        {{2, 2, 2, 1}, Color::rgb8(200, 200, 200)},
+        {{3, 3, 3, 1}, Color::rgb8(255, 255, 255)},  // clamped
+    };
+    for (const Case& k : cases) {
+        Canvas2D c(40, 40);
+        Ui ui;
+        ui.set_viewport({40, 40});
+        auto* holder = ui.root().add<Node>();
+        holder->place(Anchor::full_rect);
+        holder->set_tint(k.tint);
+        auto* r = holder->add<ColorRect>(grey);
+        r->place(Anchor::full_rect);
+        ui.layout();
+        c.renderer->begin_frame(1, BG);
+        ui.draw(*c.renderer, Affine{});
+        expect_color(c.at(20, 20), k.expected);
+    }
+}
+
+TEST(Render, OpacityAndClippingApplyToChildren) {
+    Canvas2D c(100, 100);
+    Ui ui;
+    ui.set_viewport({100, 100});
+    auto* clip = ui.root().add<Node>();
+    clip->place(Anchor::top_left, {50, 50});
+    clip->clip_contents = true;
+    clip->set_opacity(0.5f);
+    auto* big = clip->add<ColorRect>(Color::white());
+    big->place(Anchor::top_left, {100, 100});
+    ui.layout();
+    c.renderer->begin_frame(1, Color::black());
+    ui.draw(*c.renderer, Affine{});
+    expect_color(c.at(25, 25), Color::rgb8(128, 128, 128), 3.f / 255);
+    expect_color(c.at(75, 75), Color::black());
+}
+
+TEST(Render, MirroredPictureIsFlipped) {
+    auto img = std::make_shared<Image>(2, 1);
+    Canvas cv(*img);
+    cv.fill_rect({0, 0, 1, 1}, Color::hex(0xFF0000));
+    cv.fill_rect({1, 0, 1, 1}, Color::hex(0x0000FF));
+    img->touch();
+    Canvas2D c(20, 10);
+    Ui ui;
+    ui.set_viewport({20, 10});
+    auto* p = ui.root().add<Picture>(img, Fit::stretch);
+    p->place(Anchor::full_rect);
+    ui.layout();
+    c.renderer->begin_frame(1, BG);
+    ui.draw(*c.renderer, Affine{});
+    EXPECT_GT(c.at(2, 5).r, 0.9f);
+    p->set_mirror(true);
+    c.renderer->begin_frame(1, BG);
+    ui.draw(*c.renderer, Affine{});
+    EXPECT_GT(c.at(2, 5).b, 0.9f);
+}
+
+TEST(Render, PictureFitModesPlaceThePicture) {
+    auto img = std::make_shared<Image>(200, 100);
+    Ui ui;
+    auto* p = ui.root().add<Picture>(img, Fit::contain);
+    p->place(Anchor::top_left, {100, 100});
+    ui.layout();
+    const Rect r = p->picture_rect();
+    EXPECT_NEAR(r.y, 25, 0.01);
+    EXPECT_NEAR(r.w, 100, 0.01);
+    EXPECT_NEAR(r.h, 50, 0.01);
+    p->fit = Fit::cover;
+    EXPECT_EQ(p->picture_rect(), (Rect{0, 0, 100, 100}));
+    Picture empty{ImagePtr{}};
+    EXPECT_EQ(empty.picture_rect(), Rect{});
+}
+
+TEST(Render, TextDrawsInItsColour) {
+    Canvas2D c(200, 60);
+    c.renderer->begin_frame(1, Color::white());
+    c.renderer->draw_text("ЩЩЩ", FontSpec{40, true, false}, {10, 5}, Affine{}, Color::hex(0x5B8C7B));
+    int inked = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (c.at(x, y).r < 0.5f) ++inked;
+        }
+    }
+    EXPECT_GT(inked, 100);
+    c.renderer->begin_frame(1, Color::white());
+    c.renderer->draw_text("ЩЩЩ", FontSpec{40, true, true}, {10, 5}, Affine{}, Color::hex(0x5B8C7B));
+    int oblique = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (c.at(x, y).r < 0.5f) ++oblique;
+        }
+    }
+    EXPECT_GT(oblique, 100);
+}
+
+TEST(ViewFitting, KeepsTheAspectAndWidensTheShortSide) {
+    struct Case {
+        int w, h;
+        float scale;
+        Vec2 viewport;
+    };
+    const Case cases[] = {
+        {1280, 720, 1, {1280, 720}},
+        {2560, 1440, 2, {1280, 720}},
+        {1920, 720, 1, {1920, 720}},   // wider window: more width shown
+        {1280, 1024, 1, {1280, 1024}}, // taller: more height
+        {640, 720, 0.5f, {1280, 1440}},
+    };
+    for (const Case& c : cases) {
+        const ViewFit f = fit_view(c.w, c.h);
+        EXPECT_NEAR(f.scale, c.scale, 1e-5) << c.w << "x" << c.h;
+        EXPECT_NEAR(f.viewport.x, c.viewport.x, 0.01);
+        EXPECT_NEAR(f.viewport.y, c.viewport.y, 0.01);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
