@@ -95,9 +95,18 @@ void add_room(Buffer& b, double amount) {
     for (std::size_t i = 0; i < b.size(); ++i) b[i] += wet[i];
 }
 
-Buffer finish(Buffer b, double fade_out) {
+// Rounds off the highest peaks (tanh), so sparse, spiky sounds carry more
+// body at the same peak level.
+void soft_limit(Buffer& b, double drive) {
+    normalize_peak(b, 0.0);
+    const double norm = std::tanh(drive);
+    for (float& s : b) s = float(std::tanh(drive * s) / norm);
+}
+
+Buffer finish(Buffer b, double fade_out, double drive = 0.0) {
     Biquad hp = Biquad::highpass(60.0);
     hp.run(b);
+    if (drive > 0.0) soft_limit(b, drive);
     remove_dc(b);
     fade_edges(b, 0.001, fade_out);
     normalize_peak(b, EFFECT_PEAK_DB);
@@ -199,7 +208,7 @@ Buffer treat_crunch() {
     Biquad soften = Biquad::lowpass(7500.0);
     soften.run(b);
     add_room(b, 0.2);
-    return finish(std::move(b), 0.06);
+    return finish(std::move(b), 0.06, 1.5);
 }
 
 // Footsteps: a trot of soft paw pads on wood with faint claw ticks, in the
@@ -224,7 +233,7 @@ Buffer footsteps() {
     Biquad floor = Biquad::peak(320.0, 1.5, 4.0);
     floor.run(b);
     add_room(b, 0.3);
-    return finish(std::move(b), 0.2);
+    return finish(std::move(b), 0.2, 1.5);
 }
 
 Job effect_job(const char* asset, Buffer (*make)()) {
