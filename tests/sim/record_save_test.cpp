@@ -131,10 +131,17 @@ TEST(Adoption, GivesANewPetItsStartingValues) {
         EXPECT_EQ(t, T0);
     }
     EXPECT_EQ(g->next_vaccination_due_unix, T0 + 59655);
+    // The calendar step: the one-time welcome bonus and the first month.
+    EXPECT_EQ(g->available_skips, 5);
+    EXPECT_TRUE(g->skip_welcome_bonus_pending);
+    EXPECT_TRUE(g->skip_welcome_bonus_given);
+    EXPECT_EQ(g->skip_last_awarded_month, 2);
+    EXPECT_EQ(g->last_report_month, 2);
     // Adoption saves.
     const json saved = w.read_save();
     EXPECT_EQ(saved["exists"], true);
     EXPECT_EQ(saved["created_unix"], T0);
+    EXPECT_EQ(saved["available_skips"], 5);
 }
 
 TEST(Adoption, OverwritesAnOldPetButKeepsTheFourCarriedFields) {
