@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/node.h"
+#include "platform/ini_file.h"
+
 namespace velmora {
 
 namespace {
@@ -13,13 +16,6 @@ bool make_buses(AudioEngine& engine) {
     engine.ensure_bus(AudioManager::MUSIC_BUS, MASTER_BUS);
     engine.ensure_bus(AudioManager::SFX_BUS, MASTER_BUS);
     return true;
-}
-
-std::string trim(std::string_view s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return std::string(s.substr(a, b - a));
 }
 
 std::string lower(std::string s) {
@@ -36,33 +32,28 @@ bool ends_with_mp3(std::string_view path) {
 std::optional<bool> read_audio_settings_muted(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string line, section;
-    bool muted = false;
-    while (std::getline(in, line)) {
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-        if (t.front() == '[') {
-            section = t.back() == ']' ? trim(std::string_view(t).substr(1, t.size() - 2)) : std::string();
-            continue;
-        }
-        const std::size_t eq = t.find('=');
-        if (section != "audio" || eq == std::string::npos || trim(std::string_view(t).substr(0, eq)) != "muted") {
-            continue;
-        }
-        const std::string v = lower(trim(std::string_view(t).substr(eq + 1)));
-        if (v == "true" || v == "1") muted = true;
-        else if (v == "false" || v == "0") muted = false;
-    }
-    return muted;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return IniFile::parse(text).get_bool("audio", "muted").value_or(false);
 }
 
 bool write_audio_settings(const std::filesystem::path& file, bool muted) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << "[audio]\n\nmuted=" << (muted ? "true" : "false") << "\n";
-    out.flush();
-    return bool(out);
+    IniFile ini;
+    ini.set_bool("audio", "muted", muted);
+    return ini.save(file);
 }
+
+namespace {
+class AudioPump : public Node {
+public:
+    explicit AudioPump(AudioManager& audio) : Node("audio_pump"), audio_(audio) { hide(); }
+    void process(double dt) override { audio_.update(dt); }
+
+private:
+    AudioManager& audio_;
+};
+}  // namespace
+
+std::unique_ptr<Node> make_audio_pump(AudioManager& audio) { return std::make_unique<AudioPump>(audio); }
 
 AudioManager::AudioManager(AudioManagerDeps deps)
     : engine_(deps.engine),

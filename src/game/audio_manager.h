@@ -21,6 +21,8 @@
 
 namespace velmora {
 
+class Node;
+
 struct AudioManagerDeps {
     AudioEngine& engine;
     std::filesystem::path asset_root;  // where "assets/audio/..." paths resolve
@@ -102,6 +104,10 @@ private:
     std::map<std::string, SoundRef, std::less<>> _own_cache;
     std::vector<std::unique_ptr<SoundPlayer>> _oneshots;
 };
+
+// A hidden node for the UI root whose per-frame processing calls
+// audio.update(dt): it advances the music's fade-in and reports ended sounds.
+std::unique_ptr<Node> make_audio_pump(AudioManager& audio);
 
 // The settings file's one value: `muted` in section `audio`. None when the
 // file cannot be read; false when the key is missing or not a bool.

@@ -40,6 +40,7 @@ bool GameShell::init(const ShellOptions& options, std::string* error) {
     audio_engine_->open();
     audio_ = std::make_unique<AudioManager>(
         AudioManagerDeps{*audio_engine_, options_.asset_root, options_.data_dir, false, &audio_random_});
+    app_.ui().root().add_child(make_audio_pump(*audio_));  // fades and ended sounds, every frame
     services().app = &app_;
     services().audio = audio_.get();
     return true;

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "../engine/audio_wav_fixture.h"
+#include "engine/node.h"
+#include "engine/ui.h"
 #include "game/audio_manager.h"
 
 namespace velmora {
@@ -80,6 +82,17 @@ TEST_F(AudioManagerTest, MusicFadesInLinearlyInDecibelsAndLoops) {
     am->play_music_path(OTHER_MUSIC, -3.0, 0.0);
     EXPECT_DOUBLE_EQ(am->music_player.volume_db(), -3.0);
     EXPECT_EQ(am->music_player.sound()->path(), (root_ / OTHER_MUSIC).string());
+}
+
+TEST_F(AudioManagerTest, ThePumpNodeAdvancesTheFadeWithTheFrameLoop) {
+    auto am = make();
+    Ui ui;
+    ui.root().add_child(make_audio_pump(*am));
+    am->play_music_path(MUSIC, -8.0, 1.2);
+    for (int i = 0; i < 36; ++i) ui.update(1.0 / 60);  // 0.6 s of frames
+    EXPECT_NEAR(am->music_player.volume_db(), -24.0, 1e-6);
+    for (int i = 0; i < 60; ++i) ui.update(1.0 / 60);
+    EXPECT_NEAR(am->music_player.volume_db(), -8.0, 1e-9);
 }
 
 TEST_F(AudioManagerTest, TheTrackAlreadyPlayingIsLeftAloneButRestartsAfterAStop) {
