@@ -30,6 +30,10 @@ TEST(AudioDevice, OpensOnTheDummyDriverAndDecodesFilesToTheOutputRate) {
     AudioEngine engine;
     ASSERT_TRUE(engine.open());
     EXPECT_TRUE(engine.open());  // twice is fine
+    {
+        AudioEngine second;  // the output has one owner
+        EXPECT_FALSE(second.open());
+    }
     const fs::path dir = temp_dir("decode");
     struct Case {
         const char* name;

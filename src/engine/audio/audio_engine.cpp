@@ -15,6 +15,9 @@ namespace {
 // immediate, long enough for slow machines.
 constexpr int DEVICE_BLOCK_FRAMES = 1024;
 
+// SDL2_mixer has one output: only one engine at a time may hold it.
+AudioEngine* g_open_engine = nullptr;
+
 struct ChunkDeleter {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
@@ -24,6 +27,7 @@ AudioEngine::AudioEngine() : core_(std::make_shared<Core>()) {}
 
 AudioEngine::~AudioEngine() {
     if (open_) {
+        g_open_engine = nullptr;
         Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
         Mix_Quit();
@@ -33,6 +37,7 @@ AudioEngine::~AudioEngine() {
 
 bool AudioEngine::open() {
     if (open_) return true;
+    if (g_open_engine) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     // Float stereo at our rate, and no format changes allowed: SDL converts
@@ -45,6 +50,7 @@ bool AudioEngine::open() {
     Mix_AllocateChannels(0);  // SDL2_mixer's own channels are not used
     Mix_HookMusic(&AudioEngine::device_callback, core_.get());
     open_ = true;
+    g_open_engine = this;
     return true;
 }
 

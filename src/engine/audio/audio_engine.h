@@ -29,6 +29,8 @@ public:
 
     // Opens the output device (SDL's audio subsystem, SDL2_mixer). Returns
     // whether sound can be heard; calling it again when open does nothing.
+    // The device has one owner: while another engine holds it, this one
+    // stays silent (false).
     bool open();
     bool is_open() const { return open_; }
 
