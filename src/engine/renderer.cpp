@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "engine/assets.h"
@@ -14,6 +15,7 @@ constexpr uint64_t MASK_CACHE_FRAMES = 600;
 // How far an oblique run leans: horizontal shift of its top per unit height.
 constexpr float OBLIQUE_SHEAR = 0.2f;
 constexpr int DOT_TEXTURE_SIZE = 32;
+constexpr int SHADOW_TILE = 256;
 
 SDL_Vertex vertex(Vec2 p, Color c, float u = 0, float v = 0) {
     return SDL_Vertex{{p.x, p.y}, {c.r8(), c.g8(), c.b8(), c.a8()}, {u, v}};
@@ -21,7 +23,10 @@ SDL_Vertex vertex(Vec2 p, Color c, float u = 0, float v = 0) {
 
 TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
     TexturePtr t{SDL_CreateTextureFromSurface(r, s)};
-    if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    if (t) {
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);  // a GPU then scales smoothly
+    }
     return t;
 }
 
@@ -29,7 +34,10 @@ TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
 
 float transform_scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void Renderer::begin_frame(float view_scale, Color clear) {
     ++frame_;
@@ -46,6 +54,8 @@ void Renderer::end_frame() {
     std::erase_if(images_, [&](const auto& e) { return frame_ - e.second.last_used > IMAGE_CACHE_FRAMES; });
     std::erase_if(texts_, [&](const auto& e) { return frame_ - e.second.last_used > TEXT_CACHE_FRAMES; });
     std::erase_if(masks_, [&](const auto& e) { return frame_ - e.second.last_used > MASK_CACHE_FRAMES; });
+    std::erase_if(derived_, [&](const auto& e) { return frame_ - e.second.last_used > IMAGE_CACHE_FRAMES / 4; });
+    std::erase_if(dots_, [&](const auto& e) { return frame_ - e.second.last_used > TEXT_CACHE_FRAMES; });
 }
 
 SDL_Texture* Renderer::texture_for(const Image& img) {
@@ -122,7 +132,76 @@ void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src0, const Rect
 
 void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod) {
     if (mod.a <= 0) return;
-    copy(texture_for(img), img.width(), img.height(), src, dst, xf, mod, img.is_opaque());
+    SDL_Texture* t = texture_for(img);
+    const bool whole = src.w <= 0 || (src == Rect{0, 0, img.size().x, img.size().y});
+    if (software_ && t && whole && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && img.surface()) {
+        // The software renderer scales with nearest pixels on every draw; a
+        // picture shown at one size for two frames running is scaled once,
+        // smoothly, and copied 1:1 from then on.
+        const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
+        const int w = static_cast<int>(std::round(p1.x) - std::round(p0.x));
+        const int h = static_cast<int>(std::round(p1.y) - std::round(p0.y));
+        if (w > 0 && h > 0 && (w != img.width() || h != img.height())) {
+            Derived* e = derived(img, {&img, w, h, 0, false});
+            if (e && !e->tex) {
+                SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
+                if (out && SDL_SoftStretchLinear(img.surface(), nullptr, out.get(), nullptr) == 0) {
+                    e->tex = texture_from(sdl_, out.get());
+                    e->w = w;
+                    e->h = h;
+                }
+            }
+            if (e && e->tex) {
+                copy(e->tex.get(), w, h, {}, dst, xf, mod, img.is_opaque());
+                return;
+            }
+        }
+    }
+    if (software_ && t && whole && !xf.is_axis_aligned()) {
+        const float sx = std::sqrt(xf.a * xf.a + xf.b * xf.b), sy = std::sqrt(xf.c * xf.c + xf.d * xf.d);
+        if (std::fabs(xf.a * xf.c + xf.b * xf.d) < 1e-3f * sx * sy) {
+            // A steady rotation is drawn once into a texture of its bounding
+            // box; the software renderer would rotate the picture anew on
+            // every draw.
+            const bool mirrored = xf.a * xf.d - xf.b * xf.c < 0;
+            const float angle = (mirrored ? std::atan2(-xf.b, -xf.a) : std::atan2(xf.b, xf.a)) * 180 / std::numbers::pi_v<float>;
+            const int w = static_cast<int>(std::round(dst.w * sx)), h = static_cast<int>(std::round(dst.h * sy));
+            Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, static_cast<int>(std::lround(angle * 100)), mirrored}) : nullptr;
+            if (e && !e->tex) {
+                const float rad = angle * std::numbers::pi_v<float> / 180;
+                const int bw = static_cast<int>(std::ceil(std::fabs(w * std::cos(rad)) + std::fabs(h * std::sin(rad)))) + 2;
+                const int bh = static_cast<int>(std::ceil(std::fabs(w * std::sin(rad)) + std::fabs(h * std::cos(rad)))) + 2;
+                TexturePtr target{SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh)};
+                if (target) {
+                    SDL_Texture* old_target = SDL_GetRenderTarget(sdl_);
+                    SDL_SetRenderTarget(sdl_, target.get());
+                    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+                    SDL_RenderClear(sdl_);
+                    SDL_SetTextureColorMod(t, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(t, 255);
+                    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+                    const SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
+                    SDL_RenderCopyExF(sdl_, t, nullptr, &d, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                    SDL_SetRenderTarget(sdl_, old_target);
+                    if (!clips_.empty()) SDL_RenderSetClipRect(sdl_, &clips_.back());
+                    SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+                    e->tex = std::move(target);
+                    e->w = bw;
+                    e->h = bh;
+                }
+            }
+            if (e && e->tex) {
+                const Vec2 centre = xf.apply(dst.centre());
+                copy(e->tex.get(), e->w, e->h, {},
+                     {std::round(centre.x - e->w / 2.f), std::round(centre.y - e->h / 2.f), static_cast<float>(e->w),
+                      static_cast<float>(e->h)},
+                     Affine{}, mod, false);
+                return;
+            }
+        }
+    }
+    copy(t, img.width(), img.height(), src, dst, xf, mod, img.is_opaque());
 }
 
 void Renderer::slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>& ts, const Rect& dst,
@@ -199,8 +278,11 @@ Renderer::Mask& Renderer::mask(int kind, const CornerRadii& r, int border, int b
     const float max_r = std::max({r[0], r[1], r[2], r[3]});
     m.pad = kind == 2 ? blur + 1 : 0;
     m.slice = m.pad + static_cast<int>(std::ceil(std::max(max_r, static_cast<float>(border)) + (kind == 2 ? blur : 0))) + 1;
-    m.w = w > 0 ? w + 2 * m.pad : 2 * m.slice + 1;
-    m.h = h > 0 ? h + 2 * m.pad : 2 * m.slice + 1;
+    // A shadow's straight soft edges are copied in tiles of the mask's own
+    // middle, never stretched (stretching blends slowly in software).
+    const int middle = kind == 2 ? SHADOW_TILE : 1;
+    m.w = w > 0 ? w + 2 * m.pad : 2 * m.slice + middle;
+    m.h = h > 0 ? h + 2 * m.pad : 2 * m.slice + middle;
     Image img(m.w, m.h);
     Canvas canvas(img);
     const Rect box{static_cast<float>(m.pad), static_cast<float>(m.pad), static_cast<float>(m.w - 2 * m.pad),
@@ -220,7 +302,28 @@ Renderer::Mask& Renderer::mask(int kind, const CornerRadii& r, int border, int b
         return 1 - t * t * (3 - 2 * t);
     });
     m.tex = texture_from(sdl_, img.surface());
+    m.pixels = std::make_shared<Image>(std::move(img));
     return m;
+}
+
+SDL_Texture* Renderer::coloured(Mask& m, Color c) {
+    constexpr std::size_t MAX_COLOURS = 6;
+    const uint32_t key = (uint32_t(c.a8()) << 24) | (uint32_t(c.r8()) << 16) | (uint32_t(c.g8()) << 8) | c.b8();
+    if (auto it = m.coloured.find(key); it != m.coloured.end()) return it->second.get();
+    if (m.coloured.size() >= MAX_COLOURS) m.coloured.clear();  // an animated colour: start over
+    SDL_Surface* src = m.pixels->surface();
+    SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!out) return m.tex.get();
+    const uint32_t rgb = key & 0xFFFFFFu;
+    for (int y = 0; y < src->h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
+        auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < src->w; ++x) o[x] = ((((in[x] >> 24) * c.a8() + 127) / 255) << 24) | rgb;
+    }
+    TexturePtr t = texture_from(sdl_, out.get());
+    SDL_Texture* raw = t.get();
+    m.coloured[key] = std::move(t);
+    return raw;
 }
 
 void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf, Color mod) {
@@ -241,7 +344,30 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
     const int border = static_cast<int>(std::round(style.border_width * s));
     const int wpx = static_cast<int>(std::round(dst.w * s)), hpx = static_cast<int>(std::round(dst.h * s));
 
-    auto draw_mask = [&](int kind, int blur, const Rect& rect, Color c) {
+    const bool upright = xf.is_axis_aligned() && xf.a > 0 && xf.d > 0;
+    const Color fill = (style.bg * mod).clamped();
+    // The pixel rectangle of the box when drawn upright.
+    auto snap = [&](const Rect& r) {
+        const Vec2 p0 = xf.apply(r.pos()), p1 = xf.apply({r.right(), r.bottom()});
+        const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
+        return SDL_Rect{x0, y0, static_cast<int>(std::round(p1.x)) - x0, static_cast<int>(std::round(p1.y)) - y0};
+    };
+    auto solid = [&](int x, int y, int w, int h, Color c) {
+        if (w <= 0 || h <= 0) return;
+        SDL_SetRenderDrawBlendMode(sdl_, c.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, c.r8(), c.g8(), c.b8(), c.a8());
+        const SDL_Rect r{x, y, w, h};
+        ++draw_calls_;
+        SDL_RenderFillRect(sdl_, &r);
+    };
+    auto corner = [&](SDL_Texture* t, int sx, int sy, int sl, int dx, int dy) {
+        const SDL_Rect src{sx, sy, sl, sl}, dst{dx, dy, sl, sl};
+        ++draw_calls_;
+        SDL_RenderCopy(sdl_, t, &src, &dst);
+    };
+
+    auto draw_mask = [&](int kind, int blur, const Rect& rect, Color c0, bool centre) {
+        const Color c = c0.clamped();
         if (c.a <= 0) return;
         const float max_r = std::max({rpx[0], rpx[1], rpx[2], rpx[3]});
         const int need = 2 * (static_cast<int>(std::ceil(std::max(max_r, static_cast<float>(border)) + blur)) + 1) + 1;
@@ -251,18 +377,78 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
         const Rect area{rect.x - pad, rect.y - pad, rect.w + 2 * pad, rect.h + 2 * pad};
         if (exact) {
             copy(m.tex.get(), m.w, m.h, {}, area, xf, c, false);
+            return;
+        }
+        const int sl = m.slice;
+        const SDL_Rect px = upright ? snap(area) : SDL_Rect{};
+        if (!upright || px.w < 2 * sl + 1 || px.h < 2 * sl + 1) {
+            const float k = static_cast<float>(sl);
+            slices(m.tex.get(), m.w, m.h, {k, k, k, k}, area, {k / s, k / s, k / s, k / s}, xf, c, centre);
+            return;
+        }
+        // Upright and pixel-snapped: the corners are copied 1:1 and the
+        // straight parts, whose coverage is whole, are plain rectangles
+        // (cheap in the software renderer). Only a shadow's soft edges are
+        // stretched strips.
+        SDL_Texture* t = coloured(m, c);
+        set_mod(t, Color::white(), false);
+        const int x1 = px.x + px.w - sl, y1 = px.y + px.h - sl, in_w = px.w - 2 * sl, in_h = px.h - 2 * sl;
+        corner(t, 0, 0, sl, px.x, px.y);
+        corner(t, m.w - sl, 0, sl, x1, px.y);
+        corner(t, 0, m.h - sl, sl, px.x, y1);
+        corner(t, m.w - sl, m.h - sl, sl, x1, y1);
+        if (kind == 0) {
+            solid(px.x + sl, px.y, in_w, px.h, c);
+            solid(px.x, px.y + sl, sl, in_h, c);
+            solid(x1, px.y + sl, sl, in_h, c);
+        } else if (kind == 1) {
+            solid(px.x + sl, px.y, in_w, border, c);
+            solid(px.x + sl, px.y + px.h - border, in_w, border, c);
+            solid(px.x, px.y + sl, border, in_h, c);
+            solid(px.x + px.w - border, px.y + sl, border, in_h, c);
         } else {
-            const float sl = static_cast<float>(m.slice);
-            slices(m.tex.get(), m.w, m.h, {sl, sl, sl, sl}, area, {sl / s, sl / s, sl / s, sl / s}, xf, c, true);
+            // Under an opaque box only the outer rows of each edge show.
+            int top = sl, bottom = 0, left = sl, right = 0;
+            if (!centre) {
+                const int ox = static_cast<int>(std::round(style.shadow_offset.x * s));
+                const int oy = static_cast<int>(std::round(style.shadow_offset.y * s));
+                top = std::clamp(m.pad - oy + 1, 0, sl);
+                bottom = std::clamp(sl - m.pad - oy - 1, 0, sl);
+                left = std::clamp(m.pad - ox + 1, 0, sl);
+                right = std::clamp(sl - m.pad - ox - 1, 0, sl);
+            }
+            auto run = [&](bool horizontal, int src_x, int src_y, int dst_x, int dst_y, int length, int from, int to) {
+                const int thick = to - from;
+                if (thick <= 0) return;
+                for (int done = 0; done < length; done += SHADOW_TILE) {
+                    const int n = std::min(SHADOW_TILE, length - done);
+                    const SDL_Rect src = horizontal ? SDL_Rect{src_x, src_y + from, n, thick} : SDL_Rect{src_x + from, src_y, thick, n};
+                    const SDL_Rect dst = horizontal ? SDL_Rect{dst_x + done, dst_y + from, n, thick}
+                                                    : SDL_Rect{dst_x + from, dst_y + done, thick, n};
+                    ++draw_calls_;
+                    SDL_RenderCopy(sdl_, t, &src, &dst);
+                }
+            };
+            run(true, sl, 0, px.x + sl, px.y, in_w, 0, top);
+            run(true, sl, m.h - sl, px.x + sl, y1, in_w, bottom, sl);
+            run(false, 0, sl, px.x, px.y + sl, in_h, 0, left);
+            run(false, m.w - sl, sl, x1, px.y + sl, in_h, right, sl);
+            if (centre) solid(px.x + sl, px.y + sl, in_w, in_h, c);
         }
     };
 
     if (style.shadow_color.a > 0 && (style.shadow_size > 0 || style.shadow_offset != Vec2{})) {
         const Rect sh{dst.x + style.shadow_offset.x, dst.y + style.shadow_offset.y, dst.w, dst.h};
-        draw_mask(2, static_cast<int>(std::round(style.shadow_size * s)), sh, style.shadow_color * mod);
+        // Under an opaque box the middle of the shadow is never seen.
+        const int blur = static_cast<int>(std::round(style.shadow_size * s));
+        const float max_r = std::max({rpx[0], rpx[1], rpx[2], rpx[3]});
+        const float inner = std::ceil(max_r + blur) + 1;  // slice minus pad, in pixels
+        const bool hidden = fill.a8() == 255 && std::fabs(style.shadow_offset.x * s) < inner &&
+                            std::fabs(style.shadow_offset.y * s) < inner;
+        draw_mask(2, blur, sh, style.shadow_color * mod, !hidden);
     }
-    draw_mask(0, 0, dst, style.bg * mod);
-    if (border > 0) draw_mask(1, 0, dst, style.border_color * mod);
+    draw_mask(0, 0, dst, style.bg * mod, true);
+    if (border > 0) draw_mask(1, 0, dst, style.border_color * mod, true);
 }
 
 void Renderer::fill_rect(const Rect& dst, const Affine& xf, Color c0) {
@@ -362,20 +548,26 @@ void Renderer::draw_text(std::string_view text, const FontSpec& font, Vec2 pos, 
     float s = transform_scale(xf);
     if (s > view_scale_ * 0.8f && s < view_scale_ * 1.25f) s = view_scale_;
     const int px = std::max(4, static_cast<int>(std::lround(font.size * s)));
-    std::string key = std::to_string(px) + (font.bold ? "b:" : ":");
+    // Rendered in its own colour: a copy without colour modulation takes
+    // the software renderer's fast blending path.
+    const Color k8 = c.clamped();
+    char head[32];
+    std::snprintf(head, sizeof head, "%d%c%02x%02x%02x:", px, font.bold ? 'b' : 'r', k8.r8(), k8.g8(), k8.b8());
+    std::string key = head;
     key.append(text);
     CachedTexture& e = texts_[key];
     e.last_used = frame_;
     if (!e.tex) {
         TTF_Font* f = fonts().get(px, font.bold);
         if (!f) return;
-        SurfacePtr surf{TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{255, 255, 255, 255})};
+        SurfacePtr surf{TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{k8.r8(), k8.g8(), k8.b8(), 255})};
         if (!surf) return;
         e.tex = texture_from(sdl_, surf.get());
         e.w = surf->w;
         e.h = surf->h;
     }
     if (!e.tex) return;
+    c = Color{1, 1, 1, k8.a};
     const float k = font.size / static_cast<float>(px);
     const Rect dst{pos.x, pos.y, e.w * k, e.h * k};
     if (!font.oblique) {
@@ -386,9 +578,53 @@ void Renderer::draw_text(std::string_view text, const FontSpec& font, Vec2 pos, 
     copy(e.tex.get(), e.w, e.h, {}, dst, xf * shear, c, false);
 }
 
+Renderer::Derived* Renderer::derived(const Image& img, const DerivedKey& key) {
+    Derived& e = derived_[key];
+    if (e.first_seen == 0 || e.version != img.version()) {
+        e = Derived{};
+        e.first_seen = frame_;
+        e.version = img.version();
+    }
+    e.last_used = frame_;
+    return e.first_seen < frame_ ? &e : nullptr;
+}
+
+SDL_Texture* Renderer::dot_texture(int size, Color c) {
+    const Color k = c.clamped();
+    // Alpha in 32 steps: a fading particle reuses a few textures.
+    const uint32_t alpha = std::min(255u, ((k.a8() + 4u) / 8u) * 8u);
+    const uint32_t key_colour = (alpha << 24) | (uint32_t(k.r8()) << 16) | (uint32_t(k.g8()) << 8) | k.b8();
+    CachedTexture& e = dots_[{size, key_colour}];
+    e.last_used = frame_;
+    if (!e.tex) {
+        Image dot(size, size);
+        Canvas canvas(dot);
+        const float r = size / 2.f;
+        canvas.paint({0, 0, static_cast<float>(size), static_cast<float>(size)}, Color(k.r, k.g, k.b, alpha / 255.f),
+                     [&](float x, float y) { return std::clamp((1 - (Vec2{x, y} - Vec2{r, r}).length() / r) * 3, 0.f, 1.f); });
+        e.tex = texture_from(sdl_, dot.surface());
+        e.w = e.h = size;
+    }
+    return e.tex.get();
+}
+
 void Renderer::draw_sprites(const std::vector<SpriteQuad>& quads, const Image* img) {
     if (quads.empty()) return;
     SDL_Texture* t = img ? texture_for(*img) : nullptr;
+    if (!t && software_) {
+        // Round dots look the same at any rotation: copied 1:1 from a
+        // texture of their pixel size and colour.
+        for (const SpriteQuad& q : quads) {
+            const int size = std::clamp(static_cast<int>(std::lround(q.size)), 1, 128);
+            if (q.color.a <= 0.02f) continue;
+            SDL_Texture* d = dot_texture(size, q.color);
+            const SDL_Rect dst{static_cast<int>(std::lround(q.centre.x - size / 2.f)), static_cast<int>(std::lround(q.centre.y - size / 2.f)),
+                               size, size};
+            ++draw_calls_;
+            SDL_RenderCopy(sdl_, d, nullptr, &dst);
+        }
+        return;
+    }
     if (!t) {
         if (!dot_) {
             Image dot(DOT_TEXTURE_SIZE, DOT_TEXTURE_SIZE);

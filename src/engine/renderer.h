@@ -73,9 +73,26 @@ private:
         uint64_t version = 0;
         uint64_t last_used = 0;
     };
+    // A picture prepared for one way of drawing it (a size, or a size with a
+    // rotation and mirror): made once it is seen in two frames running.
+    struct Derived {
+        TexturePtr tex;
+        int w = 0, h = 0;
+        uint64_t version = 0;
+        uint64_t first_seen = 0, last_used = 0;
+    };
+    // (picture, width, height, angle in hundredths of a degree, mirrored)
+    using DerivedKey = std::tuple<const Image*, int, int, int, bool>;
+    std::map<DerivedKey, Derived> derived_;
+    // The entry for this frame's draw, ready (tex set) when steady.
+    Derived* derived(const Image& img, const DerivedKey& key);
     // A white mask of a rounded shape, drawn as a nine-slice around `slice`.
     struct Mask {
-        TexturePtr tex;
+        TexturePtr tex;                 // white, for colour modulation
+        std::shared_ptr<Image> pixels;  // the white coverage
+        // Copies already in a colour: drawn without modulation, which the
+        // software renderer blends several times faster.
+        std::map<uint32_t, TexturePtr> coloured;
         int w = 0, h = 0;
         int slice = 0;  // width of each border slice in pixels
         int pad = 0;    // how far the mask reaches beyond the box
@@ -84,6 +101,7 @@ private:
     using MaskKey = std::tuple<int, int, int, int, int, int, int, int, int>;
 
     SDL_Renderer* sdl_;
+    bool software_ = false;
     float view_scale_ = 1;
     uint64_t frame_ = 0;
     int draw_calls_ = 0;
@@ -92,12 +110,16 @@ private:
     std::unordered_map<std::string, CachedTexture> texts_;
     std::map<MaskKey, Mask> masks_;
     TexturePtr dot_;
+    // Soft dots by pixel size and colour (particles), copied 1:1.
+    std::map<std::tuple<int, uint32_t>, CachedTexture> dots_;
+    SDL_Texture* dot_texture(int size, Color c);
     std::map<std::string, ImagePtr, std::less<>> patch_images_;
 
     void set_mod(SDL_Texture* t, Color c, bool opaque);
     void copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque);
     void slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>& tex_slices, const Rect& dst,
                 const std::array<float, 4>& dst_slices, const Affine& xf, Color c, bool draw_center);
+    SDL_Texture* coloured(Mask& m, Color c);
     Mask& mask(int kind, const CornerRadii& radii_px, int border_px, int blur_px, int w_px, int h_px);
     void geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
 };
