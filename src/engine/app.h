@@ -59,6 +59,8 @@ public:
 
     Ui& ui() { return ui_; }
     Renderer& renderer() { return *renderer_; }
+    // The window (null when headless), for what only a window has (its icon).
+    SDL_Window* window() const { return window_.get(); }
 
     // One frame of the windowed loop; false once the program should end.
     bool step();

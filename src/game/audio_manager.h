@@ -55,6 +55,10 @@ public:
     // A sound for a screen's own player (the intro's voice track, the bath's
     // loops), loaded once per path like the rest; none when missing.
     SoundRef load_sound(std::string_view path) { return _load(_own_cache, path); }
+    // Loads into the cache that play_music_path / play_sfx_path read, so a
+    // sound the loading overlay preloaded is served from memory later.
+    SoundRef preload_music(std::string_view path) { return _load(_music_cache, path); }
+    SoundRef preload_sfx(std::string_view path) { return _load(_sfx_cache, path); }
     // Plays a sound once on a player of its own that goes away when the sound
     // ends (the main menu's click, which must outlive the menu). On Master
     // unless another bus is named.

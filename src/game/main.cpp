@@ -23,6 +23,9 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "engine/app.h"
+#include "engine/assets.h"
+#include "game/app_settings.h"
+#include "game/game_program.h"
 #include "game/game_shell.h"
 #include "game/ui_script.h"
 #include "platform/data_dir.h"
@@ -83,6 +86,13 @@ std::filesystem::path resource_root(const Args& a) {
     return ".";
 }
 
+// The window's icon from the asset tree (none when the picture is missing).
+void set_window_icon(velmora::App& app) {
+    constexpr const char* APP_ICON = "assets/ui/app_icon.png";
+    if (!app.window()) return;
+    if (auto img = velmora::assets().image(APP_ICON)) SDL_SetWindowIcon(app.window(), img->surface());
+}
+
 // A fresh temporary folder for a script run without --data-dir, so a test
 // never touches the player's save.
 std::filesystem::path temporary_data_dir() {
@@ -125,6 +135,10 @@ int main(int argc, char** argv) {
                   << "); without a display run headless: velmora --headless --script FILE\n";
         return 1;
     }
+
+    // The start-up flow: registry, loading overlay, update check, settings.
+    GameProgram program(shell, AppSettings::load(opt.asset_root / AppSettings::FILE_NAME));
+    set_window_icon(shell.app());
 
     if (!args.script.empty()) {
         ScriptContext ctx;

@@ -3,6 +3,8 @@
 // A pointer left null means the service is absent (tests, tools).
 #pragma once
 
+#include <filesystem>
+
 #include "core/platform.h"
 
 namespace velmora {
@@ -12,6 +14,9 @@ class Loc;
 class GameData;
 class AudioManager;
 class Notifications;
+class AppUpdate;
+class LoadingScreen;
+struct AppSettings;
 
 struct Services {
     App* app = nullptr;
@@ -20,6 +25,11 @@ struct Services {
     AudioManager* audio = nullptr;
     Notifications* notifications = nullptr;
     PlatformInfo platform;
+    AppUpdate* app_update = nullptr;
+    LoadingScreen* loading = nullptr;
+    const AppSettings* settings = nullptr;
+    // The per-user data directory (save file, settings, the intro marker).
+    std::filesystem::path data_dir;
 };
 
 // The one set of the running program (all null until main fills it).

@@ -1,0 +1,92 @@
+#include "game/game_program.h"
+
+#include "engine/app.h"
+#include "game/game_shell.h"
+#include "game/game_world.h"
+#include "game/intro_video.h"
+#include "game/main_menu.h"
+#include "game/services.h"
+#include "game/update_popup.h"
+#include "platform/http_curl.h"
+#include "platform/open_url.h"
+#include "services/app_update.h"
+#include "services/game_data.h"
+
+namespace velmora {
+namespace {
+
+// Moves the update check's request on every frame (the answer arrives as a
+// continuation of the frame loop, never on a thread).
+class HttpPump : public Node {
+public:
+    explicit HttpPump(HttpClient& http) : Node("http_pump"), http_(http) {}
+    void process(double) override { http_.poll(); }
+
+private:
+    HttpClient& http_;
+};
+
+}  // namespace
+
+GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClient* http)
+    : shell_(shell), settings_(settings) {
+    if (!http) {
+        own_http_ = std::make_unique<CurlHttpClient>();
+        http = own_http_.get();
+    }
+    http_ = http;
+    shell_.app().ui().root().add<HttpPump>(*http_);
+
+    SceneRegistry& reg = scenes();
+    reg.add(SceneRegistry::MAIN_MENU, [] { return std::make_unique<MainMenu>(); });
+    reg.add(SceneRegistry::INTRO_VIDEO, [] { return std::make_unique<IntroVideo>(); });
+    reg.add(SceneRegistry::GAME_WORLD, [] { return std::make_unique<GameWorld>(); });
+
+    // The overlay lies above the screen layer, under the update popup.
+    GameShell* sh = &shell_;
+    loading_ = std::make_unique<LoadingScreen>(LoadingScreen::Deps{
+        shell_.app().ui().root(), [sh](std::unique_ptr<Node> screen) { sh->show(std::move(screen)); }, reg,
+        services().audio});
+    services().loading = loading_.get();
+    services().settings = &settings_;
+    services().data_dir = shell_.data_dir();
+
+    // Background and close save the game (and schedule the reminders).
+    auto leave = [] {
+        if (GameData* g = services().game_data; g && g->has_save()) g->save_game();
+    };
+    App& app = shell_.app();
+    background_ = app.went_background.connect(leave);
+    close_ = app.close_requested.connect(leave);
+
+    shell_.first_screen = [this] {
+        start_run();
+        return build_main_menu();
+    };
+}
+
+GameProgram::~GameProgram() {
+    shell_.first_screen = nullptr;
+    update_connection_.disconnect();
+    services().loading = nullptr;
+    services().app_update = nullptr;
+    services().settings = nullptr;
+}
+
+void GameProgram::start_run() {
+    update_connection_.disconnect();
+    app_update_ = std::make_unique<AppUpdate>(services().platform.kind, http_, settings_.version_host);
+    services().app_update = app_update_.get();
+    GameShell* sh = &shell_;
+    update_connection_ = app_update_->update_available.connect([sh](std::string version, std::string apk_url) {
+        show_update_popup(sh->app().ui().root(), version, apk_url, [](std::string_view url) { return open_url(url); });
+    });
+    loading_->start_run(services().loc, true);
+}
+
+std::unique_ptr<Node> GameProgram::build_main_menu() {
+    SceneBuilder b = scenes().load(SceneRegistry::MAIN_MENU);
+    return b ? b() : nullptr;
+}
+
+}  // namespace velmora

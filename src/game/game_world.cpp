@@ -1,0 +1,69 @@
+#include "game/game_world.h"
+
+#include "engine/assets.h"
+#include "engine/widgets.h"
+#include "game/audio_manager.h"
+#include "game/services.h"
+#include "game/ui_helpers.h"
+#include "screens/onboarding_screen.h"
+#include "screens/pet_screen.h"
+#include "services/game_data.h"
+
+namespace velmora {
+
+GameWorld::GameWorld() : Node("game_world") {
+    place(Anchor::full_rect);
+    if (assets().exists(ROOM_BACKGROUND)) {
+        auto* room = add<Picture>(std::string_view(ROOM_BACKGROUND), Fit::cover, "world_background");
+        room->place(Anchor::full_rect);
+    }
+    auto* wash = add<ColorRect>(WARM_WASH, "world_wash");
+    wash->place(Anchor::full_rect);
+    host_ = add<Node>("world_host");
+    host_->place(Anchor::full_rect);
+    // After the host, so the controls lie above whichever screen is current.
+    UIHelpers::attach_top_right_controls(*this);
+    if (AudioManager* audio = services().audio) audio->play_music_path(MUSIC, MUSIC_DB, MUSIC_FADE_SEC);
+    if (GameData* game = services().game_data) debug_state_ = game->debug_state_changed.connect([this] { route(); });
+    route();
+}
+
+GameWorld::~GameWorld() {
+    screen_event_.disconnect();
+    debug_state_.disconnect();
+}
+
+void GameWorld::route() {
+    GameData* game = services().game_data;
+    if (game && game->has_save()) show_pet_screen();
+    else show_onboarding();
+}
+
+void GameWorld::show_onboarding() {
+    auto screen = std::make_unique<OnboardingScreen>();
+    OnboardingScreen* raw = screen.get();
+    _show(std::move(screen), Current::onboarding);
+    screen_event_ = raw->finished.connect([this] { show_pet_screen(); });
+}
+
+void GameWorld::show_pet_screen() {
+    auto screen = std::make_unique<PetScreen>();
+    PetScreen* raw = screen.get();
+    _show(std::move(screen), Current::pet_screen);
+    screen_event_ = raw->request_reset.connect([this] {
+        if (GameData* game = services().game_data) game->reset_all();
+        show_onboarding();
+    });
+}
+
+void GameWorld::_show(std::unique_ptr<Node> screen, Current which) {
+    // The old screen goes first (its events can no longer reach us).
+    screen_event_.disconnect();
+    if (Node* old = screen_.get()) old->queue_free();
+    screen->place(Anchor::full_rect);
+    Node* added = host_->add_child(std::move(screen));
+    screen_ = added->ref();
+    current_ = which;
+}
+
+}  // namespace velmora
