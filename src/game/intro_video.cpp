@@ -85,6 +85,11 @@ void IntroVideo::_start_clip() {
     end_intro();
 }
 
+std::string IntroVideo::caption() const {
+    if (!playing_ || index_ < 0 || index_ >= static_cast<int>(queue_.size())) return {};
+    return folder_ + queue_[static_cast<std::size_t>(index_)] + " @" + std::to_string(static_cast<int>(fps_));
+}
+
 void IntroVideo::_next_clip() {
     playing_ = false;
     ++index_;

@@ -32,6 +32,9 @@ public:
     ~IntroVideo() override;
     std::string_view kind() const override { return "IntroVideo"; }
     void process(double dt) override;
+    // The clip playing, where its frames come from and at what rate
+    // ("assets/sprites/intro/ru_1 @24"), for scripts; empty when none plays.
+    std::string caption() const override;
 
     // Stops the clip and its sound, writes the marker ("1"; a failed write is
     // ignored) and changes to the game world; once only.

@@ -172,7 +172,7 @@ LoadingScreen::LoadingScreen(Deps deps) : deps_(std::move(deps)) {
     auto* veil = node->add<ColorRect>(Color{0, 0, 0, 0.3f}, "loading_veil");
     veil->place(Anchor::full_rect);
     if (assets().exists(WORDMARK_RU)) {
-        wordmark_ = node->add<Picture>(std::string_view(WORDMARK_RU), Fit::contain, "loading_wordmark");
+        wordmark_ = node->add<AssetPicture>(WORDMARK_RU, Fit::contain, "loading_wordmark");
         wordmark_->set_anchors(0.5f, 0, 0.5f, 0);
         wordmark_->set_offsets(-WORDMARK_HALF_WIDTH, WORDMARK_TOP, WORDMARK_HALF_WIDTH, WORDMARK_BOTTOM);
     }
@@ -231,7 +231,7 @@ void LoadingScreen::start_run(Loc* loc, bool fresh_run) {
 void LoadingScreen::_refresh_wordmark() {
     if (!wordmark_) return;
     const bool en = loc_ && loc_->lang == "en" && assets().exists(WORDMARK_EN);
-    wordmark_->set_image(assets().image(en ? WORDMARK_EN : WORDMARK_RU));
+    wordmark_->show_asset(en ? WORDMARK_EN : WORDMARK_RU);
 }
 
 void LoadingScreen::set_progress(double p) {

@@ -20,6 +20,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
+#include "game/asset_picture.h"
 #include "game/scene_registry.h"
 
 namespace velmora {
@@ -84,6 +85,7 @@ public:
     // when missing or not a JSON object.
     std::shared_ptr<const nlohmann::json> resource(std::string_view path) const;
     Node& overlay();
+    const std::string& status_text() const { return status_->text(); }
     Color accent() const;
 
     // Raised when a change has put its screen in place (tests, tools).
@@ -112,7 +114,7 @@ private:
     std::size_t next_index_ = 0;
 
     LoadingOverlay* overlay_ = nullptr;
-    Picture* wordmark_ = nullptr;
+    AssetPicture* wordmark_ = nullptr;
     Label* status_ = nullptr;
     ProgressBar* bar_ = nullptr;
     Loc* loc_ = nullptr;

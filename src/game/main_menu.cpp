@@ -93,7 +93,7 @@ MainMenu::MainMenu() : Node("main_menu") {
 
     const bool has_wordmark = assets().exists(WORDMARK_RU);
     if (has_wordmark) {
-        wordmark_ = add<Picture>(std::string_view(WORDMARK_RU), Fit::contain, "menu_wordmark");
+        wordmark_ = add<AssetPicture>(WORDMARK_RU, Fit::contain, "menu_wordmark");
         wordmark_->set_anchors(0.5f, 0, 0.5f, 0);
         wordmark_->set_offsets(-WORDMARK_HALF_WIDTH, WORDMARK_TOP, WORDMARK_HALF_WIDTH, WORDMARK_BOTTOM);
     }
@@ -107,7 +107,8 @@ MainMenu::MainMenu() : Node("main_menu") {
     }
     for (std::size_t i = 0; i < BUTTON_IDS.size(); ++i) {
         const std::string id = BUTTON_IDS[i];
-        auto* b = column->add<PictureButton>(load_skin_picture(BUTTON_SKINS[i]), "menu_btn_" + id);
+        auto* b = column->add<SkinButton>("menu_btn_" + id);
+        if (ImagePtr skin = load_skin_picture(BUTTON_SKINS[i])) b->set_skin(BUTTON_SKINS[i], std::move(skin));
         b->set_min_size(BUTTON_SIZE);
         b->h_flags.fill = false;
         b->focus_on_click = false;
@@ -138,18 +139,19 @@ void MainMenu::refresh_language_assets() {
     const bool en = is_english();
     if (wordmark_) {
         const bool use_en = en && assets().exists(WORDMARK_EN);
-        wordmark_->set_image(assets().image(use_en ? WORDMARK_EN : WORDMARK_RU));
+        wordmark_->show_asset(use_en ? WORDMARK_EN : WORDMARK_RU);
     }
     if (spacer_) spacer_->set_min_size({0, en ? BUTTON_GAP_EN : BUTTON_GAP});
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        PictureButton* b = buttons_[i];
+        SkinButton* b = buttons_[i];
         const std::string_view en_skin = BUTTON_SKINS_EN[i];
         ImagePtr en_picture = en && !en_skin.empty() ? load_skin_picture(en_skin) : nullptr;
-        ImagePtr picture = en_picture ? en_picture : load_skin_picture(BUTTON_SKINS[i]);
-        b->set_min_size(en_picture ? BUTTON_SIZE_EN : BUTTON_SIZE);
+        const bool use_en = en_picture != nullptr;
+        ImagePtr picture = use_en ? en_picture : load_skin_picture(BUTTON_SKINS[i]);
+        b->set_min_size(use_en ? BUTTON_SIZE_EN : BUTTON_SIZE);
         // A skin that does not exist leaves the look as it was.
         if (picture) {
-            b->set_image(std::move(picture));
+            b->set_skin(use_en ? std::string(en_skin) : std::string(BUTTON_SKINS[i]), std::move(picture));
             b->background.reset();
         }
     }

@@ -12,6 +12,7 @@
 
 #include "engine/node.h"
 #include "engine/widgets.h"
+#include "game/asset_picture.h"
 
 namespace velmora {
 
@@ -53,9 +54,9 @@ public:
     static std::string play_target();
 
 private:
-    Picture* wordmark_ = nullptr;
+    AssetPicture* wordmark_ = nullptr;
     Node* spacer_ = nullptr;
-    std::array<PictureButton*, BUTTON_IDS.size()> buttons_{};
+    std::array<SkinButton*, BUTTON_IDS.size()> buttons_{};
     std::string click_sfx_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/app.h"
 #include "engine/ui.h"
 #include "game/game_shell.h"
+#include "game/shell_commands.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
@@ -179,6 +180,7 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
 int run_ui_script(GameShell& shell, ScriptContext& ctx, std::istream& in, std::ostream& err) {
     CommandTable table = standard_commands();
     register_ui_commands(table, shell);
+    register_shell_commands(table, shell);
     ScriptRunner runner(ctx, std::move(table));
     std::string line;
     int number = 0;
