@@ -521,7 +521,9 @@ Pose lie_pose(const Build& b) {
     p.tail_angle = 2.2;
     p.tail_curl = 0.3;
     shift(p, b.adult ? 4 : 22, 0);
-    return neutral_face(p);
+    Pose r = neutral_face(p);
+    r.tail_len = 0.78;  // tucked along the body
+    return r;
 }
 
 Pose bow_pose(const Build& b) {

@@ -131,6 +131,18 @@ JobGraph::Stats JobGraph::run(const std::string& source_dir, const std::string& 
             ++stats.cached;
         }
     }
+    // Jobs with the same key make the same bytes: only the first one runs, the
+    // others wait for it and share its cached file.
+    std::map<std::string, int> first_with_key;
+    std::vector<char> alias(jobs_.size(), 0);
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+        if (!wanted[i] || done[i]) continue;
+        auto [it, fresh] = first_with_key.emplace(jobs_[i].key, int(i));
+        if (!fresh) {
+            alias[i] = 1;
+            jobs_[i].deps.push_back(it->second);
+        }
+    }
     for (size_t i = 0; i < jobs_.size(); ++i) {
         if (!wanted[i] || done[i]) continue;
         ++to_run;
@@ -160,15 +172,21 @@ JobGraph::Stats JobGraph::run(const std::string& source_dir, const std::string& 
             ctx.source_dir = source_dir;
             bool inputs_ok = true;
             for (int d : job.deps) {
+                if (alias[static_cast<size_t>(id)]) break;
                 std::string p = cache_path(jobs_[static_cast<size_t>(d)]);
                 if (!fs::exists(p)) inputs_ok = false;
                 ctx.inputs.push_back(p);
             }
             std::string final_path = cache_path(job);
             std::string tmp = final_path + ".tmp" + std::to_string(id);
-            bool ok = inputs_ok && job.run && job.run(ctx, tmp);
             std::error_code rec;
-            if (ok) fs::rename(tmp, final_path, rec);
+            bool ok = false;
+            if (alias[static_cast<size_t>(id)]) {
+                ok = fs::exists(final_path);
+            } else {
+                ok = inputs_ok && job.run && job.run(ctx, tmp);
+                if (ok) fs::rename(tmp, final_path, rec);
+            }
             if (!ok || rec) {
                 fs::remove(tmp, rec);
                 ++failed;

@@ -1,0 +1,340 @@
+// The generated asset tree against the manifest of every path the game names
+// (tools/assetgen/manifest.txt): existence and kind of every file, frame
+// counts, frame sizes, seamless loops, intro lengths against their voice
+// tracks, and the generator's same bytes at any job count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "image_checks.h"
+
+namespace fs = std::filesystem;
+using namespace velmora::asset_test;
+
+namespace {
+
+std::string env(const char* name) {
+    static const std::map<std::string, std::string> defaults = {
+        {"VELMORA_SOURCE_DIR", DEFAULT_VELMORA_SOURCE_DIR}, {"VELMORA_ASSETS_ROOT", DEFAULT_VELMORA_ASSETS_ROOT},
+        {"ASSETGEN", DEFAULT_ASSETGEN},   {"ASSETGEN_FONTS", DEFAULT_ASSETGEN_FONTS},
+        {"ASSETGEN_WORK", DEFAULT_ASSETGEN_WORK}};
+    const char* v = std::getenv(name);
+    if (v && *v) return v;
+    auto it = defaults.find(name);
+    return it == defaults.end() ? "" : it->second;
+}
+std::string root() { return env("VELMORA_ASSETS_ROOT"); }
+std::string frame(const std::string& dir, int i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "f_%03d.png", i);
+    return root() + "/" + dir + buf;
+}
+
+struct Entry {
+    std::string kind, path;
+    int count = 0;
+};
+
+std::vector<Entry> manifest() {
+    std::ifstream in(env("VELMORA_SOURCE_DIR") + "/tools/assetgen/manifest.txt");
+    std::vector<Entry> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ss(line);
+        Entry e;
+        ss >> e.kind >> e.path >> e.count;
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<Entry> of_kind(const std::string& kind) {
+    std::vector<Entry> out;
+    for (const auto& e : manifest())
+        if (e.kind == kind) out.push_back(e);
+    return out;
+}
+
+std::vector<std::string> pngs_in(const std::string& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(root() + "/" + dir, ec))
+        if (f.path().extension() == ".png") out.push_back(f.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int count_frames(const std::string& dir) {
+    int n = 0;
+    while (fs::exists(frame(dir, n + 1))) ++n;
+    return n;
+}
+
+// Runs a command, returning its standard output; the exit status goes to `status`.
+std::string run(const std::string& cmd, int& status) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    status = pclose(p);
+    return out;
+}
+
+}  // namespace
+
+TEST(Manifest, IsReadAndCoversEveryKindOfEntry) {
+    auto m = manifest();
+    ASSERT_FALSE(m.empty()) << "manifest not found under VELMORA_SOURCE_DIR";
+    std::set<std::string> kinds;
+    for (const auto& e : m) kinds.insert(e.kind);
+    EXPECT_EQ(kinds, (std::set<std::string>{"file", "frames", "pngs", "optional"}));
+}
+
+TEST(Manifest, EveryFileExistsWithTheRightContent) {
+    std::vector<std::string> bad;
+    for (const auto& e : of_kind("file")) {
+        std::string why = check_file_content(root() + "/" + e.path);
+        if (!why.empty()) bad.push_back(e.path + ": " + why);
+    }
+    EXPECT_TRUE(bad.empty()) << bad.size() << " bad files, first: " << (bad.empty() ? "" : bad.front());
+}
+
+TEST(Manifest, FrameClipsHaveExactlyTheirFrameCounts) {
+    for (const auto& e : of_kind("frames")) {
+        EXPECT_EQ(count_frames(e.path), e.count) << e.path;
+        EXPECT_FALSE(fs::exists(frame(e.path, e.count + 1))) << e.path << " has frames past its end";
+    }
+}
+
+TEST(Manifest, ListedFoldersHoldFrames) {
+    for (const auto& e : of_kind("pngs")) EXPECT_FALSE(pngs_in(e.path).empty()) << e.path;
+}
+
+TEST(Manifest, TheAdultClipsHaveTheTimedCounts) {
+    // the avatar's timing depends on these exact lengths
+    const std::map<std::string, int> adult = {{"walk", 75}, {"playbow", 24}, {"sniff", 25},
+                                              {"eat", 48},  {"rest_sleep", 96}, {"wake", 19}};
+    for (const auto& [clip, n] : adult)
+        for (const char* base : {"character_clips", "character_clips_web"})
+            EXPECT_EQ(count_frames(std::string("assets/sprites/") + base + "/beagle_" + clip + "/"), n) << clip;
+    // the puppy's walk: stand-up 1-19, cycle 19-44, sit-down from 45 on; no puppy wake
+    EXPECT_GT(count_frames("assets/sprites/character_clips/beagle_puppy_walk/"), 45);
+    EXPECT_EQ(count_frames("assets/sprites/character_clips/beagle_puppy_wake/"), 0);
+}
+
+TEST(Manifest, NamesEveryAssetPathInTheGameSources) {
+    // Every literal asset path in the game's code must be in the manifest (or be
+    // a folder of it, or an optional fallback), so the tree and the code agree.
+    std::set<std::string> files;
+    std::vector<std::string> prefixes, optional;
+    for (const auto& e : manifest()) {
+        if (e.kind == "optional") optional.push_back(e.path);
+        else if (e.kind == "file") files.insert(e.path);
+        else prefixes.push_back(e.path);
+    }
+    auto known = [&](const std::string& p) {
+        if (files.count(p)) return true;
+        for (const auto& o : optional)
+            if (p.rfind(o, 0) == 0) return true;
+        for (const auto& d : prefixes)
+            if (p.rfind(d, 0) == 0 || d.rfind(p, 0) == 0) return true;
+        for (const auto& f : files)
+            if (p.back() == '/' && f.rfind(p, 0) == 0) return true;
+        // a resource named without its extension
+        return files.count(p + ".json") > 0;
+    };
+    std::regex literal("\"(assets/[^\"%<]*)\"");
+    std::vector<std::string> unknown;
+    for (const char* dir : {"src/game", "src/screens", "src/engine", "src/services", "src/platform"}) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(env("VELMORA_SOURCE_DIR") + "/" + dir, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            auto ext = it->path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::string text = read_bytes(it->path().string());
+            for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
+                std::string p = (*m)[1];
+                if (p.size() >= 3 && p.compare(p.size() - 3, 3, "...") == 0) continue;  // prose, not a path
+                if (!known(p)) unknown.push_back(p + " (" + it->path().filename().string() + ")");
+            }
+        }
+    }
+    EXPECT_TRUE(unknown.empty()) << "not in the manifest: " << (unknown.empty() ? "" : unknown.front()) << " and "
+                                 << (unknown.empty() ? 0 : unknown.size() - 1) << " more";
+}
+
+TEST(Frames, ClipsAndPosesStandInsideTransparentFrames) {
+    std::vector<std::string> pictures;
+    for (const auto& e : of_kind("frames"))
+        if (e.path.find("character_clips") != std::string::npos)
+            for (int i = 1; i <= e.count; ++i) pictures.push_back(frame(e.path, i));
+    for (const auto& e : of_kind("file"))
+        if (e.path.rfind("assets/sprites/characters/", 0) == 0) pictures.push_back(root() + "/" + e.path);
+    ASSERT_GT(pictures.size(), 100u);
+    std::vector<std::string> bad;
+    for (const auto& p : pictures) {
+        Image img = load_png(p);
+        if (!img) {
+            bad.push_back(p + ": unreadable");
+            continue;
+        }
+        Coverage c = coverage(img.get());
+        if (!c.any_opaque) bad.push_back(p + ": empty");
+        else if (!c.corners_clear) bad.push_back(p + ": opaque corner");
+        else if (c.touches_side) bad.push_back(p + ": figure cut at the side");
+    }
+    std::string all;
+    for (const auto& b : bad) all += "\n  " + b;
+    EXPECT_TRUE(bad.empty()) << bad.size() << " bad frames:" << all;
+}
+
+TEST(Frames, EveryFolderHasOneSizeAndTheWebSetIsLighter) {
+    auto dims = [](const std::string& p) {
+        Image img = load_png(p);
+        return img ? std::pair{cairo_image_surface_get_width(img.get()), cairo_image_surface_get_height(img.get())}
+                   : std::pair{0, 0};
+    };
+    struct Folder {
+        std::string full, web;
+    };
+    std::vector<Folder> folders;
+    for (const auto& e : of_kind("frames"))
+        if (e.path.find("_web/") == std::string::npos) {
+            std::string web = e.path;
+            web.replace(web.find('/', 15), 1, "_web/");
+            folders.push_back({e.path, web});
+        }
+    for (const auto& e : of_kind("pngs"))
+        if (e.path.find("_web/") == std::string::npos) {
+            std::string web = e.path;
+            web.replace(web.find('/', 15), 1, "_web/");
+            folders.push_back({e.path, web});
+        }
+    ASSERT_FALSE(folders.empty());
+    for (const auto& f : folders) {
+        auto full = pngs_in(f.full), web = pngs_in(f.web);
+        ASSERT_FALSE(full.empty()) << f.full;
+        ASSERT_FALSE(web.empty()) << f.web;
+        auto size = dims(full.front()), web_size = dims(web.front());
+        for (const auto& p : {full.back(), full[full.size() / 2]}) EXPECT_EQ(dims(p), size) << p;
+        EXPECT_LT(web_size.first, size.first) << f.web;
+        EXPECT_LT(web_size.second, size.second) << f.web;
+        uintmax_t bytes = 0, web_bytes = 0;
+        for (const auto& p : full) bytes += fs::file_size(p);
+        for (const auto& p : web) web_bytes += fs::file_size(p);
+        EXPECT_LT(web_bytes, bytes) << f.web << " is not lighter";
+    }
+}
+
+TEST(Loops, LoopingFramesJoinWithoutASeam) {
+    // The step from a loop's last frame back to its first must look like any
+    // other step between neighbouring frames of the loop.
+    struct Loop {
+        std::vector<std::string> frames;
+        const char* what;
+    };
+    auto range = [](const std::string& dir, int a, int b) {
+        std::vector<std::string> v;
+        for (int i = a; i <= b; ++i) v.push_back(frame(dir, i));
+        return v;
+    };
+    std::vector<Loop> loops = {
+        {range("assets/sprites/character_clips_web/beagle_rest_sleep/", 73, 96), "adult sleep tail"},
+        {range("assets/sprites/character_clips_web/beagle_eat/", 25, 48), "adult eating tail"},
+        {range("assets/sprites/character_clips_web/beagle_playbow/", 15, 24), "adult play-bow tail"},
+        {range("assets/sprites/character_clips_web/beagle_walk/", 16, 22), "adult trot cycle"},
+        {range("assets/sprites/character_clips_web/beagle_puppy_walk/", 19, 44), "puppy trot cycle"},
+    };
+    for (const char* seg : {"idle", "soap", "rinse"})
+        loops.push_back({pngs_in(std::string("assets/sprites/bath_web/") + seg + "/"), "bath segment"});
+    auto walk = pngs_in("assets/sprites/walk_web/scene1/");
+    for (const auto& p : pngs_in("assets/sprites/walk_web/scene2/")) walk.push_back(p);
+    loops.push_back({walk, "walk loop"});
+    for (const auto& loop : loops) {
+        ASSERT_GT(loop.frames.size(), 3u) << loop.what;
+        std::vector<Image> imgs;
+        for (const auto& p : loop.frames) imgs.push_back(load_png(p));
+        double worst_step = 0;
+        for (size_t i = 0; i + 1 < imgs.size(); ++i) {
+            ASSERT_TRUE(imgs[i] && imgs[i + 1]) << loop.frames[i];
+            worst_step = std::max(worst_step, mean_difference(imgs[i].get(), imgs[i + 1].get()));
+        }
+        double seam = mean_difference(imgs.back().get(), imgs.front().get());
+        EXPECT_GE(seam, 0) << loop.what;
+        EXPECT_LE(seam, worst_step * 1.5 + 0.05) << loop.what << ": the jump back to the start shows";
+    }
+}
+
+TEST(Intro, ClipsLastAsLongAsTheirVoiceTracks) {
+    int status = 0;
+    run("command -v soxi >/dev/null 2>&1", status);
+    if (status != 0) GTEST_SKIP() << "soxi is not installed";
+    for (const char* key : {"ru_1", "ru_2", "ru_3", "en_1", "en_2", "en_3"}) {
+        std::string out = run("soxi -D '" + root() + "/assets/audio/intro/" + key + ".mp3' 2>/dev/null", status);
+        ASSERT_EQ(status, 0) << key;
+        double voice = std::atof(out.c_str());
+        double desktop = pngs_in(std::string("assets/sprites/intro/") + key + "/").size() / 24.0;
+        double web = pngs_in(std::string("assets/sprites/intro_web/") + key + "/").size() / 10.0;
+        EXPECT_NEAR(desktop, voice, 0.15) << key;
+        EXPECT_NEAR(web, voice, 0.15) << key;
+    }
+}
+
+TEST(Intro, BothLanguagesShowTheSamePictures) {
+    for (const char* n : {"1", "2", "3"}) {
+        auto ru = pngs_in(std::string("assets/sprites/intro/ru_") + n + "/");
+        auto en = pngs_in(std::string("assets/sprites/intro/en_") + n + "/");
+        ASSERT_EQ(ru.size(), en.size());
+        ASSERT_FALSE(ru.empty());
+        EXPECT_EQ(read_bytes(ru[ru.size() / 2]), read_bytes(en[en.size() / 2]));
+    }
+}
+
+TEST(Generator, SameBytesAtAnyJobCountAndNothingRedrawnWithoutChanges) {
+    std::string gen = env("ASSETGEN"), work = env("ASSETGEN_WORK");
+    ASSERT_FALSE(gen.empty());
+    const std::string subset =
+        " --only assets/sprites/characters/beagle_puppy_idle.png --only assets/sprites/character_clips/beagle_wake/"
+        " --only assets/ui/wordmark_title_en.png --only assets/sprites/intro_web/en_2/f_00"
+        " --only assets/ui/title_poster_sm.webp --only assets/ui/theme.json --only assets/fonts/";
+    auto gen_into = [&](const std::string& name, int jobs, int& status) {
+        std::string cmd = "'" + gen + "' --source '" + env("VELMORA_SOURCE_DIR") + "' --fonts '" + env("ASSETGEN_FONTS") +
+                          "' --out '" + work + "/" + name + "' -j " + std::to_string(jobs) + subset + " 2>&1";
+        return run(cmd, status);
+    };
+    fs::remove_all(work);
+    int status = 0;
+    std::string one = gen_into("one", 1, status);
+    ASSERT_EQ(status, 0) << one;
+    std::string many = gen_into("many", 6, status);
+    ASSERT_EQ(status, 0) << many;
+    size_t compared = 0;
+    for (const auto& f : fs::recursive_directory_iterator(work + "/one/assets")) {
+        if (!f.is_regular_file()) continue;
+        std::string rel = fs::relative(f.path(), work + "/one").string();
+        std::string other = work + "/many/" + rel;
+        ASSERT_TRUE(fs::exists(other)) << rel;
+        EXPECT_EQ(read_bytes(f.path().string()), read_bytes(other)) << rel << " differs between -j1 and -j6";
+        ++compared;
+    }
+    EXPECT_GT(compared, 25u);
+    std::string again = gen_into("many", 6, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(again.find(" 0 drawn"), std::string::npos) << again;
+    fs::remove_all(work);
+}
