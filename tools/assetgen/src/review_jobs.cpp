@@ -18,7 +18,11 @@ void register_review(Registry& r) {
         if (out.rfind("assets/", 0) != 0) continue;
         folders[out.substr(0, out.find_last_of('/'))].push_back(int(i));
     }
-    for (auto& [folder, ids] : folders) {
+    for (auto& [folder, all_ids] : folders) {
+        // long folders (the intro) are shown one frame in every `step`
+        size_t step = all_ids.size() > 120 ? (all_ids.size() + 59) / 60 : 1;
+        std::vector<int> ids;
+        for (size_t i = 0; i < all_ids.size(); i += step) ids.push_back(all_ids[i]);
         std::string name = folder.substr(7);
         std::replace(name.begin(), name.end(), '/', '.');
         std::vector<std::string> labels;
@@ -26,7 +30,8 @@ void register_review(Registry& r) {
             const std::string& o = r.graph.job(id).out;
             labels.push_back(o.substr(o.find_last_of('/') + 1));
         }
-        std::string title = folder + " (" + std::to_string(ids.size()) + ")";
+        std::string title = folder + " (" + std::to_string(all_ids.size()) +
+                            (step > 1 ? ", every " + std::to_string(step) + "th shown)" : ")");
         r.add("asset-review/" + name + ".png", "review", title,
               [labels, title](const JobContext& ctx, const std::string& tmp) {
                   size_t count = ctx.inputs.size();
