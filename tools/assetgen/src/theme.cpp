@@ -1,6 +1,6 @@
-// The shared theme and the named styles and skins, as JSON resources beside
-// the pictures they use: colours of the UI kit, flat and textured box styles,
-// the three named panel styles and the loading bar accent.
+// The shared theme and the named styles and skins in the engine's style format
+// (src/engine/style.h): flat and nine-patch boxes in the colours of the UI
+// kit, the three named panel styles, the button skins, the loading bar accent.
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -17,56 +17,49 @@ constexpr const char* INK = "#4A2C20";
 constexpr const char* HONEY = "#F2B45A";
 constexpr const char* HONEY_DARK = "#D98E2F";
 constexpr const char* TEAL = "#3FA7A0";
-constexpr const char* CREAM = "#FFF6E5";
 
+// A flat box in the engine's style format.
 json flat(const char* bg, const char* border, int border_w, int radius, int shadow = 0) {
-    json s = {{"type", "flat"},
-              {"bg_color", bg},
-              {"border_color", border},
-              {"border_width", border_w},
-              {"corner_radius", radius},
-              {"content_margin", {16, 12, 16, 12}}};
+    json s = {{"type", "flat"},   {"bg", bg},           {"border", border},
+              {"border_width", border_w}, {"radius", radius}, {"margins", {16, 12, 16, 12}}};
     if (shadow > 0) {
-        s["shadow_color"] = "#4A2C2040";
+        s["shadow"] = "#4A2C2040";
         s["shadow_size"] = shadow;
         s["shadow_offset"] = {0, shadow / 2};
     }
     return s;
 }
 
-// A nine-slice texture: the panel pictures are 192 x 192 with rounded
-// corners that stay unscaled inside 48-pixel margins.
-json textured(const char* texture, int margin = 48) {
-    return {{"type", "texture"},
+// A nine-patch of one of the panel pictures: 192 x 192 with rounded corners
+// (radius 40 inside a 10-pixel rim and a soft shadow) that stay unscaled.
+json textured(const char* texture, int patch = 56) {
+    return {{"type", "nine_patch"},
             {"texture", texture},
-            {"margins", {margin, margin, margin, margin}},
-            {"content_margin", {22, 18, 22, 18}}};
+            {"patch", {patch, patch, patch, patch}},
+            {"draw_center", true},
+            {"margins", {24, 20, 24, 22}}};
 }
 
+// A button skin: one picture for every state, the label drawn into it; the
+// button's size has the picture's aspect, so it is shown whole.
 json skin(const char* texture) {
-    // one look for every state: the label is part of the picture
-    return {{"type", "texture"}, {"texture", texture}, {"stretch", "keep_aspect_centered"}};
+    return {{"type", "nine_patch"}, {"texture", texture}, {"patch", {0, 0, 0, 0}}, {"draw_center", true}};
 }
 
 json theme() {
     json t;
-    t["font"] = "assets/fonts/fredoka.ttf";
-    t["font_size"] = 20;
-    t["colors"] = {{"ink", INK}, {"honey", HONEY}, {"honey_dark", HONEY_DARK}, {"teal", TEAL}, {"cream", CREAM},
-                   {"font_color", INK}, {"font_color_disabled", "#4A2C2080"}};
+    t["panels"] = {{"HudPanel", textured("assets/ui/panel_hud.png")},
+                   {"DialogPanel", textured("assets/ui/panel_dialog.png")},
+                   {"InventoryPanel", textured("assets/ui/panel_card.png")},
+                   {"Panel", textured("assets/ui/panel_main.png")}};
     t["button"] = {{"normal", flat(HONEY, INK, 3, 18, 4)},
                    {"hover", flat("#F6C479", INK, 3, 18, 4)},
                    {"pressed", flat(HONEY_DARK, INK, 3, 18, 2)},
-                   {"focus", flat(HONEY, TEAL, 3, 18, 4)},
                    {"disabled", flat("#E9DCCB", "#8C7A70", 3, 18, 0)},
-                   {"font_color", INK}};
-    t["panel"] = textured("assets/ui/panel_main.png");
-    t["progress_bar"] = {{"background", flat("#141419D9", "#00000000", 0, 6)},
-                         {"fill", flat(HONEY, "#00000000", 0, 6)}};
-    t["line_edit"] = {{"normal", flat("#FFFCF6", INK, 2, 12)}, {"focus", flat("#FFFCF6", TEAL, 3, 12)}};
-    t["styles"] = {{"HudPanel", textured("assets/ui/panel_hud.png")},
-                   {"DialogPanel", textured("assets/ui/panel_dialog.png")},
-                   {"InventoryPanel", textured("assets/ui/panel_card.png")}};
+                   {"font_color", INK},
+                   {"font_size", 20}};
+    t["progress"] = {{"track", flat("#141419D9", "#00000000", 0, 6)}, {"fill", flat(HONEY, "#00000000", 0, 6)}};
+    t["input"] = {{"normal", flat("#FFFCF6", INK, 2, 12)}, {"focus", flat("#FFFCF6", TEAL, 3, 12)}};
     return t;
 }
 
