@@ -153,8 +153,9 @@ TEST(Manifest, NamesEveryAssetPathInTheGameSources) {
             if (p.rfind(o, 0) == 0) return true;
         for (const auto& d : prefixes)
             if (p.rfind(d, 0) == 0 || d.rfind(p, 0) == 0) return true;
+        // the start of a path the code completes (a folder, "music_" + name)
         for (const auto& f : files)
-            if (p.back() == '/' && f.rfind(p, 0) == 0) return true;
+            if (f.rfind(p, 0) == 0) return true;
         // a resource named without its extension
         return files.count(p + ".json") > 0;
     };
@@ -169,7 +170,8 @@ TEST(Manifest, NamesEveryAssetPathInTheGameSources) {
             std::string text = read_bytes(it->path().string());
             for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
                 std::string p = (*m)[1];
-                if (p.size() >= 3 && p.compare(p.size() - 3, 3, "...") == 0) continue;  // prose, not a path
+                // prose in comments, not paths: "assets/audio/...", "assets/sprites/intro/ru_1 @24"
+                if (p.find("...") != std::string::npos || p.find(' ') != std::string::npos) continue;
                 if (!known(p)) unknown.push_back(p + " (" + it->path().filename().string() + ")");
             }
         }

@@ -1,6 +1,7 @@
 // The shared theme and the named styles and skins in the engine's style format
 // (src/engine/style.h): flat and nine-patch boxes in the colours of the UI
 // kit, the three named panel styles, the button skins, the loading bar accent.
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,11 @@ constexpr const char* INK = "#4A2C20";
 constexpr const char* HONEY = "#F2B45A";
 constexpr const char* HONEY_DARK = "#D98E2F";
 constexpr const char* TEAL = "#3FA7A0";
+// Content margins (left, top, right, bottom) of the engine's built-in panels.
+constexpr std::array<int, 4> HUD_MARGINS = {12, 6, 12, 6};
+constexpr std::array<int, 4> DIALOG_MARGINS = {32, 28, 32, 28};
+constexpr std::array<int, 4> CARD_MARGINS = {16, 12, 16, 12};
+constexpr std::array<int, 4> PANEL_MARGINS = {18, 16, 18, 16};
 
 // A flat box in the engine's style format.
 json flat(const char* bg, const char* border, int border_w, int radius, int shadow = 0) {
@@ -32,12 +38,14 @@ json flat(const char* bg, const char* border, int border_w, int radius, int shad
 
 // A nine-patch of one of the panel pictures: 192 x 192 with rounded corners
 // (radius 40 inside a 10-pixel rim and a soft shadow) that stay unscaled.
-json textured(const char* texture, int patch = 56) {
+// The content margins are the engine's own for each panel, so a panel keeps
+// its size and only its look changes.
+json textured(const char* texture, std::array<int, 4> margins, int patch = 56) {
     return {{"type", "nine_patch"},
             {"texture", texture},
             {"patch", {patch, patch, patch, patch}},
             {"draw_center", true},
-            {"margins", {24, 20, 24, 22}}};
+            {"margins", margins}};
 }
 
 // A button skin: one picture for every state, the label drawn into it; the
@@ -48,10 +56,10 @@ json skin(const char* texture) {
 
 json theme() {
     json t;
-    t["panels"] = {{"HudPanel", textured("assets/ui/panel_hud.png")},
-                   {"DialogPanel", textured("assets/ui/panel_dialog.png")},
-                   {"InventoryPanel", textured("assets/ui/panel_card.png")},
-                   {"Panel", textured("assets/ui/panel_main.png")}};
+    t["panels"] = {{"HudPanel", textured("assets/ui/panel_hud.png", HUD_MARGINS)},
+                   {"DialogPanel", textured("assets/ui/panel_dialog.png", DIALOG_MARGINS)},
+                   {"InventoryPanel", textured("assets/ui/panel_card.png", CARD_MARGINS)},
+                   {"Panel", textured("assets/ui/panel_main.png", PANEL_MARGINS)}};
     t["button"] = {{"normal", flat(HONEY, INK, 3, 18, 4)},
                    {"hover", flat("#F6C479", INK, 3, 18, 4)},
                    {"pressed", flat(HONEY_DARK, INK, 3, 18, 2)},
@@ -81,10 +89,10 @@ void register_theme(Registry& r) {
     add("assets/ui/btn_play_en.json", skin("assets/ui/btn_play_en.png"));
     add("assets/ui/btn_quit.json", skin("assets/ui/btn_quit.png"));
     add("assets/ui/loading_bar_accent.json", flat(HONEY, "#00000000", 0, 6));
-    add("assets/ui/panel_hud.json", textured("assets/ui/panel_hud.png"));
-    add("assets/ui/panel_dialog.json", textured("assets/ui/panel_dialog.png"));
-    add("assets/ui/panel_card.json", textured("assets/ui/panel_card.png"));
-    add("assets/ui/panel_main.json", textured("assets/ui/panel_main.png"));
+    add("assets/ui/panel_hud.json", textured("assets/ui/panel_hud.png", HUD_MARGINS));
+    add("assets/ui/panel_dialog.json", textured("assets/ui/panel_dialog.png", DIALOG_MARGINS));
+    add("assets/ui/panel_card.json", textured("assets/ui/panel_card.png", CARD_MARGINS));
+    add("assets/ui/panel_main.json", textured("assets/ui/panel_main.png", PANEL_MARGINS));
 }
 
 }  // namespace velmora::art

@@ -306,6 +306,29 @@ void settings_icon(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// The window icon: the puppy's face on a honey badge.
+void app_icon(cairo_t* cr, int w, int h) {
+    cairo_scale(cr, w / 256.0, h / 256.0);
+    ellipse(cr, 128, 128, 118, 118);
+    outlined(cr, pal::honey, 5);
+    cairo_save(cr);
+    ellipse(cr, 128, 128, 112, 112);
+    cairo_clip(cr);
+    Build b = puppy_build();
+    b.scale = 0.7;
+    Pose p = sit_pose(b);
+    p.smile = 1;
+    p.blush = 1;
+    p.shadow = 0;
+    Pt head = rig_to_canvas(b, 0, 0, p.head_x, p.head_y);
+    draw_beagle(cr, p, b, 104 - head.x, 140 - head.y);
+    cairo_restore(cr);
+    ellipse(cr, 128, 128, 118, 118);
+    cairo_set_line_width(cr, 10);
+    set(cr, pal::ink);
+    cairo_stroke(cr);
+}
+
 void final_report(cairo_t* cr, int w, int h, bool bad) {
     cairo_scale(cr, w / 640.0, h / 400.0);
     round_rect(cr, 8, 8, 624, 384, 36);
@@ -386,6 +409,7 @@ void register_ui(Registry& r) {
     int small = r.downscale(poster_png, "asset-review/title_poster_sm.png", 0.5);
     r.webp(small, "assets/ui/title_poster_sm.webp", 88);
     r.picture("assets/ui/loading_screen.png", "ui", "loading", 1280, 720, loading_picture);
+    r.picture("assets/ui/app_icon.png", "ui", "app icon", 256, 256, app_icon);
     r.picture("assets/ui/skip_icon.png", "ui", "skip", 256, 256, [](cairo_t* cr, int, int) { skip_icon(cr); });
     r.picture("assets/ui/book_icon.png", "ui", "book", 372, 291, [](cairo_t* cr, int, int) { book_icon(cr); });
     r.picture("assets/ui/icon_help.png", "ui", "help", 256, 256, [](cairo_t* cr, int, int) { help_icon(cr); });
