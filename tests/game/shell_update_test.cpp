@@ -1,0 +1,198 @@
+// The update popup (texts, Later, Download handing only https addresses to
+// the system) and the program's wiring: the main menu starts the check once
+// per run, on Android only, and a newer version puts the popup on top.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "game/app_settings.h"
+#include "game/game_program.h"
+#include "game/game_shell.h"
+#include "game/services.h"
+#include "game/main_menu.h"
+#include "game/update_popup.h"
+#include "services/app_update.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+#include "shell_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using Popup = ShellTest;
+
+TEST_F(Popup, ShowsTheVersionAndAnswersWithLaterOrDownload) {
+    struct Case {
+        const char* url;
+        bool download;   // press Download (else Later)
+        bool opened;     // the address reaches the system
+    };
+    const Case cases[] = {
+        {"https://play.example.org/velmora-1.3.apk", true, true},
+        {"http://play.example.org/velmora-1.3.apk", true, false},
+        {"file:///etc/passwd", true, false},
+        {"javascript:alert(1)", true, false},
+        {"https://play.example.org/velmora-1.3.apk", false, false},
+    };
+    start_services();
+    for (const Case& c : cases) {
+        std::vector<std::string> opened;
+        auto* popup = show_update_popup(app_.ui().root(), "1.3", c.url, [&](std::string_view u) {
+            opened.emplace_back(u);
+            return true;
+        });
+        app_.advance(0);
+        EXPECT_EQ(dynamic_cast<Label*>(find("update_title"))->text(), "Доступно обновление!");
+        EXPECT_NE(dynamic_cast<Label*>(find("update_body"))->text().find("1.3"), std::string::npos);
+        EXPECT_EQ(dynamic_cast<Button*>(find("update_later"))->label(), "Позже");
+        EXPECT_EQ(dynamic_cast<Button*>(find("update_download"))->label(), "Скачать");
+        EXPECT_GE(find("update_panel")->size().x, 520);
+        EXPECT_GE(find("update_panel")->size().y, 260);
+        // The whole window takes the pointer.
+        EXPECT_EQ(app_.ui().hit_test({5, 5}), find("update_dim"));
+        dynamic_cast<Button*>(find(c.download ? "update_download" : "update_later"))->press();
+        app_.advance(0);
+        EXPECT_EQ(find("update_popup"), nullptr) << c.url;
+        EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.url;
+        if (c.opened) EXPECT_EQ(opened[0], c.url);
+        (void)popup;
+    }
+}
+
+TEST_F(Popup, TextsAreTakenWhenBuilt) {
+    start_services();
+    loc_->set_lang("en");
+    show_update_popup(app_.ui().root(), "2.0", "https://x.org/a.apk", [](std::string_view) { return true; });
+    EXPECT_EQ(dynamic_cast<Label*>(find("update_title"))->text(), "Update available!");
+    loc_->set_lang("ru");
+    EXPECT_EQ(dynamic_cast<Label*>(find("update_title"))->text(), "Update available!");
+    EXPECT_EQ(dynamic_cast<Button*>(find("update_later"))->label(), "Later");
+}
+
+// An HTTP client whose answers the test gives.
+class FakeHttp : public HttpClient {
+public:
+    bool get(const std::string& url, Done done) override {
+        urls.push_back(url);
+        pending.push_back(std::move(done));
+        return true;
+    }
+    void poll() override {
+        while (!pending.empty() && answer) {
+            auto d = std::move(pending.front());
+            pending.pop_front();
+            d(answer);
+        }
+    }
+    std::vector<std::string> urls;
+    std::deque<Done> pending;
+    std::optional<HttpResponse> answer;
+};
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() / ("velmora-program-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        ShellOptions o;
+        o.app.headless = true;
+        o.data_dir = root_;
+        o.asset_root = root_;
+        ASSERT_TRUE(shell_.init(o));
+        settings_ = AppSettings::parse("[update]\nversion_host = https://updates.example.org/\n");
+        program_ = std::make_unique<GameProgram>(shell_, settings_, &http_);
+    }
+    void TearDown() override {
+        program_.reset();
+        std::filesystem::remove_all(root_);
+    }
+    void start(PlatformKind kind) {
+        shell_.start_own_services(clock_, random_, PlatformInfo{kind, "", ""});
+        shell_.show_first_screen();
+        shell_.app().advance(FRAME_SECONDS);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) shell_.app().advance(FRAME_SECONDS);
+    }
+    Node* find(std::string_view n) { return shell_.app().ui().root().find(n); }
+
+    std::filesystem::path root_;
+    FakeClock clock_{1772445600, 0};
+    Random random_;
+    GameShell shell_;
+    AppSettings settings_;
+    FakeHttp http_;
+    std::unique_ptr<GameProgram> program_;
+};
+
+TEST_F(Program, OnAndroidANewerVersionPutsThePopupOnTop) {
+    http_.answer = HttpResponse{200, R"({"latest_version": "1.3", "apk_url": "https://updates.example.org/v.apk"})"};
+    start(PlatformKind::android);
+    ASSERT_EQ(http_.urls, (std::vector<std::string>{"https://updates.example.org/play/version.json"}));
+    frames(1);
+    Node* popup = find("update_popup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(dynamic_cast<Label*>(find("update_body"))->text().find("1.3"), std::string::npos);
+    // Above the screens and the loading overlay, and still there after a
+    // screen change.
+    EXPECT_EQ(shell_.app().ui().root().draw_order().back(), popup);
+    program_->loading().change_scene(SceneRegistry::GAME_WORLD);
+    frames(60);
+    EXPECT_EQ(find("update_popup"), popup);
+    EXPECT_EQ(shell_.app().ui().root().draw_order().back(), popup);
+}
+
+TEST_F(Program, TheCheckRunsOncePerRunAndOnlyOnAndroid) {
+    http_.answer = HttpResponse{200, R"({"latest_version": "1.2", "apk_url": "https://u.org/v.apk"})"};
+    start(PlatformKind::android);
+    frames(2);
+    EXPECT_EQ(find("update_popup"), nullptr) << "1.2 is this build";
+    // The main menu built again in the same run sends nothing.
+    shell_.show_first_screen();
+    EXPECT_EQ(http_.urls.size(), 2u) << "a new run (the shell's first screen) checks again";
+    program_->loading().change_scene(SceneRegistry::MAIN_MENU);
+    frames(60);
+    EXPECT_EQ(http_.urls.size(), 2u);
+    for (PlatformKind k : {PlatformKind::desktop, PlatformKind::web}) {
+        http_.urls.clear();
+        start(k);
+        frames(2);
+        EXPECT_TRUE(http_.urls.empty());
+    }
+}
+
+TEST_F(Program, SettingsFileGivesTheWebAddresses) {
+    const AppSettings s = AppSettings::parse(
+        "; comment\n[update]\nversion_host = https://a.org\n[web]\nquit_url = https://b.org/\n"
+        "help_roadmap_url = https://c.org/#roadmap\nhelp_report_bug_url = https://c.org/#report-bug\n"
+        "help_contact_url = https://d.org/me\n");
+    EXPECT_EQ(s.version_host, "https://a.org");
+    EXPECT_EQ(s.quit_url, "https://b.org/");
+    EXPECT_EQ(s.help_roadmap_url, "https://c.org/#roadmap");
+    EXPECT_EQ(s.help_report_bug_url, "https://c.org/#report-bug");
+    EXPECT_EQ(s.help_contact_url, "https://d.org/me");
+    const AppSettings none = AppSettings::load(root_ / "missing.ini");
+    EXPECT_TRUE(none.version_host.empty());
+    EXPECT_TRUE(none.quit_url.empty());
+    // The file shipped with the game names every address, all https.
+    const char* src = std::getenv("VELMORA_SOURCE_DIR");
+    if (!src) GTEST_SKIP();
+    const AppSettings shipped = AppSettings::load(std::filesystem::path(src) / "config" / AppSettings::FILE_NAME);
+    for (const std::string* a : {&shipped.version_host, &shipped.quit_url, &shipped.help_roadmap_url,
+                                 &shipped.help_report_bug_url, &shipped.help_contact_url}) {
+        EXPECT_TRUE(AppUpdate::is_https_url(*a)) << *a;
+    }
+}
+
+TEST_F(Program, QuitClosesTheGameOffTheWeb) {
+    start(PlatformKind::desktop);
+    EXPECT_TRUE(shell_.app().step()) << "running";
+    _quit_to_drevant();
+    EXPECT_FALSE(shell_.app().step());
+}
+
+}  // namespace
+}  // namespace velmora::test
