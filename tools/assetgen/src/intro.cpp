@@ -214,7 +214,7 @@ void clip2(cairo_t* cr, double t, const ClipTimes& c) {
     ellipse(cr, 250, by + 40, 120, 30);
     outlined(cr, hex(0xb8803f), 3);
     Build b = puppy_build();
-    b.scale = 0.62;
+    b.scale = 0.8;
     double walk = seg(t, c.b1, c.b2 - 0.4);
     Pose p;
     double x;
@@ -225,7 +225,7 @@ void clip2(cairo_t* cr, double t, const ClipTimes& c) {
     } else {
         double ph = std::fmod((t - c.b1) * 1.6, 1.0);
         p = stand_pose(b, ph, t < c.b2 - 0.4 ? 1.0 : 0.0);
-        x = 270 + 340 * walk;
+        x = 290 + 330 * walk;
         p.head_rot = 0.05 * std::sin(t * 7);  // a little wobbly
     }
     if (t > c.b2) {
@@ -240,8 +240,10 @@ void clip2(cairo_t* cr, double t, const ClipTimes& c) {
     p.smile = 1;
     p.blush = 1;
     p.tail_angle = 0.3 + 0.5 * std::sin(t * 10);
-    draw_rope(cr, {{790, 650}, {830, 630}, {880, 648}}, 16);
-    draw_beagle(cr, p, b, x, 660);
+    draw_rope(cr, {{800, 660}, {840, 640}, {890, 658}}, 18);
+    // in the basket the puppy sits inside it, lower than the floor in front
+    double ground = t < c.b1 + 0.3 ? by + 96 : 660;
+    draw_beagle(cr, p, b, x, ground);
     {
         // the basket's front
         cairo_move_to(cr, 130, by + 40);
@@ -255,10 +257,11 @@ void clip2(cairo_t* cr, double t, const ClipTimes& c) {
 // ---- clip 3: water, the bed, sleep ---------------------------------------------------------------------
 void clip3(cairo_t* cr, double t, const ClipTimes& c) {
     draw_pet_room(cr, W, H, true);
-    draw_bowl(cr, 360, 660, 120, BowlFill::food, 0.8);
-    draw_bowl(cr, 500, 668, 120, BowlFill::water, 0.9);
+    // the bowls stand in front of the puppy's nose (it faces right)
+    draw_bowl(cr, 700, 660, 120, BowlFill::food, 0.8);
+    draw_bowl(cr, 566, 668, 120, BowlFill::water, 0.9);
     Build b = puppy_build();
-    b.scale = 0.62;
+    b.scale = 0.72;
     Pose p;
     double x;
     if (t < c.b1) {
@@ -273,13 +276,13 @@ void clip3(cairo_t* cr, double t, const ClipTimes& c) {
         p.mouth_open = (0.25 + 0.2 * lap) * down;
         p.tongue = (0.4 + 0.6 * lap) * down;
         p.eye_open = 1 - 0.6 * down;
-        x = 620;
+        x = 470;
     } else if (t < c.b2) {
         double go = seg(t, c.b1, c.b2 - 1.2);
         double lie = seg(t, c.b2 - 1.2, c.b2);
         double ph = std::fmod((t - c.b1) * 1.6, 1.0);
         p = lerp(stand_pose(b, ph, 1.0 - lie), lie_pose(b), lie);
-        x = 620 + (1040 - 620) * go;
+        x = 470 + (1040 - 470) * go;
     } else {
         p = lie_pose(b);
         double close = seg(t, c.b2, c.b2 + 1.5);

@@ -191,7 +191,7 @@ void poster(cairo_t* cr, int w, int h) {
     cairo_set_line_width(cr, 7);
     set(cr, pal::white, 0.9);
     cairo_stroke(cr);
-    for (auto c : {Pt{260, 560}, Pt{1150, 300}, Pt{180, 380}}) {
+    for (auto c : {Pt{260, 560}, Pt{1190, 250}, Pt{180, 380}}) {
         for (int s : {-1, 1}) {
             ellipse(cr, c.x + s * 12, c.y, 13, 18, s * 0.5);
             outlined(cr, c.x > 600 ? pal::pink : pal::gold, 2);
@@ -200,8 +200,8 @@ void poster(cairo_t* cr, int w, int h) {
         set(cr, pal::ink);
         cairo_fill(cr);
     }
-    draw_heart(cr, 1150, 420, 44, pal::coral, 2.5);
-    draw_heart(cr, 1190, 470, 28, pal::pink, 2);
+    draw_heart(cr, 1232, 400, 44, pal::coral, 2.5);
+    draw_heart(cr, 1250, 452, 26, pal::pink, 2);
     cairo_restore(cr);
     draw_vignette(cr, w, h, 0.22);
 }
