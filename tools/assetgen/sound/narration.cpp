@@ -23,9 +23,40 @@ constexpr Speaker SPEAKERS[] = {
 };
 
 constexpr double VOICE_PEAK_DB = -3.0;
+// Every track's words equally loud, whatever the voice: the same RMS, with
+// the few peaks above it rounded off under VOICE_PEAK_DB.
+constexpr double VOICE_RMS_DB = -19.0;
+constexpr double LIMIT_KNEE = 0.5;
 constexpr double BED_BELOW_VOICE_DB = 15.0;  // the bed's RMS under the voice's
 constexpr double TAIL_SEC = 0.8;             // quiet after the last word
 constexpr double MAX_TEMPO = 1.2;            // never rush the voice more than this
+
+// Soft knee: untouched below LIMIT_KNEE, bent smoothly towards `ceiling` above.
+void limit(Buffer& b, double ceiling) {
+    const double room = ceiling - LIMIT_KNEE;
+    for (float& s : b) {
+        const double a = std::abs(double(s));
+        if (a <= LIMIT_KNEE) continue;
+        const double y = LIMIT_KNEE + room * std::tanh((a - LIMIT_KNEE) / room);
+        s = float(s < 0 ? -y : y);
+    }
+}
+
+// RMS over the frames that carry speech (above -45 dBFS in 10 ms windows).
+double speech_rms(const Buffer& b) {
+    const std::size_t w = frames_of(0.01);
+    double acc = 0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + w <= b.size(); i += w) {
+        double e = 0;
+        for (std::size_t k = i; k < i + w; ++k) e += double(b[k]) * b[k];
+        if (std::sqrt(e / double(w)) > 0.0056) {
+            acc += e;
+            n += w;
+        }
+    }
+    return n ? std::sqrt(acc / double(n)) : 0.0;
+}
 
 double seconds_of(const Buffer& b, int channels) { return double(b.size()) / channels / RATE; }
 
@@ -62,7 +93,10 @@ bool make_track(const JobContext& ctx, const Speaker& sp, int clip, const std::s
     if (run_tool(sox) != 0) return false;
     if (!read_wav(warm, voice, channels, rate) || channels != 1 || rate != RATE) return false;
     remove_dc(voice);
-    normalize_peak(voice, VOICE_PEAK_DB);
+    const double level = speech_rms(voice);
+    if (level <= 0.0) return false;
+    scale(voice, std::pow(10.0, VOICE_RMS_DB / 20.0) / level);
+    limit(voice, std::pow(10.0, VOICE_PEAK_DB / 20.0));
 
     const std::size_t frames = frames_of(duration);
     Buffer bed;
@@ -80,7 +114,7 @@ bool make_track(const JobContext& ctx, const Speaker& sp, int clip, const std::s
         out[2 * i + 1] = float(v + bed[2 * i + 1] * bed_gain * env);
     }
     remove_dc(out);
-    normalize_peak(out, VOICE_PEAK_DB);
+    if (peak_of(out) > std::pow(10.0, VOICE_PEAK_DB / 20.0)) normalize_peak(out, VOICE_PEAK_DB);
     return finish_buffer(ctx, out, 2, false);
 }
 
