@@ -340,7 +340,12 @@ void draw_head(cairo_t* cr, const Pose& p, const Build& b, const Head& h, bool n
 
 }  // namespace
 
-Build puppy_build() { return Build{}; }
+Build puppy_build() {
+    Build b;
+    b.head = 1.1;  // a puppy is mostly head, eyes and ears
+    b.muzzle = 0.92;
+    return b;
+}
 Build adult_build() {
     Build b;
     b.adult = true;
@@ -402,9 +407,9 @@ Pose sit_pose(const Build& b) {
     Pose p{};
     double L = b.leg, B = b.body;
     double hip_h = 62;
-    p.rump_x = 74 * B;
-    p.rump_y = -hip_h;
-    p.rump_r = 60;
+    p.rump_x = 82 * B;
+    p.rump_y = -hip_h + 2;
+    p.rump_r = 57;
     p.belly_x = 34 * B;
     p.belly_y = -hip_h - 48 * L;
     p.belly_r = 58;
@@ -417,18 +422,18 @@ Pose sit_pose(const Build& b) {
     p.head_x = -8 - 10 * (b.muzzle - 1);
     p.head_y = p.neck_y - 80 * b.head - 6;
     p.head_rot = 0;
-    p.fn_kx = -34;
+    p.fn_kx = -46;
     p.fn_ky = p.chest_y + (0 - p.chest_y) * 0.55;
-    p.fn_px = -36;
+    p.fn_px = -48;
     p.fn_py = -12;
-    p.ff_kx = 2;
+    p.ff_kx = 8;
     p.ff_ky = p.fn_ky;
-    p.ff_px = 4;
+    p.ff_px = 10;
     p.ff_py = -12;
     p.hn_kx = p.rump_x - 30;
     p.hn_ky = -40;
-    p.hn_px = p.rump_x - 40;
-    p.hn_py = -12;
+    p.hn_px = p.rump_x - 52;
+    p.hn_py = -10;
     p.hf_kx = p.rump_x - 10;
     p.hf_ky = -40;
     p.hf_px = p.rump_x - 86;
@@ -658,11 +663,12 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         Rgb tan = near ? pal::tan : far_tint(pal::tan);
         std::vector<Part> parts;
         double sit = p.hind_sit;
+        Pts sit_paw;
         if (sit > 0.5) {
-            // sitting: the paw lies flat in front of the haunch
-            Pts pawp = {{paw.x - 30, paw.y - 6}, {paw.x - 10, paw.y - 16}, {paw.x + 40, paw.y - 16},
-                        {paw.x + 56, paw.y - 4}, {paw.x + 40, paw.y + 10}, {paw.x - 24, paw.y + 10}};
-            parts.push_back(part(pawp, white, 0.18, 0.1));
+            // sitting: the paw lies flat in front of the haunch (drawn after it)
+            sit_paw = {{paw.x - 30, paw.y - 6}, {paw.x - 10, paw.y - 16}, {paw.x + 40, paw.y - 16},
+                       {paw.x + 56, paw.y - 4}, {paw.x + 40, paw.y + 10}, {paw.x - 24, paw.y + 10}};
+            if (!near) parts.push_back(part(sit_paw, white, 0.18, 0.1));
         } else {
             Pts leg = limb(top + V{0, 20}, knee, paw, lw + 4, lw - 1, lw - 3);
             Pts pawp = ellipse_pts(paw.x - 8, paw.y + 2, 21, 12, 12);
@@ -677,10 +683,12 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
             Pts thigh = ellipse_pts(c.x, c.y, r * 0.98, r * (sit > 0.5 ? 0.94 : 0.92), 14, sit > 0.5 ? 0.2 : 0);
             if (near) draw_group(cr, {part(thigh, tan, 0.3, 0.3)}, LINE);
         }
+        if (near && sit > 0.5) draw_group(cr, {part(sit_paw, white, 0.18, 0.1)}, LINE);
     };
 
     hind_leg(false);
-    front_leg(false);
+    bool sitting = p.hind_sit > 0.5;
+    if (!sitting) front_leg(false);
 
     // torso
     Pts torso = circles_hull({{neck.x, neck.y, p.neck_r},
@@ -707,8 +715,8 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         set(cr, pal::black_light, 0.6);
         cairo_fill(cr);
         // white chest and belly
-        Pts bib = ellipse_pts(chest.x - p.chest_r * 0.35 - up.x * 10, chest.y - up.y * 14 + 6, p.chest_r * 0.72,
-                              p.chest_r * 0.95, 14, ang * 0.5);
+        Pts bib = ellipse_pts(chest.x - p.chest_r * 0.3 - up.x * 10, chest.y - up.y * 14 + 10, p.chest_r * 0.86,
+                              p.chest_r * 1.1, 14, ang * 0.5);
         smooth_closed(cr, bib);
         set(cr, pal::white);
         cairo_fill(cr);
@@ -730,6 +738,7 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         shade_shape(cr, torso, pal::tan, 0.12, 0.0, LINE * 3.2);
     }
 
+    if (sitting) front_leg(false);
     hind_leg(true);
     front_leg(true);
 
