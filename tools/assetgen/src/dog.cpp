@@ -57,8 +57,10 @@ Pose sad(Pose p, double k) {
     p.ear_far += 0.1 * k;
     p.gaze_y = 0.6 * k;
     p.blush = 0.8 * (1 - k);
-    p.tail_angle += 1.2 * k;
-    p.tail_curl = lerp(p.tail_curl, 0.3, k);
+    // the tail droops and tucks in
+    p.tail_angle += 1.0 * k;
+    p.tail_curl = lerp(p.tail_curl, 0.45, k);
+    p.tail_len = lerp(p.tail_len, 0.7, k);
     return p;
 }
 
