@@ -165,7 +165,11 @@ void App::handle_event(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: refresh_output_size(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    refresh_output_size();
+                    must_draw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED: must_draw_ = true; break;
                 case SDL_WINDOWEVENT_LEAVE: ui_.pointer_leave(); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     if (!background_) {
@@ -233,14 +237,22 @@ bool App::step() {
     while (SDL_PollEvent(&e)) handle_event(e);
     if (quit_) return false;
     advance(dt);
+    ++stepped_;
+    if (options_.exit_after_frames > 0 && stepped_ >= static_cast<uint64_t>(options_.exit_after_frames)) quit_ = true;
     if (!options_.headless) {
+        const uint64_t h = ui_.state_hash();
+        if (!must_draw_ && h == last_hash_) {
+            ++skipped_;
+            return !quit_;
+        }
+        last_hash_ = h;
+        must_draw_ = false;
         draw_frame();
         SDL_RenderPresent(sdl_renderer_.get());
         if (++presented_ == 1) {
             startup_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - init_counter_) /
                                static_cast<double>(SDL_GetPerformanceFrequency());
         }
-        if (options_.exit_after_frames > 0 && presented_ >= static_cast<uint64_t>(options_.exit_after_frames)) quit_ = true;
     }
     return !quit_;
 }

@@ -32,7 +32,7 @@ struct AppOptions {
     bool software = false;  // force the software renderer in a window
     int width = 1280, height = 720;
     std::string title = "Velmora";
-    // Quit after this many presented frames (0: never); for measurements.
+    // Quit after this many frames (0: never); for measurements.
     int exit_after_frames = 0;
 };
 
@@ -83,6 +83,9 @@ public:
     // Seconds from init() to the first presented frame (0 before it).
     double startup_seconds() const { return startup_seconds_; }
     uint64_t presented_frames() const { return presented_; }
+    // Frames whose picture did not change are not drawn again (a static
+    // screen costs next to nothing); counted here.
+    uint64_t skipped_frames() const { return skipped_; }
 
     Signal<> close_requested;  // the window's close button; quits unless handled by a listener
     bool close_quits = true;
@@ -107,6 +110,10 @@ private:
     uint64_t init_counter_ = 0;
     double startup_seconds_ = 0;
     uint64_t presented_ = 0;
+    uint64_t last_hash_ = 0;
+    uint64_t skipped_ = 0;
+    uint64_t stepped_ = 0;
+    bool must_draw_ = true;
 
     bool open_window(std::string* error);
     void open_headless();

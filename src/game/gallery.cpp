@@ -63,7 +63,7 @@ std::unique_ptr<Node> palette_row() {
 
 }  // namespace
 
-std::unique_ptr<Node> build_gallery() {
+std::unique_ptr<Node> build_gallery(bool moving) {
     auto root = std::make_unique<Node>("gallery");
     root->place(Anchor::full_rect);
     root->pointer_filter = PointerFilter::ignore;
@@ -211,7 +211,7 @@ std::unique_ptr<Node> build_gallery() {
     emitter->params.lifetime = 1.4;
 
     // Motion starts once the gallery is in a tree (tweens need its frames).
-    root->entered_tree.connect_forever([star, emitter] {
+    if (moving) root->entered_tree.connect_forever([star, emitter] {
         auto t = star->create_tween();
         t->set_loops(0);
         t->prop(star, TweenProp::rotation, 2 * std::numbers::pi_v<float>, 3.0, Ease::linear).from(0.f);

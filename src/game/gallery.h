@@ -9,7 +9,8 @@
 
 namespace velmora {
 
-// Builds the gallery as a full-screen node (named "gallery").
-std::unique_ptr<Node> build_gallery();
+// Builds the gallery as a full-screen node (named "gallery"); without
+// `motion` the tween and the particles stay still.
+std::unique_ptr<Node> build_gallery(bool motion = true);
 
 }  // namespace velmora

@@ -8,7 +8,9 @@
 //   --software            the software renderer even with a GPU
 //   --gallery             show the widget gallery
 //   --size W H            the window size in pixels
-//   --exit-after N        quit after N presented frames (measurements)
+//   --exit-after N        quit after N frames (measurements)
+//   --still               the gallery without its moving parts (measuring
+//                         a static screen)
 #include <SDL.h>
 #include <stdlib.h>
 
@@ -25,6 +27,7 @@
 #include "engine/app.h"
 #include "engine/assets.h"
 #include "game/app_settings.h"
+#include "game/gallery.h"
 #include "game/game_program.h"
 #include "game/game_shell.h"
 #include "game/ui_script.h"
@@ -34,7 +37,7 @@
 namespace {
 
 struct Args {
-    bool headless = false, software = false, gallery = false;
+    bool headless = false, software = false, gallery = false, still = false;
     std::string script, data_dir, assets;
     int width = 1280, height = 720, exit_after = 0;
 };
@@ -61,6 +64,7 @@ bool parse(int argc, char** argv, Args& a) {
         if (s == "--headless") a.headless = true;
         else if (s == "--software") a.software = true;
         else if (s == "--gallery") a.gallery = true;
+        else if (s == "--still") a.still = true;
         else if (s == "--script") { if (!next(a.script)) return false; }
         else if (s == "--data-dir") { if (!next(a.data_dir)) return false; }
         else if (s == "--assets") { if (!next(a.assets)) return false; }
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Random random(static_cast<uint64_t>(clock.now() * 1000));
     shell.start_own_services(clock, random, PlatformInfo{});
-    if (args.gallery) shell.show_gallery();
+    if (args.gallery || args.still) shell.show(build_gallery(!args.still));
     else shell.show_first_screen();
     if (args.headless) {
         // Nothing to show and nobody to drive it: one frame and done.
@@ -171,6 +175,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     shell.app().run();
-    if (args.exit_after > 0) std::cerr << "velmora: first frame after " << shell.app().startup_seconds() << " s\n";
+    if (args.exit_after > 0) {
+        std::cerr << "velmora: first frame after " << shell.app().startup_seconds() << " s; " << shell.app().presented_frames()
+                  << " frames drawn, " << shell.app().skipped_frames() << " unchanged\n";
+    }
     return 0;
 }
