@@ -79,7 +79,7 @@ std::unique_ptr<Node> build_gallery(bool moving) {
 
     auto* columns = root->add<HBox>(24, "gallery_columns");
     columns->place(Anchor::full_rect, {}, {40, 0});
-    columns->set_offsets(40, 84, -40, -24);
+    columns->set_offsets(40, 122, -40, -24);
 
     // ---- buttons ----------------------------------------------------------
     auto* a = columns->add<Panel>("DialogPanel", "gallery_buttons");
@@ -115,6 +115,15 @@ std::unique_ptr<Node> build_gallery(bool moving) {
     pb->hover_caption = "Подсказка";
     auto* hint = pic->add_child(K::body("Наведите — подпись; hover for a caption", 14));
     hint->h_flags.expand = true;
+
+    // A locked card, as the command track shows one.
+    auto* card = av->add<Panel>("InventoryPanel", "gallery_card");
+    auto* card_row = card->add<HBox>(14);
+    card_row->add_child(K::lock_badge({36, 36}))->v_flags.align = Align::centre;
+    auto* card_text = card_row->add<VBox>(2);
+    card_text->h_flags.expand = true;
+    card_text->add_child(K::heading("Сидеть · Sit", 20))->h_align = Align::begin;
+    card_text->add_child(K::body("Скоро · Coming soon", 15, K::INK.lightened(0.25f)));
 
     // ---- bars, text and input ---------------------------------------------
     auto* b = columns->add<Panel>("InventoryPanel", "gallery_text");
@@ -187,6 +196,7 @@ std::unique_ptr<Node> build_gallery(bool moving) {
     }
 
     auto* motion_panel = c->add<Panel>("InventoryPanel", "gallery_motion_panel");
+    motion_panel->clip_contents = true;
     auto* motion = motion_panel->add<Node>("gallery_motion");
     motion->set_min_size({0, 84});
     auto* star = motion->add<Painted>(
