@@ -97,9 +97,68 @@ public:
     void set_notifications(Notifications* n) { notifications_ = n; }
 
     // ---- clock, decay and cadences (game_data_clock.cpp) ----------------
+    // Continuous decay, per second of real time; those marked so are scaled
+    // by the age bucket's `decay`.
+    static constexpr double HUNGER_DECAY = 0.0175;  // age-scaled
+    static constexpr double ENERGY_DECAY = 0.0125;  // age-scaled
+    static constexpr double MOOD_DECAY = 0.0095;    // age-scaled
+    static constexpr double YOUNG_PUPPY_ENERGY_MULT = 1.5;
+    static constexpr double WATER_DECAY_PER_SEC_WALKING = 100.0 / 600.0;  // a walk's 600 s empty the bowl
+    static constexpr int64_t MESS_HYGIENE_ZERO_SEC = 600;
+    static constexpr double MESS_HYGIENE_DRAIN_PER_SEC = 100.0 / MESS_HYGIENE_ZERO_SEC;
+    static constexpr int64_t MESS_SAD_AFTER_SEC = 900;
+    static constexpr double MESS_SAD_MOOD_MULT = 2.0;
+    static constexpr int64_t MESS_SICK_AFTER_SEC = 1800;
+    // Cadence steps.
+    static constexpr double WATER_DECAY_PER_15MIN = 25.0;   // age-scaled
+    static constexpr double HYGIENE_DECAY_PER_HOUR = 20.0;  // age-scaled
+    static constexpr double BOND_IDLE_DECAY_PER_HOUR = 1.0;
+    static constexpr double BOND_NEGLECT_PENALTY = 3.0;
+    static constexpr int64_t CADENCE_15MIN_SEC = 900;
+    static constexpr int64_t CADENCE_HOUR_SEC = 3600;
+    static constexpr int64_t CADENCE_DAY_SEC = 86400;
+    static constexpr int CADENCE_15MIN_MAX_STEPS = 500;
+    static constexpr int CADENCE_HOUR_MAX_STEPS = 200;
+    static constexpr int CADENCE_DAY_MAX_STEPS = 60;
+    // Absences.
+    static constexpr int64_t PET_RUNAWAY_THRESHOLD_SEC = 3 * 86400;
+    static constexpr int64_t WELCOME_SHORT_AFTER_SEC = 120;
+    static constexpr int64_t WELCOME_LONG_AFTER_SEC = 1800;
+    // Night, local time.
+    static constexpr int NIGHT_START_HOUR = 23;
+    static constexpr int NIGHT_END_HOUR = 8;
+    // Condition reminders fire this long after the game leaves the screen.
+    static constexpr int64_t REMINDER_DELAY_SEC = 3 * 60;
+
+    enum class AppLifecycle { background, close_requested, foreground };
+
+    // The frame tick; `delta` is ignored, time comes from the clock.
     void tick(double delta = 0.0);
+    // The start-up catch-up over the time since the last save.
     void apply_offline_decay();
     bool is_night() const;
+    // The next 08:00 local (today's if still ahead, else tomorrow's).
+    int64_t night_sleep_wake_unix() const;
+    int64_t night_sleep_seconds_remaining() const;
+    // The latest 08:00 local that has been reached.
+    int64_t _last_wake_boundary_unix() const;
+    void _check_night_sleep_wake();
+    void _apply_continuous_decay(double seconds);
+    void _run_cadences();
+    void _cadence_15min();
+    void _cadence_hour();
+    void _cadence_day();
+    // Background and close save and schedule reminders; foreground cancels them.
+    void handle_app_lifecycle(AppLifecycle event);
+    void _schedule_background_reminders();
+    // The debug panel's jump: moves the clock fields `seconds` into the past,
+    // catches up and ends every timed activity.
+    void debug_time_jump(int64_t seconds);
+    // The age bucket's `decay` factor.
+    double _age_decay_mult() const;
+    // What both drivers run once time has moved: rest regeneration, the
+    // completion checks, the toilet timer, then `bars_changed`.
+    void _after_time_advanced();
 
     // ---- care actions and timed activities (game_data_care.cpp) ---------
     static constexpr int64_t REST_DURATION_SEC = 300;

@@ -216,7 +216,12 @@ void GameData::load_game() {
 
     if (created_unix <= 0) created_unix = saturating_add(last_seen_unix, -backfill_days_for_age(age) * SECONDS_PER_DAY);
 
+    // The calendar step may save (a month's skips), and a save stamps
+    // last_seen_unix with now: the catch-up must still measure the absence
+    // from the time the file was last saved before this start.
+    const int64_t seen_before_start = last_seen_unix;
     recompute_calendar();
+    last_seen_unix = seen_before_start;
     apply_offline_decay();
     fire_state_loaded();
 }

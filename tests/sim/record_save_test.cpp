@@ -274,6 +274,9 @@ TEST(Loading, ARecordSurvivesASaveAndAStart) {
     g->_pending_monthly_report = json{{"month", 4}};
     g->_sick_recovery_hours = 3;
     g->toilet_timer_started_unix = T0 + 600;
+    // This morning's energy refill is used up, so the start-up catch-up
+    // leaves the record as saved.
+    g->last_wake_energy_reset_unix = g->_last_wake_boundary_unix();
     w.loc->set_lang("en");
     g->save_game();
     const PetRecord before = *g;
