@@ -1,0 +1,82 @@
+// The cost of the simulation's two drivers: one frame tick when nothing is
+// due (what every frame pays), and the start-up catch-up after ten days away
+// (the capped cadence steps plus the bulk decay). Medians of repetitions.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t DAY = 86400;
+
+struct SimSet {
+    SimSet() : clock(0.0, 3 * 3600), random(42) {
+        dir = std::filesystem::temp_directory_path() / "velmora_bench_tick";
+        std::filesystem::create_directories(dir);
+        clock.set_local(LocalTime{2026, 6, 10, 15, 0, 0});
+        game = std::make_unique<GameData>(GameDataDeps{loc, clock, random, dir, nullptr, {}});
+        const int64_t t = static_cast<int64_t>(clock.now());
+        GameData& g = *game;
+        g.exists = true;
+        g.breed = "beagle";
+        g.age = "teen";
+        g.vaccinated = true;
+        g.created_unix = t - 15 * DAY;
+        g.last_seen_unix = g._last_continuous_tick_unix = t;
+        g.last_15min_unix = g.last_hour_unix = g.last_day_unix = t;
+        g.last_interaction_unix = t;
+        g.last_wake_energy_reset_unix = g._last_wake_boundary_unix();
+        g.last_report_month = 12;
+        g.skip_last_awarded_month = 12;
+        g.skip_welcome_bonus_given = true;
+    }
+    ~SimSet() {
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    FakeClock clock;
+    Random random;
+    Loc loc;
+    std::filesystem::path dir;
+    std::unique_ptr<GameData> game;
+};
+
+void BM_TickNothingDue(benchmark::State& state) {
+    SimSet s;
+    s.game->tick();
+    for (auto _ : state) {
+        s.game->tick(1.0 / 60.0);
+        benchmark::DoNotOptimize(s.game->hunger);
+    }
+}
+BENCHMARK(BM_TickNothingDue)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_CatchUpTenDaysAway(benchmark::State& state) {
+    SimSet s;
+    const PetRecord start = *s.game;
+    const int64_t t = static_cast<int64_t>(s.clock.now());
+    for (auto _ : state) {
+        state.PauseTiming();
+        static_cast<PetRecord&>(*s.game) = start;
+        GameData& g = *s.game;
+        g.last_seen_unix = g.last_interaction_unix = t - 10 * DAY;
+        g.last_15min_unix = g.last_hour_unix = g.last_day_unix = t - 10 * DAY;
+        g.created_unix = t - 25 * DAY;
+        s.random.seed(42);
+        state.ResumeTiming();
+        g.apply_offline_decay();
+        benchmark::DoNotOptimize(g.bond);
+    }
+}
+BENCHMARK(BM_CatchUpTenDaysAway)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace velmora
