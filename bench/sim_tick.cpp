@@ -3,6 +3,8 @@
 // (the capped cadence steps plus the bulk decay). Medians of repetitions.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -18,7 +20,7 @@ constexpr int64_t DAY = 86400;
 
 struct SimSet {
     SimSet() : clock(0.0, 3 * 3600), random(42) {
-        dir = std::filesystem::temp_directory_path() / "velmora_bench_tick";
+        dir = std::filesystem::temp_directory_path() / ("velmora_bench_tick_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         clock.set_local(LocalTime{2026, 6, 10, 15, 0, 0});
         game = std::make_unique<GameData>(GameDataDeps{loc, clock, random, dir, nullptr, {}});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -27,8 +28,11 @@ inline constexpr int TEST_UTC_OFFSET = 3 * 3600;
 class ClockTest : public ::testing::Test {
 protected:
     ClockTest() : clock_(0.0, TEST_UTC_OFFSET), random_(7) {
+        // One folder per test and process: ctest runs tests side by side.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         data_dir_ = std::filesystem::temp_directory_path() /
-                    ("velmora_clock_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                    ("velmora_clock_" + std::to_string(::getpid()) + "_" + (info ? info->name() : "test"));
+        std::filesystem::remove_all(data_dir_);
         std::filesystem::create_directories(data_dir_);
         set_local(2026, 6, 10, 15, 0, 0);
         game_ = std::make_unique<GameData>(GameDataDeps{loc_, clock_, random_, data_dir_, nullptr, {}});
