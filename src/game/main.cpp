@@ -90,6 +90,19 @@ std::filesystem::path resource_root(const Args& a) {
     return ".";
 }
 
+// Whether the window went to a screen someone can see: without one SDL may
+// fall back to a video driver that draws nowhere, and the game would run
+// unseen.
+bool has_real_display(std::string* why) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view d = driver ? driver : "";
+    if (d.empty() || d == "dummy" || d == "offscreen" || d == "evdev") {
+        *why = "no display found (video driver '" + std::string(d) + "')";
+        return false;
+    }
+    return true;
+}
+
 // The window's icon from the asset tree (none when the picture is missing).
 void set_window_icon(velmora::App& app) {
     constexpr const char* APP_ICON = "assets/ui/app_icon.png";
@@ -134,7 +147,7 @@ int main(int argc, char** argv) {
 
     GameShell shell;
     std::string error;
-    if (!shell.init(opt, &error)) {
+    if (!shell.init(opt, &error) || (!args.headless && !has_real_display(&error))) {
         std::cerr << "velmora: cannot open a window (" << error
                   << "); without a display run headless: velmora --headless --script FILE\n";
         return 1;
