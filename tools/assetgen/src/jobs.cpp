@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -210,13 +211,23 @@ JobGraph::Stats JobGraph::run(const std::string& source_dir, const std::string& 
     stats.ran = to_run - failed.load();
     stats.failed = failed.load();
 
+    std::set<std::string> current;
     for (size_t i = 0; i < jobs_.size(); ++i) {
         if (!wanted[i]) continue;
         const Job& j = jobs_[i];
         std::string cp = cache_path(j);
+        current.insert(fs::path(cp).filename().string());
         if (!fs::exists(cp)) continue;
         if (install(cp, out_root + "/" + j.out)) ++stats.installed;
         else ++stats.failed;
+    }
+    // A whole run drops cached files that no job names any more, so the cache
+    // does not grow with every change (the tree keeps its own links).
+    if (filters.empty()) {
+        std::vector<fs::path> stale;
+        for (const auto& f : fs::directory_iterator(cache_dir, ec))
+            if (!current.count(f.path().filename().string())) stale.push_back(f.path());
+        for (const auto& f : stale) fs::remove(f, ec);
     }
     return stats;
 }
