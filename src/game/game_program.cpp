@@ -11,6 +11,7 @@
 #include "platform/open_url.h"
 #include "services/app_update.h"
 #include "services/game_data.h"
+#include "services/notifications.h"
 
 namespace velmora {
 namespace {
@@ -51,13 +52,15 @@ GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClie
     services().settings = &settings_;
     services().data_dir = shell_.data_dir();
 
-    // Background and close save the game (and schedule the reminders).
-    auto leave = [] {
-        if (GameData* g = services().game_data; g && g->has_save()) g->save_game();
+    // Background and close save the game and schedule the reminders; the
+    // return cancels them.
+    auto lifecycle = [](GameData::AppLifecycle e) {
+        if (GameData* g = services().game_data) g->handle_app_lifecycle(e);
     };
     App& app = shell_.app();
-    background_ = app.went_background.connect(leave);
-    close_ = app.close_requested.connect(leave);
+    background_ = app.went_background.connect([lifecycle] { lifecycle(GameData::AppLifecycle::background); });
+    close_ = app.close_requested.connect([lifecycle] { lifecycle(GameData::AppLifecycle::close_requested); });
+    foreground_ = app.came_foreground.connect([lifecycle] { lifecycle(GameData::AppLifecycle::foreground); });
 
     shell_.first_screen = [this] {
         start_run();
@@ -67,6 +70,8 @@ GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClie
 
 GameProgram::~GameProgram() {
     shell_.first_screen = nullptr;
+    if (GameData* g = services().game_data; g && g->notifications() == own_notifications_.get()) g->set_notifications(nullptr);
+    services().notifications = nullptr;
     update_connection_.disconnect();
     services().loading = nullptr;
     services().app_update = nullptr;
@@ -74,6 +79,16 @@ GameProgram::~GameProgram() {
 }
 
 void GameProgram::start_run() {
+    // The reminder facade: the one GameData was given (a script's), else one
+    // of our own, which stays unavailable off Android (no add-on here).
+    if (GameData* g = services().game_data) {
+        if (!g->notifications()) {
+            own_notifications_ = std::make_unique<Notifications>(*services().loc, services().platform.kind, nullptr);
+            own_notifications_->start();
+            g->set_notifications(own_notifications_.get());
+        }
+        services().notifications = g->notifications();
+    }
     update_connection_.disconnect();
     app_update_ = std::make_unique<AppUpdate>(services().platform.kind, http_, settings_.version_host);
     services().app_update = app_update_.get();

@@ -20,6 +20,7 @@ class GameShell;
 class AppUpdate;
 class CurlHttpClient;
 class HttpClient;
+class Notifications;
 
 class GameProgram {
 public:
@@ -48,7 +49,8 @@ private:
     std::unique_ptr<LoadingScreen> loading_;
     std::unique_ptr<AppUpdate> app_update_;
     Connection update_connection_;
-    Connection background_, close_;
+    Connection background_, close_, foreground_;
+    std::unique_ptr<Notifications> own_notifications_;
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 #include "game/app_settings.h"
 #include "game/game_program.h"
@@ -16,6 +17,7 @@
 #include "services/app_update.h"
 #include "services/game_data.h"
 #include "services/loc.h"
+#include "services/notifications.h"
 #include "shell_fixture.h"
 
 namespace velmora::test {
@@ -192,6 +194,41 @@ TEST_F(Program, QuitClosesTheGameOffTheWeb) {
     EXPECT_TRUE(shell_.app().step()) << "running";
     _quit_to_drevant();
     EXPECT_FALSE(shell_.app().step());
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(Program, GoingToTheBackgroundOrClosingSavesThePet) {
+    start(PlatformKind::desktop);
+    GameData* g = services().game_data;
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(services().notifications, nullptr) << "the facade exists, unavailable on desktop";
+    EXPECT_FALSE(services().notifications->is_available());
+    g->create_pet("beagle", "Рекс");
+    auto saved_hunger = [&] {
+        std::ifstream in(g->save_path());
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        return j.is_object() && j.contains("hunger") ? j["hunger"].get<double>() : -1.0;
+    };
+    const struct {
+        Signal<>* signal;
+        double hunger;
+    } cases[] = {
+        {&shell_.app().went_background, 41},
+        {&shell_.app().came_foreground, 42},  // the return saves nothing
+        {&shell_.app().close_requested, 43},
+    };
+    double expected = saved_hunger();
+    for (const auto& c : cases) {
+        g->hunger = c.hunger;
+        c.signal->emit();
+        if (c.signal != &shell_.app().came_foreground) expected = c.hunger;
+        EXPECT_EQ(saved_hunger(), expected);
+    }
 }
 
 }  // namespace
