@@ -248,7 +248,7 @@ void mood_lonely(cairo_t* cr) {
     badge(cr, hex(0xcfe0f2));
     cairo_save(cr);
     badge_clip(cr);
-    dog_head(cr, p, 100, 156, 150);
+    dog_head(cr, p, 108, 150, 122);
     cairo_restore(cr);
     badge_ring(cr);
 }
@@ -306,7 +306,7 @@ void mood_want_pet(cairo_t* cr) {
     badge(cr, hex(0xfbe0d8));
     cairo_save(cr);
     badge_clip(cr);
-    dog_head(cr, p, 100, 166, 144);
+    dog_head(cr, p, 108, 164, 116);
     draw_hand(cr, 130, 52, 100, PI * 0.5 + 0.4);
     cairo_restore(cr);
     badge_ring(cr);
