@@ -678,9 +678,9 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         draw_group(cr, parts, LINE);
         if (near || sit < 0.5) {
             // the haunch: a big round thigh
-            double r = p.rump_r * (sit > 0.5 ? 1.0 : 0.86);
-            V c = rump + V{-4, sit > 0.5 ? 6.0 : 4.0};
-            Pts thigh = ellipse_pts(c.x, c.y, r * 0.98, r * (sit > 0.5 ? 0.94 : 0.92), 14, sit > 0.5 ? 0.2 : 0);
+            double r = p.rump_r * (0.86 + 0.14 * clamp01(sit));
+            V c = rump + V{-4, 4.0 + 2.0 * clamp01(sit)};
+            Pts thigh = ellipse_pts(c.x, c.y, r * 0.98, r * (0.92 + 0.02 * clamp01(sit)), 14, 0.2 * clamp01(sit));
             if (near) draw_group(cr, {part(thigh, tan, 0.3, 0.3)}, LINE);
         }
         if (near && sit > 0.5) draw_group(cr, {part(sit_paw, white, 0.18, 0.1)}, LINE);
