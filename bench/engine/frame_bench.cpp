@@ -60,6 +60,7 @@ struct Scene {
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
         sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
         renderer = std::make_unique<Renderer>(sdl.get());
+        if (!std::getenv("VELMORA_BENCH_SDL_ONLY")) renderer->set_direct_surface(surface.get());
         ui.set_viewport({W, H});
         Node& root = ui.root();
         const char* only_env = std::getenv("VELMORA_BENCH_ONLY");

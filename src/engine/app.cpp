@@ -223,6 +223,7 @@ void App::advance(double dt) {
 }
 
 void App::draw_frame() {
+    if (software_) renderer_->set_direct_surface(options_.headless ? surface_.get() : SDL_GetWindowSurface(window_.get()));
     renderer_->begin_frame(fit_.scale, clear_color);
     ui_.draw(*renderer_, Affine::scale({fit_.scale, fit_.scale}));
     renderer_->end_frame();

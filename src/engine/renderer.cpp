@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/assets.h"
+#include "engine/pixel_ops.h"
 
 namespace velmora {
 namespace {
@@ -37,6 +38,61 @@ float transform_scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void Renderer::set_direct_surface(SDL_Surface* target) {
+    const bool ok = software_ && target &&
+                    (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
+    direct_ = ok ? target : nullptr;
+}
+
+SDL_Rect Renderer::current_clip() const {
+    SDL_Rect full{0, 0, direct_ ? direct_->w : 0, direct_ ? direct_->h : 0};
+    if (clips_.empty()) return full;
+    SDL_Rect out;
+    return SDL_IntersectRect(&clips_.back(), &full, &out) ? out : SDL_Rect{0, 0, 0, 0};
+}
+
+bool Renderer::direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst0, uint8_t alpha) {
+    if (!direct_ || !cpu || cpu->format->format != SDL_PIXELFORMAT_ARGB8888 || src.w != dst0.w || src.h != dst0.h) return false;
+    SDL_RenderFlush(sdl_);  // what SDL has queued lands first
+    const SDL_Rect clip = current_clip();
+    SDL_Rect dst;
+    if (!SDL_IntersectRect(&dst0, &clip, &dst)) return true;
+    const int sx = src.x + (dst.x - dst0.x), sy = src.y + (dst.y - dst0.y);
+    if (sx < 0 || sy < 0 || sx + dst.w > cpu->w || sy + dst.h > cpu->h) return false;
+    ++draw_calls_;
+    // The screen is opaque (cleared each frame), so the result is too.
+    for (int y = 0; y < dst.h; ++y) {
+        const auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cpu->pixels) + (sy + y) * cpu->pitch) + sx;
+        auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(direct_->pixels) + (dst.y + y) * direct_->pitch) + dst.x;
+        blend_row(dp, sp, dst.w, alpha);
+    }
+    return true;
+}
+
+bool Renderer::direct_fill(const SDL_Rect& dst0, Color c) {
+    if (!direct_) return false;
+    SDL_RenderFlush(sdl_);
+    const SDL_Rect clip = current_clip();
+    SDL_Rect dst;
+    if (!SDL_IntersectRect(&dst0, &clip, &dst)) return true;
+    ++draw_calls_;
+    const uint32_t rgb = (uint32_t(c.r8()) << 16) | (uint32_t(c.g8()) << 8) | c.b8();
+    for (int y = 0; y < dst.h; ++y) {
+        auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(direct_->pixels) + (dst.y + y) * direct_->pitch) + dst.x;
+        fill_row(dp, dst.w, rgb, c.a8());
+    }
+    return true;
+}
+
+void Renderer::blit(SDL_Texture* t, SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha) {
+    if (direct_blit(cpu, src, dst, alpha)) return;
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++draw_calls_;
+    SDL_RenderCopy(sdl_, t, &src, &dst);
 }
 
 void Renderer::begin_frame(float view_scale, Color clear) {
@@ -97,6 +153,12 @@ void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src0, const Rect
         const float y0 = std::round(std::min(p0.y, p1.y)), y1 = std::round(std::max(p0.y, p1.y));
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
+        const Color k = c.clamped();
+        if (!flip && !opaque && cpu_src_ && k.r8() == 255 && k.g8() == 255 && k.b8() == 255 &&
+            direct_blit(cpu_src_, s, {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)},
+                        k.a8())) {
+            return;
+        }
         set_mod(t, c, opaque);
         ++draw_calls_;
         if (flip) SDL_RenderCopyExF(sdl_, t, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -149,10 +211,13 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
                     e->tex = texture_from(sdl_, out.get());
                     e->w = w;
                     e->h = h;
+                    e->cpu = std::move(out);
                 }
             }
             if (e && e->tex) {
+                cpu_src_ = e->cpu.get();
                 copy(e->tex.get(), w, h, {}, dst, xf, mod, img.is_opaque());
+                cpu_src_ = nullptr;
                 return;
             }
         }
@@ -183,6 +248,11 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
                     const SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
                     SDL_RenderCopyExF(sdl_, t, nullptr, &d, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                    // Its pixels too, for direct copies.
+                    SurfacePtr cpu{SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888)};
+                    if (cpu && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, cpu->pixels, cpu->pitch) == 0) {
+                        e->cpu = std::move(cpu);
+                    }
                     SDL_SetRenderTarget(sdl_, old_target);
                     if (!clips_.empty()) SDL_RenderSetClipRect(sdl_, &clips_.back());
                     SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
@@ -193,15 +263,19 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
             }
             if (e && e->tex) {
                 const Vec2 centre = xf.apply(dst.centre());
+                cpu_src_ = e->cpu.get();
                 copy(e->tex.get(), e->w, e->h, {},
                      {std::round(centre.x - e->w / 2.f), std::round(centre.y - e->h / 2.f), static_cast<float>(e->w),
                       static_cast<float>(e->h)},
                      Affine{}, mod, false);
+                cpu_src_ = nullptr;
                 return;
             }
         }
     }
+    cpu_src_ = img.surface();
     copy(t, img.width(), img.height(), src, dst, xf, mod, img.is_opaque());
+    cpu_src_ = nullptr;
 }
 
 void Renderer::slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>& ts, const Rect& dst,
@@ -306,10 +380,13 @@ Renderer::Mask& Renderer::mask(int kind, const CornerRadii& r, int border, int b
     return m;
 }
 
-SDL_Texture* Renderer::coloured(Mask& m, Color c) {
+SDL_Texture* Renderer::coloured(Mask& m, Color c, SDL_Surface** cpu) {
     constexpr std::size_t MAX_COLOURS = 6;
     const uint32_t key = (uint32_t(c.a8()) << 24) | (uint32_t(c.r8()) << 16) | (uint32_t(c.g8()) << 8) | c.b8();
-    if (auto it = m.coloured.find(key); it != m.coloured.end()) return it->second.get();
+    if (auto it = m.coloured.find(key); it != m.coloured.end()) {
+        if (cpu) *cpu = it->second.second.get();
+        return it->second.first.get();
+    }
     if (m.coloured.size() >= MAX_COLOURS) m.coloured.clear();  // an animated colour: start over
     SDL_Surface* src = m.pixels->surface();
     SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888)};
@@ -322,7 +399,8 @@ SDL_Texture* Renderer::coloured(Mask& m, Color c) {
     }
     TexturePtr t = texture_from(sdl_, out.get());
     SDL_Texture* raw = t.get();
-    m.coloured[key] = std::move(t);
+    if (cpu) *cpu = out.get();
+    m.coloured[key] = {std::move(t), std::move(out)};
     return raw;
 }
 
@@ -354,16 +432,16 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
     };
     auto solid = [&](int x, int y, int w, int h, Color c) {
         if (w <= 0 || h <= 0) return;
+        if (c.a8() != 255 && direct_fill({x, y, w, h}, c)) return;
         SDL_SetRenderDrawBlendMode(sdl_, c.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, c.r8(), c.g8(), c.b8(), c.a8());
         const SDL_Rect r{x, y, w, h};
         ++draw_calls_;
         SDL_RenderFillRect(sdl_, &r);
     };
+    SDL_Surface* corner_cpu = nullptr;
     auto corner = [&](SDL_Texture* t, int sx, int sy, int sl, int dx, int dy) {
-        const SDL_Rect src{sx, sy, sl, sl}, dst{dx, dy, sl, sl};
-        ++draw_calls_;
-        SDL_RenderCopy(sdl_, t, &src, &dst);
+        blit(t, corner_cpu, {sx, sy, sl, sl}, {dx, dy, sl, sl});
     };
 
     auto draw_mask = [&](int kind, int blur, const Rect& rect, Color c0, bool centre) {
@@ -390,13 +468,46 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
         // straight parts, whose coverage is whole, are plain rectangles
         // (cheap in the software renderer). Only a shadow's soft edges are
         // stretched strips.
-        SDL_Texture* t = coloured(m, c);
-        set_mod(t, Color::white(), false);
+        SDL_Surface* cpu = nullptr;
+        SDL_Texture* t = coloured(m, c, &cpu);
+        corner_cpu = cpu;
         const int x1 = px.x + px.w - sl, y1 = px.y + px.h - sl, in_w = px.w - 2 * sl, in_h = px.h - 2 * sl;
-        corner(t, 0, 0, sl, px.x, px.y);
-        corner(t, m.w - sl, 0, sl, x1, px.y);
-        corner(t, 0, m.h - sl, sl, px.x, y1);
-        corner(t, m.w - sl, m.h - sl, sl, x1, y1);
+        if (kind == 2 && !centre) {
+            // Under an opaque box a shadow's corner shows only outside the
+            // box, and around the box's own rounded corner.
+            const SDL_Rect box_px = snap(dst);
+            auto piece = [&](int sx, int sy, const SDL_Rect& d, const SDL_Rect& part) {
+                if (part.w <= 0 || part.h <= 0) return;
+                blit(t, cpu, {sx + part.x - d.x, sy + part.y - d.y, part.w, part.h}, part);
+            };
+            auto trimmed = [&](int sx, int sy, int dx, int dy, int corner_index) {
+                const SDL_Rect d{dx, dy, sl, sl};
+                SDL_Rect h;
+                if (!SDL_IntersectRect(&d, &box_px, &h)) {
+                    corner(t, sx, sy, sl, dx, dy);
+                    return;
+                }
+                piece(sx, sy, d, {d.x, d.y, d.w, h.y - d.y});
+                piece(sx, sy, d, {d.x, h.y + h.h, d.w, d.y + d.h - h.y - h.h});
+                piece(sx, sy, d, {d.x, h.y, h.x - d.x, h.h});
+                piece(sx, sy, d, {h.x + h.w, h.y, d.x + d.w - h.x - h.w, h.h});
+                const int r = static_cast<int>(rpx[corner_index]) + 2;
+                const bool right_side = corner_index == 1 || corner_index == 2;
+                const bool lower = corner_index >= 2;
+                const SDL_Rect q{right_side ? box_px.x + box_px.w - r : box_px.x, lower ? box_px.y + box_px.h - r : box_px.y, r, r};
+                SDL_Rect qh;
+                if (SDL_IntersectRect(&q, &h, &qh)) piece(sx, sy, d, qh);
+            };
+            trimmed(0, 0, px.x, px.y, 0);
+            trimmed(m.w - sl, 0, x1, px.y, 1);
+            trimmed(0, m.h - sl, px.x, y1, 3);
+            trimmed(m.w - sl, m.h - sl, x1, y1, 2);
+        } else {
+            corner(t, 0, 0, sl, px.x, px.y);
+            corner(t, m.w - sl, 0, sl, x1, px.y);
+            corner(t, 0, m.h - sl, sl, px.x, y1);
+            corner(t, m.w - sl, m.h - sl, sl, x1, y1);
+        }
         if (kind == 0) {
             solid(px.x + sl, px.y, in_w, px.h, c);
             solid(px.x, px.y + sl, sl, in_h, c);
@@ -425,8 +536,7 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
                     const SDL_Rect src = horizontal ? SDL_Rect{src_x, src_y + from, n, thick} : SDL_Rect{src_x + from, src_y, thick, n};
                     const SDL_Rect dst = horizontal ? SDL_Rect{dst_x + done, dst_y + from, n, thick}
                                                     : SDL_Rect{dst_x + from, dst_y + done, thick, n};
-                    ++draw_calls_;
-                    SDL_RenderCopy(sdl_, t, &src, &dst);
+                    blit(t, cpu, src, dst);
                 }
             };
             run(true, sl, 0, px.x + sl, px.y, in_w, 0, top);
@@ -562,16 +672,21 @@ void Renderer::draw_text(std::string_view text, const FontSpec& font, Vec2 pos, 
         if (!f) return;
         SurfacePtr surf{TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{k8.r8(), k8.g8(), k8.b8(), 255})};
         if (!surf) return;
+        if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) surf.reset(SDL_ConvertSurfaceFormat(surf.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!surf) return;
         e.tex = texture_from(sdl_, surf.get());
         e.w = surf->w;
         e.h = surf->h;
+        e.cpu = std::move(surf);
     }
     if (!e.tex) return;
     c = Color{1, 1, 1, k8.a};
     const float k = font.size / static_cast<float>(px);
     const Rect dst{pos.x, pos.y, e.w * k, e.h * k};
     if (!font.oblique) {
+        cpu_src_ = e.cpu.get();
         copy(e.tex.get(), e.w, e.h, {}, dst, xf, c, false);
+        cpu_src_ = nullptr;
         return;
     }
     const Affine shear{1, 0, -OBLIQUE_SHEAR, 1, OBLIQUE_SHEAR * dst.bottom(), 0};
@@ -591,9 +706,10 @@ Renderer::Derived* Renderer::derived(const Image& img, const DerivedKey& key) {
 
 SDL_Texture* Renderer::dot_texture(int size, Color c) {
     const Color k = c.clamped();
-    // Alpha in 32 steps: a fading particle reuses a few textures.
-    const uint32_t alpha = std::min(255u, ((k.a8() + 4u) / 8u) * 8u);
-    const uint32_t key_colour = (alpha << 24) | (uint32_t(k.r8()) << 16) | (uint32_t(k.g8()) << 8) | k.b8();
+    // Opaque in the texture: a fading particle reuses it with less alpha.
+    const uint32_t alpha = 255;
+    const uint32_t key_colour = (uint32_t(k.r8()) << 16) | (uint32_t(k.g8()) << 8) | k.b8();
+    last_dot_key_ = key_colour;
     CachedTexture& e = dots_[{size, key_colour}];
     e.last_used = frame_;
     if (!e.tex) {
@@ -604,6 +720,7 @@ SDL_Texture* Renderer::dot_texture(int size, Color c) {
                      [&](float x, float y) { return std::clamp((1 - (Vec2{x, y} - Vec2{r, r}).length() / r) * 3, 0.f, 1.f); });
         e.tex = texture_from(sdl_, dot.surface());
         e.w = e.h = size;
+        e.cpu.reset(SDL_DuplicateSurface(dot.surface()));
     }
     return e.tex.get();
 }
@@ -620,8 +737,8 @@ void Renderer::draw_sprites(const std::vector<SpriteQuad>& quads, const Image* i
             SDL_Texture* d = dot_texture(size, q.color);
             const SDL_Rect dst{static_cast<int>(std::lround(q.centre.x - size / 2.f)), static_cast<int>(std::lround(q.centre.y - size / 2.f)),
                                size, size};
-            ++draw_calls_;
-            SDL_RenderCopy(sdl_, d, nullptr, &dst);
+            const auto& entry = dots_[{size, last_dot_key_}];
+            blit(d, entry.cpu.get(), {0, 0, size, size}, dst, q.color.clamped().a8());
         }
         return;
     }

@@ -36,6 +36,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Software rendering only: the surface the SDL renderer draws into.
+    // Unscaled blended copies and translucent fills are then written
+    // straight into it (SDL's own per-pixel blending is several times
+    // slower); everything else still goes through SDL, in order.
+    void set_direct_surface(SDL_Surface* target);
     // Clears the target; view_scale is layout units → pixels at the root.
     void begin_frame(float view_scale, Color clear);
     // Drops cached textures that were not used for a while.
@@ -69,6 +74,7 @@ public:
 private:
     struct CachedTexture {
         TexturePtr tex;
+        SurfacePtr cpu;  // the same pixels, for direct copies
         int w = 0, h = 0;
         uint64_t version = 0;
         uint64_t last_used = 0;
@@ -77,6 +83,7 @@ private:
     // rotation and mirror): made once it is seen in two frames running.
     struct Derived {
         TexturePtr tex;
+        SurfacePtr cpu;
         int w = 0, h = 0;
         uint64_t version = 0;
         uint64_t first_seen = 0, last_used = 0;
@@ -92,7 +99,7 @@ private:
         std::shared_ptr<Image> pixels;  // the white coverage
         // Copies already in a colour: drawn without modulation, which the
         // software renderer blends several times faster.
-        std::map<uint32_t, TexturePtr> coloured;
+        std::map<uint32_t, std::pair<TexturePtr, SurfacePtr>> coloured;
         int w = 0, h = 0;
         int slice = 0;  // width of each border slice in pixels
         int pad = 0;    // how far the mask reaches beyond the box
@@ -113,13 +120,22 @@ private:
     // Soft dots by pixel size and colour (particles), copied 1:1.
     std::map<std::tuple<int, uint32_t>, CachedTexture> dots_;
     SDL_Texture* dot_texture(int size, Color c);
+    uint32_t last_dot_key_ = 0;
     std::map<std::string, ImagePtr, std::less<>> patch_images_;
 
     void set_mod(SDL_Texture* t, Color c, bool opaque);
     void copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque);
     void slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>& tex_slices, const Rect& dst,
                 const std::array<float, 4>& dst_slices, const Affine& xf, Color c, bool draw_center);
-    SDL_Texture* coloured(Mask& m, Color c);
+    // The coloured copy of a mask (and its pixels in `cpu`).
+    SDL_Texture* coloured(Mask& m, Color c, SDL_Surface** cpu = nullptr);
+    SDL_Surface* direct_ = nullptr;
+    SDL_Surface* cpu_src_ = nullptr;  // pixels of the texture copy() is handed
+    // A 1:1 copy of `src` from `cpu` (or through SDL when it cannot).
+    void blit(SDL_Texture* t, SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha = 255);
+    bool direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha);
+    bool direct_fill(const SDL_Rect& dst, Color c);
+    SDL_Rect current_clip() const;
     Mask& mask(int kind, const CornerRadii& radii_px, int border_px, int blur_px, int w_px, int h_px);
     void geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
 };

@@ -15,10 +15,13 @@ struct Canvas2D {
     SurfacePtr surface;
     RendererPtr sdl;
     std::unique_ptr<Renderer> renderer;
-    Canvas2D(int w, int h) {
+    // direct: blended copies written straight into the surface, as the
+    // game's software renderer does; false: all through SDL.
+    Canvas2D(int w, int h, bool direct = true) {
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
         renderer = std::make_unique<Renderer>(sdl.get());
+        if (direct) renderer->set_direct_surface(surface.get());
     }
     Color at(int x, int y) const {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);

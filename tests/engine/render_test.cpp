@@ -151,6 +151,51 @@ TEST(Render, TextDrawsInItsColour) {
     EXPECT_GT(oblique, 100);
 }
 
+TEST(Render, DirectCopiesMatchSdlsOwnBlending) {
+    // One screen drawn both ways: boxes with translucent fills and shadows,
+    // text, a picture, a clipped child, particles.
+    auto build = [](Ui& ui) {
+        ui.set_viewport({320, 200});
+        auto* bg = ui.root().add<ColorRect>(Color::hex(0xF7E7C4));
+        bg->place(Anchor::full_rect);
+        StyleBox s = StyleBox::flat(Color::hex(0xFBF0D9).with_alpha(0.8f), 18)
+                         .with_border(3, Color::hex(0xC9A46A))
+                         .with_shadow({0, 0, 0, 0.25f}, 8, {0, 4});
+        auto* panel = ui.root().add<Panel>(s);
+        panel->place(Anchor::top_left, {200, 120}, {20, 20});
+        panel->clip_contents = true;
+        auto* l = panel->add<Label>("Щенок · Puppy", 22, Color::hex(0x4A3B2A));
+        l->set_opacity(0.7f);
+        auto img = std::make_shared<Image>(40, 40);
+        Canvas cv(*img);
+        cv.fill_circle({20, 20}, 18, Color::hex(0x7FC6A4).with_alpha(0.8f));
+        img->touch();
+        auto* pic = ui.root().add<Picture>(img, Fit::stretch);
+        pic->place(Anchor::top_left, {40, 40}, {250, 30});
+        ui.layout();
+    };
+    test::Canvas2D direct(320, 200, true), plain(320, 200, false);
+    Ui a, b;
+    build(a);
+    build(b);
+    for (int frame = 0; frame < 2; ++frame) {
+        direct.renderer->begin_frame(1, BG);
+        a.draw(*direct.renderer, Affine{});
+        plain.renderer->begin_frame(1, BG);
+        b.draw(*plain.renderer, Affine{});
+    }
+    SDL_RenderFlush(direct.sdl.get());
+    SDL_RenderFlush(plain.sdl.get());
+    float worst = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const Color p = direct.at(x, y), q = plain.at(x, y);
+            worst = std::max({worst, std::fabs(p.r - q.r), std::fabs(p.g - q.g), std::fabs(p.b - q.b)});
+        }
+    }
+    EXPECT_LE(worst, 6.5f / 255);  // the two round differently, by a few steps at most
+}
+
 TEST(ViewFitting, KeepsTheAspectAndWidensTheShortSide) {
     struct Case {
         int w, h;
@@ -169,6 +214,44 @@ TEST(ViewFitting, KeepsTheAspectAndWidensTheShortSide) {
         EXPECT_NEAR(f.scale, c.scale, 1e-5) << c.w << "x" << c.h;
         EXPECT_NEAR(f.viewport.x, c.viewport.x, 0.01);
         EXPECT_NEAR(f.viewport.y, c.viewport.y, 0.01);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
+
+#include "engine/pixel_ops.h"
+
+namespace velmora {
+namespace {
+
+TEST(PixelOps, BlendRowsMatchTheFormulaAtEveryWidth) {
+    // Widths around the four-pixel steps, every alpha class.
+    for (int n = 0; n <= 9; ++n) {
+        std::vector<uint32_t> src(n), dst(n), expect(n);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t a = (i * 37) % 256;
+            src[i] = (a << 24) | (uint32_t(200 - i) << 16) | (uint32_t(10 + i) << 8) | 99;
+            dst[i] = 0xFF000000u | (uint32_t(i * 20) << 16) | (250u << 8) | uint32_t(i);
+        }
+        for (uint32_t alpha : {255u, 128u, 0u}) {
+            std::vector<uint32_t> out = dst;
+            blend_row(out.data(), src.data(), n, alpha);
+            for (int i = 0; i < n; ++i) {
+                const double a = ((src[i] >> 24) / 255.0) * (alpha / 255.0);
+                for (int shift : {16, 8, 0}) {
+                    const double s = (src[i] >> shift) & 255, d = (dst[i] >> shift) & 255;
+                    EXPECT_NEAR(static_cast<double>((out[i] >> shift) & 255), s * a + d * (1 - a), 1.01) << n << " " << i;
+                }
+                EXPECT_EQ(out[i] >> 24, 255u);
+            }
+        }
+        std::vector<uint32_t> filled = dst;
+        fill_row(filled.data(), n, 0x336699u, 255);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(filled[i], 0xFF336699u);
+        filled = dst;
+        fill_row(filled.data(), n, 0x336699u, 0);
+        EXPECT_EQ(filled, dst);
     }
 }
 

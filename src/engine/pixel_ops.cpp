@@ -1,0 +1,85 @@
+#include "engine/pixel_ops.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace velmora {
+namespace {
+
+// Two 8-bit lanes at once (red and blue, or green alone), divided by 255
+// with rounding: (t + (t >> 8)) >> 8 for t = s·a + d·(255 − a) + 128.
+inline uint32_t mix(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t na = 255 - a;
+    uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = (s & 0x00FF00u) * a + (d & 0x00FF00u) * na + 0x008000u;
+    g = ((g + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+#if defined(__SSE2__)
+// Two pixels unpacked to 16-bit channels: s over d by per-pixel alpha a.
+inline __m128i mix2(__m128i s, __m128i d, __m128i a) {
+    const __m128i k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))), k128);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// The alpha of each of two unpacked pixels, in all four of its lanes.
+inline __m128i spread_alpha(__m128i px16) {
+    __m128i a = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+}  // namespace
+
+void blend_row(uint32_t* dst, const uint32_t* src, int n, uint32_t alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i scale = _mm_set1_epi16(static_cast<short>(alpha >= 255 ? 255 : alpha)), k128 = _mm_set1_epi16(128);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        __m128i alo = spread_alpha(slo), ahi = spread_alpha(shi);
+        if (alpha < 255) {
+            alo = _mm_add_epi16(_mm_mullo_epi16(alo, scale), k128);
+            alo = _mm_srli_epi16(_mm_add_epi16(alo, _mm_srli_epi16(alo, 8)), 8);
+            ahi = _mm_add_epi16(_mm_mullo_epi16(ahi, scale), k128);
+            ahi = _mm_srli_epi16(_mm_add_epi16(ahi, _mm_srli_epi16(ahi, 8)), 8);
+        }
+        const __m128i lo = mix2(slo, _mm_unpacklo_epi8(d, zero), alo);
+        const __m128i hi = mix2(shi, _mm_unpackhi_epi8(d, zero), ahi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t a = src[i] >> 24;
+        if (alpha < 255) {
+            a = a * alpha + 128;
+            a = (a + (a >> 8)) >> 8;
+        }
+        dst[i] = mix(src[i], dst[i], a);
+    }
+}
+
+void fill_row(uint32_t* dst, int n, uint32_t rgb, uint32_t a) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero);
+    const __m128i av = _mm_set1_epi16(static_cast<short>(a));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = mix2(s, _mm_unpacklo_epi8(d, zero), av);
+        const __m128i hi = mix2(s, _mm_unpackhi_epi8(d, zero), av);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = mix(rgb, dst[i], a);
+}
+
+}  // namespace velmora
