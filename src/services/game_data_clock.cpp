@@ -3,6 +3,7 @@
 // catch-up with running away and the welcome-back greeting, and what the app
 // does when it leaves the screen (a save and the background reminders).
 #include <algorithm>
+#include <limits>
 
 #include "services/game_data.h"
 #include "services/loc.h"
@@ -13,6 +14,14 @@ namespace velmora {
 namespace {
 
 double clamp_bar(double v) { return std::clamp(v, 0.0, 100.0); }
+
+// a - b, held at the ends of the range: a damaged save may hold any time at
+// all, and a debug jump any length.
+int64_t sub_saturating(int64_t a, int64_t b) {
+    int64_t out = 0;
+    if (!__builtin_sub_overflow(a, b, &out)) return out;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
 
 // Idle bond decay starts once the last caring interaction is this old.
 constexpr int64_t BOND_IDLE_AFTER_SEC = 3600;
@@ -182,7 +191,7 @@ void GameData::_cadence_hour() {
 
     hygiene = clamp_bar(hygiene - HYGIENE_DECAY_PER_HOUR * _age_decay_mult());
     _hourly_illness_step();
-    if (_now() - last_interaction_unix >= BOND_IDLE_AFTER_SEC) bond = clamp_bar(bond - BOND_IDLE_DECAY_PER_HOUR);
+    if (sub_saturating(_now(), last_interaction_unix) >= BOND_IDLE_AFTER_SEC) bond = clamp_bar(bond - BOND_IDLE_DECAY_PER_HOUR);
     const double bars[] = {hunger, energy, mood, hygiene, water, health};
     if (std::any_of(std::begin(bars), std::end(bars), [](double v) { return v <= 0.0; })) {
         bond = clamp_bar(bond - BOND_NEGLECT_PENALTY);
@@ -230,7 +239,7 @@ void GameData::apply_offline_decay() {
     if (!exists) return;
     _check_night_sleep_wake();
     const int64_t now = _now();
-    const int64_t absence = std::max<int64_t>(0, now - last_seen_unix);
+    const int64_t absence = std::max<int64_t>(0, sub_saturating(now, last_seen_unix));
     last_seen_unix = now;
     _last_continuous_tick_unix = now;
     if (absence == 0) return;
@@ -282,13 +291,11 @@ void GameData::_schedule_background_reminders() {
 void GameData::debug_time_jump(int64_t seconds) {
     // Only forward: a jump back would put adoption in the future.
     if (!exists || seconds < 0) return;
-    created_unix -= seconds;
-    last_seen_unix -= seconds;
-    last_15min_unix -= seconds;
-    last_hour_unix -= seconds;
-    last_day_unix -= seconds;
-    if (has_mess && mess_started_unix > 0) mess_started_unix -= seconds;
-    if (next_vaccination_due_unix > 0) next_vaccination_due_unix -= seconds;
+    for (int64_t* t : {&created_unix, &last_seen_unix, &last_15min_unix, &last_hour_unix, &last_day_unix}) {
+        *t = sub_saturating(*t, seconds);
+    }
+    if (has_mess && mess_started_unix > 0) mess_started_unix = sub_saturating(mess_started_unix, seconds);
+    if (next_vaccination_due_unix > 0) next_vaccination_due_unix = sub_saturating(next_vaccination_due_unix, seconds);
     apply_offline_decay();
     debug_finish_all_timers();
 }

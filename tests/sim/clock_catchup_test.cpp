@@ -1,6 +1,8 @@
 // The start-up catch-up and the cadence engine: greetings and running away,
 // bulk decay judged at the hour the game opens, the three cadences with
 // their order and caps.
+#include <limits>
+
 #include "clock_fixture.h"
 
 namespace velmora::testing {
@@ -342,6 +344,47 @@ TEST_F(ClockTest, StartAfterAnAbsenceThatCrossesAMonth) {
             EXPECT_GT(g.available_skips, skips) << "the case crosses a month";
             EXPECT_EQ(g.hunger, 0.0) << "the absence was decayed";
         }
+    }
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// A damaged save can hold any number in a time field; the clock arithmetic
+// must neither wrap around nor stop the game.
+TEST_F(ClockTest, ExtremeStoredTimesAndJumpsStayWithinRange) {
+    constexpr int64_t MIN = std::numeric_limits<int64_t>::min();
+    constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+    GameData& g = *game_;
+    g.last_seen_unix = MIN;
+    g.last_interaction_unix = MIN + 1;
+    g.last_15min_unix = MAX;
+    g.apply_offline_decay();
+    EXPECT_TRUE(g.pet_ran_away) << "an absence beyond measure is at least three days";
+    EXPECT_EQ(g.last_seen_unix, now());
+    g.tick();
+    EXPECT_EQ(g.last_15min_unix, MAX) << "a future anchor waits";
+
+    adopt_by_hand(15 * DAY);
+    g.has_mess = true;
+    g.mess_type = "both";
+    g.mess_started_unix = now();
+    g.next_vaccination_due_unix = now() + 100;
+    const int64_t created = g.created_unix;
+    g.debug_time_jump(MAX);
+    EXPECT_EQ(g.created_unix, created - MAX);
+    EXPECT_EQ(g.next_vaccination_due_unix, now() + 100 - MAX);
+    g.created_unix = MIN + 5;
+    g.debug_time_jump(MAX);
+    EXPECT_EQ(g.created_unix, MIN) << "held at the end of the range";
+    EXPECT_EQ(g.last_15min_unix, now()) << "an anchor pushed out of range starts again at now";
+    EXPECT_TRUE(g.pet_ran_away);
+    for (double v : {g.hunger, g.energy, g.mood, g.hygiene, g.water, g.health, g.bond}) {
+        EXPECT_GE(v, 0.0);
+        EXPECT_LE(v, 100.0);
     }
 }
 
