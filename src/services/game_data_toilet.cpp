@@ -40,7 +40,6 @@ constexpr double NEGLECT_MESS_CHANCE_PER_HOUR = 0.15;
 const std::map<std::string_view, double> YOUNG_MISCHIEF_CHANCE_MULT{{"beagle", 1.8}};
 // Full discipline cuts the mischief chance to this share.
 constexpr double MISCHIEF_DISCIPLINE_FLOOR = 0.3;
-constexpr int64_t NEGLECT_PT_TOILET_ACCIDENT = 1;
 constexpr int64_t NEGLECT_PT_SCOLDING = 1;
 
 constexpr double ACCIDENT_MOOD_COST = 8.0;
