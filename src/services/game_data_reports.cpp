@@ -18,8 +18,14 @@ constexpr int64_t FINAL_MONTH = 12;
 // A month whose average satisfaction is below this counts against the owner.
 constexpr double FINAL_REPORT_BAD_SATISFACTION = 40.0;
 
+// A stored whole number; a damaged save may hold anything, so a value that
+// is not a number or does not fit keeps the fallback.
 int64_t json_int(const nlohmann::json& v, int64_t fallback) {
-    return v.is_number() ? static_cast<int64_t>(v.get<double>()) : fallback;
+    if (v.is_number_integer()) return v.get<int64_t>();
+    if (!v.is_number()) return fallback;
+    const double d = v.get<double>();
+    if (!(d > -9.0e18 && d < 9.0e18)) return fallback;
+    return static_cast<int64_t>(d);
 }
 
 }  // namespace

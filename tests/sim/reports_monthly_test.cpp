@@ -149,12 +149,28 @@ TEST_F(Reports, CommitArchivesTheReportAndZeroesThePeriod) {
     EXPECT_EQ(g.monthly_reports_history.size(), 1u);
 }
 
-TEST_F(Reports, ReportWithoutAMonthKeepsTheLastReportMonth) {
-    g.last_report_month = 5;
-    g._pending_monthly_report = {{"avg_satisfaction", 70}};
+TEST_F(Reports, ReportWithoutAUsableMonthKeepsTheLastReportMonth) {
+    // As a damaged save may leave the waiting report.
+    const nlohmann::json reports[] = {
+        {{"avg_satisfaction", 70}},
+        {{"month", "seven"}},
+        {{"month", 1e300}},
+        {{"month", nullptr}},
+    };
+    for (const auto& r : reports) {
+        g.last_report_month = 5;
+        g.final_report_pending = false;
+        g._pending_monthly_report = r;
+        g.commit_pending_monthly_report();
+        EXPECT_EQ(g.last_report_month, 5) << r.dump();
+        EXPECT_FALSE(g.final_report_pending);
+    }
+    EXPECT_EQ(g.monthly_reports_history.size(), 4u);
+    // A month stored as a float after a save and a load still counts.
+    g._pending_monthly_report = {{"month", 12.0}, {"avg_satisfaction", 80.0}};
     g.commit_pending_monthly_report();
-    EXPECT_EQ(g.last_report_month, 5);
-    EXPECT_EQ(g.monthly_reports_history.size(), 1u);
+    EXPECT_EQ(g.last_report_month, 12);
+    EXPECT_TRUE(g.final_report_pending);
 }
 
 TEST_F(Reports, FinalOutcomeCountsMonthsBelowFortySatisfaction) {
