@@ -41,6 +41,16 @@ TEST_F(Training, GateNamesTheFirstReasonByDay) {
     }
 }
 
+TEST_F(Training, GateRefusesAtNightWhateverTheBars) {
+    g.hunger = g.energy = 100;
+    for (int hour : {23, 0, 7}) {
+        clock.set_local({2026, 6, 2, hour, 30, 0});
+        EXPECT_EQ(g.can_train(), "night") << hour;
+    }
+    clock.set_local({2026, 6, 2, 8, 0, 0});
+    EXPECT_EQ(g.can_train(), "");
+}
+
 TEST_F(Training, LearningACommandPaysTheBreedsTreatsOnce) {
     g.mood = 50;
     const auto first = g.complete_command("sit");
