@@ -23,7 +23,7 @@ inline constexpr int64_t DAY = 86400;
 class PetFixture : public ::testing::Test {
 protected:
     PetFixture()
-        : dir_(std::filesystem::temp_directory_path() /
+        : dir_(scratch_root() /
                ("velmora_health_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                 "_" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
           clock(static_cast<double>(T0), 0),
@@ -84,6 +84,20 @@ protected:
     int bars_changed = 0;
 
 private:
+    // Every operation saves; a RAM disk, where there is one, keeps the
+    // flushes of long runs from costing seconds.
+    static std::filesystem::path scratch_root() {
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        if (std::filesystem::is_directory(shm, ec)) {
+            const auto probe = shm / "velmora_health_probe";
+            if (std::filesystem::create_directories(probe, ec) || std::filesystem::is_directory(probe, ec)) {
+                std::filesystem::remove(probe, ec);
+                return shm;
+            }
+        }
+        return std::filesystem::temp_directory_path();
+    }
     static std::filesystem::path make_dir(const std::filesystem::path& p) {
         std::filesystem::create_directories(p);
         return p;
