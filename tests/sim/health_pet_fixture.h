@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,7 +27,7 @@ protected:
     PetFixture()
         : dir_(scratch_root() /
                ("velmora_health_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
+                "_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)))),
           clock(static_cast<double>(T0), 0),
           g(GameDataDeps{loc, clock, rng, make_dir(dir_), nullptr, {}}) {
         events_conn = g.any_event.connect([this](const std::string& name, const nlohmann::json& arg) {
