@@ -1,0 +1,185 @@
+// The onboarding screen driven through the UI tree: the breed step with its
+// one card, the name step with its 16-character field, Back and Next, the
+// language switch, and the pet that Start Training creates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "engine/containers.h"
+#include "engine/ui.h"
+#include "engine/widgets.h"
+#include "game/services.h"
+#include "screens/onboarding_screen.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+class OnboardingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velmora-onboarding-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        loc_ = std::make_unique<Loc>(PlatformInfo{});
+        game_ = std::make_unique<GameData>(GameDataDeps{*loc_, clock_, random_, dir_, nullptr, {}});
+        services() = Services{nullptr, loc_.get(), game_.get(), nullptr, nullptr, PlatformInfo{}};
+        ui_.set_viewport({1280, 720});
+        screen_ = ui_.root().add<OnboardingScreen>();
+        conn_ = screen_->finished.connect([this] { ++finished_; });
+        frame();
+    }
+    void TearDown() override {
+        services() = Services{};
+        std::filesystem::remove_all(dir_);
+    }
+
+    void frame() {
+        ui_.update(1.0 / 60);
+        ui_.layout();
+    }
+    template <class T = Node>
+    T* node(const std::string& name) {
+        return dynamic_cast<T*>(ui_.root().find(name));
+    }
+    void click(const std::string& name) {
+        Node* n = node(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_TRUE(n->is_visible_in_tree()) << name;
+        const Rect r = n->global_rect();
+        const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+        ui_.pointer_move(c);
+        ui_.pointer_down(c);
+        ui_.pointer_up(c);
+        frame();
+    }
+    bool shown(const std::string& name) {
+        Node* n = node(name);
+        return n && n->is_visible_in_tree();
+    }
+    std::string text_of(const std::string& name) {
+        Node* n = node(name);
+        return n ? n->display_text() : std::string("<missing>");
+    }
+
+    FakeClock clock_{1780297200.0, 3 * 3600};
+    Random random_{1};
+    std::filesystem::path dir_;
+    std::unique_ptr<Loc> loc_;
+    std::unique_ptr<GameData> game_;
+    Ui ui_;
+    OnboardingScreen* screen_ = nullptr;
+    Connection conn_;
+    int finished_ = 0;
+};
+
+TEST_F(OnboardingTest, BreedStepShowsOnlyTheBeagleAndHidesNextUntilChosen) {
+    EXPECT_EQ(text_of("onboarding_title"), "Выбери породу");
+    EXPECT_NE(node("breed_card_beagle"), nullptr);
+    for (const char* other : {"labrador_puppy", "husky", "poodle", "border_collie"}) {
+        EXPECT_EQ(node(std::string("breed_card_") + other), nullptr) << other;
+    }
+    EXPECT_FALSE(shown("onboarding_next"));
+    EXPECT_FALSE(shown("onboarding_back"));
+    EXPECT_TRUE(shown("more_breeds_soon"));
+    EXPECT_EQ(text_of("breed_name_beagle"), "Бигль");
+    // The beagle's trainability: two of five dots filled, and the tooltip.
+    EXPECT_EQ(text_of("breed_stars_tooltip_beagle"), "Обучаемость: 2/5");
+
+    screen_->_on_next();  // Next with no breed chosen does nothing
+    EXPECT_EQ(screen_->_step, OnboardingScreen::Step::BREED);
+
+    click("breed_card_beagle");
+    EXPECT_EQ(screen_->_sel_breed, "beagle");
+    EXPECT_TRUE(shown("onboarding_next"));
+    EXPECT_EQ(text_of("onboarding_next"), "Далее");
+}
+
+TEST_F(OnboardingTest, CyrillicNameIsCappedAndStartTrainingCreatesAndSavesThePet) {
+    click("breed_card_beagle");
+    click("onboarding_next");
+    EXPECT_EQ(screen_->_step, OnboardingScreen::Step::NAME);
+    EXPECT_EQ(text_of("onboarding_title"), "Придумай кличку");
+    EXPECT_EQ(text_of("onboarding_next"), "Начать дрессировку");
+    EXPECT_TRUE(shown("onboarding_back"));
+    EXPECT_EQ(text_of("name_step_breed_line"), "Бигль · " + loc_->t("age_puppy"));
+    // The field has the keyboard focus at once on a desktop.
+    EXPECT_EQ(ui_.focused(), node("name_input"));
+
+    ui_.text("  Рекс  ");
+    EXPECT_EQ(screen_->_name_text, "  Рекс  ");
+    click("onboarding_next");
+    EXPECT_EQ(finished_, 1);
+    EXPECT_TRUE(game_->has_save());
+    EXPECT_EQ(game_->breed, "beagle");
+    EXPECT_EQ(game_->_pet_name_raw, "Рекс");
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "save_velmora.json"));
+}
+
+TEST_F(OnboardingTest, TwentyTypedCharactersAreCutAtSixteen) {
+    click("breed_card_beagle");
+    click("onboarding_next");
+    ui_.text("Абвгдеёжзийклмнопрс");  // 19 Cyrillic letters
+    ui_.text("т");
+    EXPECT_EQ(screen_->_name_text, "Абвгдеёжзийклмно");
+    ui_.key(KeyEvent::parse("return"));  // Enter acts as Next
+    frame();
+    EXPECT_EQ(finished_, 1);
+    EXPECT_EQ(game_->_pet_name_raw, "Абвгдеёжзийклмно");
+}
+
+TEST_F(OnboardingTest, EmptyNameGivesThePetItsBreedNameInEachLanguage) {
+    click("breed_card_beagle");
+    click("onboarding_next");
+    ui_.text("   ");
+    click("onboarding_next");
+    ASSERT_EQ(finished_, 1);
+    EXPECT_EQ(game_->pet_name(), "Бигль");
+    loc_->set_lang("en");
+    EXPECT_EQ(game_->pet_name(), "Beagle");
+}
+
+TEST_F(OnboardingTest, LanguageSwitchKeepsStepNameAndBreedButNotTheWordmark) {
+    click("breed_card_beagle");
+    click("onboarding_next");
+    ui_.text("Рекс");
+    auto* wordmark = node<Picture>("onboarding_wordmark");
+    ASSERT_NE(wordmark, nullptr);
+    const auto wordmark_image = wordmark->image();
+
+    loc_->set_lang("en");
+    frame();
+    EXPECT_EQ(screen_->_step, OnboardingScreen::Step::NAME);
+    EXPECT_EQ(screen_->_sel_breed, "beagle");
+    EXPECT_EQ(text_of("onboarding_title"), "Give a name");
+    EXPECT_EQ(text_of("onboarding_next"), "Start Training");
+    EXPECT_EQ(text_of("onboarding_back"), "Back");
+    EXPECT_EQ(text_of("name_step_breed_line"), "Beagle · Puppy");
+    EXPECT_EQ(text_of("name_input"), "Рекс");
+    auto* input = node<TextInput>("name_input");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->placeholder, "Enter a name…");
+    EXPECT_EQ(node<Picture>("onboarding_wordmark")->image(), wordmark_image);
+}
+
+TEST_F(OnboardingTest, BackReturnsToTheBreedStepWithTheBeagleStillChosen) {
+    click("breed_card_beagle");
+    click("onboarding_next");
+    ui_.text("Бим");
+    click("onboarding_back");
+    EXPECT_EQ(screen_->_step, OnboardingScreen::Step::BREED);
+    EXPECT_EQ(screen_->_sel_breed, "beagle");
+    EXPECT_TRUE(shown("onboarding_next"));
+    EXPECT_FALSE(shown("onboarding_back"));
+    click("onboarding_next");
+    EXPECT_EQ(text_of("name_input"), "Бим");  // the typed name waits for the return
+}
+
+}  // namespace
+}  // namespace velmora
