@@ -206,6 +206,7 @@ void App::handle_event(const SDL_Event& e) {
             k.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
             k.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             k.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            k.repeat = e.key.repeat != 0;
             ui_.key(k);
             break;
         }

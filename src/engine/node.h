@@ -65,6 +65,7 @@ struct PointerEvent {
 struct KeyEvent {
     int key = 0;  // SDL_Keycode
     bool ctrl = false, shift = false, alt = false;
+    bool repeat = false;  // the key is held down and the system repeats it
     // "ctrl+shift+d", "f9", "return"
     std::string chord() const;
     // Parses a chord like the above; key 0 when unknown.

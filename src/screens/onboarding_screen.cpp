@@ -29,7 +29,7 @@ Loc& loc() { return *services().loc; }
 
 }  // namespace
 
-OnboardingScreen::OnboardingScreen() : Node("onboarding") {
+OnboardingScreen::OnboardingScreen() : Node("onboarding_screen") {
     place(Anchor::full_rect);
     pointer_filter = PointerFilter::stop;
 
