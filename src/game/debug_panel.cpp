@@ -28,6 +28,21 @@ constexpr Jump JUMPS[] = {
 
 bool is_web() { return services().platform.kind == PlatformKind::web; }
 
+// Plain, compact buttons: the panel is a tool, and all of its entries must
+// fit the window's height.
+ButtonLook plain_look() {
+    ButtonLook look;
+    look.normal = StyleBox::flat({0.24f, 0.24f, 0.28f, 1}, 6).with_margins(10, 3, 10, 3);
+    look.hover = look.normal;
+    look.hover.bg = {0.32f, 0.32f, 0.37f, 1};
+    look.pressed = look.normal;
+    look.pressed.bg = {0.18f, 0.18f, 0.21f, 1};
+    look.disabled = look.normal;
+    look.font_color = Color::white();
+    look.font_size = 13;
+    return look;
+}
+
 }  // namespace
 
 DebugPanel::DebugPanel(Ui& ui) : ui_(ui) {
@@ -71,7 +86,9 @@ void DebugPanel::build() {
     // from the state of the moment the next time it opens.
     auto entry = [this, column](const std::string& label, std::function<void()> action) {
         auto* b = column->add<Button>(label);
-        b->look.font_size = 15;
+        b->look = plain_look();
+        b->bold = false;
+        b->set_min_size({0, 24});
         b->keep(b->pressed.connect([this, action = std::move(action)] {
             action();
             close();

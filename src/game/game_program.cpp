@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "game/game_shell.h"
 #include "game/game_world.h"
+#include "game/debug_panel.h"
 #include "game/intro_video.h"
 #include "game/main_menu.h"
 #include "game/services.h"
@@ -61,6 +62,13 @@ GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClie
     background_ = app.went_background.connect([lifecycle] { lifecycle(GameData::AppLifecycle::background); });
     close_ = app.close_requested.connect([lifecycle] { lifecycle(GameData::AppLifecycle::close_requested); });
     foreground_ = app.came_foreground.connect([lifecycle] { lifecycle(GameData::AppLifecycle::foreground); });
+
+    // The makers' panel: the chord opens it over everything; its intro replay
+    // switches straight to the intro, without the loading overlay.
+    debug_panel_ = std::make_unique<DebugPanel>(shell_.app().ui());
+    debug_panel_->open_intro = [sh] {
+        if (SceneBuilder b = scenes().load(SceneRegistry::INTRO_VIDEO)) sh->show(b());
+    };
 
     shell_.first_screen = [this] {
         start_run();

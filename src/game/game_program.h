@@ -19,6 +19,7 @@ namespace velmora {
 class GameShell;
 class AppUpdate;
 class CurlHttpClient;
+class DebugPanel;
 class HttpClient;
 class Notifications;
 
@@ -38,6 +39,7 @@ public:
     std::unique_ptr<Node> build_main_menu();
 
     LoadingScreen& loading() { return *loading_; }
+    DebugPanel& debug_panel() { return *debug_panel_; }
     AppUpdate* app_update() { return app_update_.get(); }
     const AppSettings& settings() const { return settings_; }
 
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<CurlHttpClient> own_http_;
     HttpClient* http_;
     std::unique_ptr<LoadingScreen> loading_;
+    std::unique_ptr<DebugPanel> debug_panel_;
     std::unique_ptr<AppUpdate> app_update_;
     Connection update_connection_;
     Connection background_, close_, foreground_;

@@ -69,7 +69,8 @@ void PetScreen::_build() {
     // The header across the top.
     auto* header = add<Panel>("HudPanel", "pet_header");
     header->set_anchors(0, 0, 1, 0);
-    header->set_offsets(16, 12, -16, 158);
+    // Right of it stays free for the gear of the top-right controls.
+    header->set_offsets(16, 12, -72, 158);
     auto* inner = header->add<Margins>(18, 8, 18, 8);
     auto* column = inner->add<VBox>(6);
 
@@ -85,7 +86,7 @@ void PetScreen::_build() {
     stage_bar_->min_value = 0;
     stage_bar_->max_value = 1;
     stage_bar_->set_min_size({140, 10});
-    stage_bar_->track = StyleBox::flat({1, 1, 1, 0.6f}, 5);
+    stage_bar_->track = StyleBox::flat(UIHelpers::INK.with_alpha(0.12f), 5);
     stage_bar_->fill = StyleBox::flat(UIHelpers::HONEY, 5);
 
     personality_label_ = top->add<Label>("", 15, UIHelpers::lighten(UIHelpers::INK, 0.15f), "personality_name");
@@ -106,9 +107,6 @@ void PetScreen::_build() {
     history->v_flags.fill = false;
     history_count_ = top->add<Label>("0", 20, UIHelpers::INK, "history_count");
     history_count_->v_flags.fill = false;
-    // A spot for the close button of the top-right controls beside the header.
-    auto* gear_room = top->add<Node>();
-    gear_room->set_min_size({56, 0});
 
     auto* bars = column->add<HBox>(14, "needs_bars");
     for (std::size_t i = 0; i < bars_.size(); ++i) {
