@@ -9,6 +9,15 @@
 
 namespace velmora {
 
+namespace {
+uint64_t g_layout_pass = 0;  // non-zero only while a layout pass runs
+uint64_t g_pass_counter = 0;
+}  // namespace
+
+uint64_t layout_pass() { return g_layout_pass; }
+void begin_layout_pass() { g_layout_pass = ++g_pass_counter; }
+void end_layout_pass() { g_layout_pass = 0; }
+
 Node::Node(std::string name) : name_(std::move(name)), life_(std::make_shared<Node*>(this)) {}
 
 Node::~Node() {
@@ -177,8 +186,17 @@ void Node::fit(const Rect& r) {
 }
 
 Vec2 Node::combined_min_size() const {
+    // Containers ask their children several times in a pass, and nested
+    // containers multiply that; a pass remembers each answer.
+    const uint64_t pass = layout_pass();
+    if (pass != 0 && min_cache_pass_ == pass) return min_cache_;
     const Vec2 c = content_min_size();
-    return {std::max(min_size_.x, c.x), std::max(min_size_.y, c.y)};
+    const Vec2 m{std::max(min_size_.x, c.x), std::max(min_size_.y, c.y)};
+    if (pass != 0) {
+        min_cache_ = m;
+        min_cache_pass_ = pass;
+    }
+    return m;
 }
 
 void Node::arrange() {

@@ -134,6 +134,11 @@ struct Painter {
     void convex(const std::vector<Vec2>& pts, Color c) const { r.fill_convex(pts, xf, c * mod); }
 };
 
+// The layout pass now running (0: none); Ui::layout brackets its passes.
+uint64_t layout_pass();
+void begin_layout_pass();
+void end_layout_pass();
+
 class Node {
 public:
     explicit Node(std::string name = {});
@@ -206,7 +211,8 @@ public:
     // What the content needs (text, children); containers and widgets
     // override it.
     virtual Vec2 content_min_size() const { return {}; }
-    // The larger of min_size and content_min_size, per axis.
+    // The larger of min_size and content_min_size, per axis. Within one
+    // layout pass it is worked out once per node.
     Vec2 combined_min_size() const;
 
     SizeFlags h_flags, v_flags;
@@ -313,6 +319,8 @@ private:
     int z_index_ = 0;
     bool visible_ = true;
     uint64_t redraw_serial_ = 0;
+    mutable Vec2 min_cache_;
+    mutable uint64_t min_cache_pass_ = 0;
 
     void adopt(std::unique_ptr<Node> child);
     void set_ui(Ui* ui);

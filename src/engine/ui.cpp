@@ -100,7 +100,9 @@ void Ui::free_queued() {
 }
 
 void Ui::layout() {
+    begin_layout_pass();
     layout_node(*root_);
+    end_layout_pass();
     auto pending = std::move(resized_);
     resized_.clear();
     for (auto& ref : pending) {

@@ -177,8 +177,18 @@ const StyleBox& Button::current_style() const {
     }
 }
 
+Vec2 Button::text_size() const {
+    if (label_.empty()) return {};
+    if (measured_label_ != label_ || !(measured_font_ == font())) {
+        measured_label_ = label_;
+        measured_font_ = font();
+        measured_ = fonts().measure(label_, measured_font_);
+    }
+    return measured_;
+}
+
 Vec2 Button::content_min_size() const {
-    const Vec2 t = label_.empty() ? Vec2{} : fonts().measure(label_, font());
+    const Vec2 t = text_size();
     return (clip_text ? Vec2{0, t.y} : t) + look.normal.margin_size();
 }
 
@@ -187,7 +197,7 @@ void Button::draw(const Painter& p) const {
     p.box(s, {0, 0, size().x, size().y});
     if (label_.empty()) return;
     const FontSpec f = font();
-    const Vec2 t = fonts().measure(label_, f);
+    const Vec2 t = text_size();
     const float inner_w = size().x - s.margins[0] - s.margins[2];
     const float inner_h = size().y - s.margins[1] - s.margins[3];
     const Vec2 at{s.margins[0] + (inner_w - t.x) / 2, s.margins[1] + (inner_h - t.y) / 2};

@@ -151,6 +151,10 @@ public:
 
 private:
     std::string label_;
+    mutable std::string measured_label_;
+    mutable FontSpec measured_font_{};
+    mutable Vec2 measured_;
+    Vec2 text_size() const;
 };
 
 // A button showing a picture (fit and centred) with a picture and a tint per
