@@ -30,23 +30,23 @@ TTF_Font* Fonts::get(int pixel_size, bool bold) {
     return raw;
 }
 
-Vec2 Fonts::measure(std::string_view text, const FontSpec& spec) {
-    TTF_Font* f = get(static_cast<int>(std::lround(spec.size)), spec.bold);
-    if (text.empty()) return {0, line_height(spec)};
-    if (!f) return {spec.size * 0.55f * static_cast<float>(utf8_length(text)), spec.size * 1.2f};
+Vec2 Fonts::measure(std::string_view text, const FontSpec& font) {
+    TTF_Font* f = get(static_cast<int>(std::lround(font.size)), font.bold);
+    if (text.empty()) return {0, line_height(font)};
+    if (!f) return {font.size * 0.55f * static_cast<float>(utf8_length(text)), font.size * 1.2f};
     int w = 0, h = 0;
     TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-float Fonts::line_height(const FontSpec& spec) {
-    TTF_Font* f = get(static_cast<int>(std::lround(spec.size)), spec.bold);
-    return f ? static_cast<float>(TTF_FontHeight(f)) : spec.size * 1.2f;
+float Fonts::line_height(const FontSpec& font) {
+    TTF_Font* f = get(static_cast<int>(std::lround(font.size)), font.bold);
+    return f ? static_cast<float>(TTF_FontHeight(f)) : font.size * 1.2f;
 }
 
-float Fonts::ascent(const FontSpec& spec) {
-    TTF_Font* f = get(static_cast<int>(std::lround(spec.size)), spec.bold);
-    return f ? static_cast<float>(TTF_FontAscent(f)) : spec.size;
+float Fonts::ascent(const FontSpec& font) {
+    TTF_Font* f = get(static_cast<int>(std::lround(font.size)), font.bold);
+    return f ? static_cast<float>(TTF_FontAscent(f)) : font.size;
 }
 
 namespace {

@@ -26,9 +26,9 @@ struct FontSpec {
 class Fonts {
 public:
     TTF_Font* get(int pixel_size, bool bold);
-    Vec2 measure(std::string_view text, const FontSpec& spec);
-    float line_height(const FontSpec& spec);
-    float ascent(const FontSpec& spec);
+    Vec2 measure(std::string_view text, const FontSpec& font);
+    float line_height(const FontSpec& font);
+    float ascent(const FontSpec& font);
     // Drops open fonts (after the asset root changed).
     void clear() { fonts_.clear(); }
 
