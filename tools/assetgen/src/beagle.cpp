@@ -302,6 +302,16 @@ void draw_head(cairo_t* cr, const Pose& p, const Build& b, const Head& h, bool n
         set(cr, pal::tongue);
         cairo_fill(cr);
         cairo_reset_clip(cr);
+    } else if (p.smile < -0.2) {
+        // a small frown under the nose
+        double k = std::min(1.0, -p.smile);
+        cairo_move_to(cr, m0.x, m0.y);
+        cairo_line_to(cr, m1.x, m1.y);
+        V l = h.pt(nx - 14, 52), r = h.pt(nx + 20, 54);
+        V c1 = h.pt(nx - 6, 44 - 6 * k), c2 = h.pt(nx + 12, 44 - 6 * k);
+        cairo_move_to(cr, l.x, l.y);
+        cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, r.x, r.y);
+        cairo_stroke(cr);
     } else {
         cairo_move_to(cr, m0.x, m0.y);
         cairo_line_to(cr, m1.x, m1.y);

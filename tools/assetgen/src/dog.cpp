@@ -401,8 +401,8 @@ Frame clip_cry(const Build& b, int i, int n) {
     p.head_rot = -0.08 * span(i, 1, 10);
     p.tears = span(i, 8, n);
     p.eye_open = 0.9;
-    p.mouth_open = 0.15 * span(i, 10, n);
-    p.smile = -0.8;
+    p.mouth_open = 0;
+    p.smile = -0.4 - 0.6 * span(i, 1, 10);
     return {p, {}};
 }
 

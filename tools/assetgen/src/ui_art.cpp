@@ -339,7 +339,9 @@ void final_report(cairo_t* cr, int w, int h, bool bad) {
         p.brow_sad = 1.3;
         p.smile = -0.9;
         p.ear_near = 0.2;
-        p.tail_angle = 1.3;
+        p.tail_angle = 1.1;
+        p.tail_curl = 0.45;
+        p.tail_len = 0.7;
         p.tears = 0.7;
         p.blush = 0;
         p.gaze_y = 0.6;
