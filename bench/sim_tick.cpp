@@ -1,6 +1,7 @@
 // The cost of the simulation's two drivers: one frame tick when nothing is
 // due (what every frame pays), and the start-up catch-up after ten days away
-// (the capped cadence steps plus the bulk decay). Medians of repetitions.
+// (500 quarter-hour, 200 hourly and 10 daily steps, plus the bulk decay) and
+// after seventy (every cap reached: 760 steps). Medians of repetitions.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -61,7 +62,8 @@ void BM_TickNothingDue(benchmark::State& state) {
 }
 BENCHMARK(BM_TickNothingDue)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_CatchUpTenDaysAway(benchmark::State& state) {
+void BM_CatchUpDaysAway(benchmark::State& state) {
+    const int64_t days = state.range(0);
     SimSet s;
     const PetRecord start = *s.game;
     const int64_t t = static_cast<int64_t>(s.clock.now());
@@ -69,16 +71,16 @@ void BM_CatchUpTenDaysAway(benchmark::State& state) {
         state.PauseTiming();
         static_cast<PetRecord&>(*s.game) = start;
         GameData& g = *s.game;
-        g.last_seen_unix = g.last_interaction_unix = t - 10 * DAY;
-        g.last_15min_unix = g.last_hour_unix = g.last_day_unix = t - 10 * DAY;
-        g.created_unix = t - 25 * DAY;
+        g.last_seen_unix = g.last_interaction_unix = t - days * DAY;
+        g.last_15min_unix = g.last_hour_unix = g.last_day_unix = t - days * DAY;
+        g.created_unix = t - (15 + days) * DAY;
         s.random.seed(42);
         state.ResumeTiming();
         g.apply_offline_decay();
         benchmark::DoNotOptimize(g.bond);
     }
 }
-BENCHMARK(BM_CatchUpTenDaysAway)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatchUpDaysAway)->Arg(10)->Arg(70)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora
