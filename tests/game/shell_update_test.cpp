@@ -233,3 +233,54 @@ TEST_F(Program, GoingToTheBackgroundOrClosingSavesThePet) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(Program, MenuButtonsActByTheirIds) {
+    start(PlatformKind::desktop);
+    auto* menu = dynamic_cast<MainMenu*>(find("main_menu"));
+    ASSERT_NE(menu, nullptr);
+    ::testing::internal::CaptureStdout();
+    for (const char* id : {"back", "settings", "options", "credits"}) menu->press_button(id);
+    menu->press_button("jump");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Main menu: unknown button id 'jump' (no action wired).\n");
+    EXPECT_FALSE(program_->loading().is_busy()) << "no settings or credits screen exists";
+    EXPECT_TRUE(shell_.app().step());
+
+    // Play: the intro until the marker exists, then the game world.
+    EXPECT_EQ(MainMenu::play_target(), SceneRegistry::INTRO_VIDEO);
+    std::ofstream(root_ / MainMenu::INTRO_SEEN_MARKER) << "1";
+    EXPECT_EQ(MainMenu::play_target(), SceneRegistry::GAME_WORLD);
+    for (const char* id : {"play", "continue", "new_game"}) {
+        shell_.show(std::make_unique<MainMenu>());
+        frames(1);
+        dynamic_cast<MainMenu*>(find("main_menu"))->press_button(id);
+        EXPECT_TRUE(program_->loading().is_busy()) << id;
+        frames(100);
+        EXPECT_NE(find("game_world"), nullptr) << id;
+        EXPECT_EQ(find("main_menu"), nullptr) << id;
+    }
+    MainMenu quit_menu;
+    quit_menu.press_button("exit");
+    EXPECT_FALSE(shell_.app().step());
+}
+
+TEST_F(Program, MenuButtonBrightensWhileHovered) {
+    start(PlatformKind::desktop);
+    Node* play = find("menu_btn_play");
+    ASSERT_NE(play, nullptr);
+    frames(1);
+    shell_.app().ui().pointer_move(play->global_rect().centre());
+    frames(3);  // 0.05 s of 0.08 s
+    EXPECT_GT(play->tint().r, 1.0f);
+    EXPECT_LT(play->tint().r, 1.1f);
+    frames(3);
+    EXPECT_NEAR(play->tint().r, 1.1f, 1e-4);
+    shell_.app().ui().pointer_leave();
+    frames(6);
+    EXPECT_NEAR(play->tint().r, 1.0f, 1e-4);
+}
+
+}  // namespace
+}  // namespace velmora::test
