@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/assets.h"
 #include "engine/text.h"
@@ -22,6 +23,20 @@ bool is_cpu_gl() {
     if (!name) return false;
     return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software") ||
            std::strstr(name, "SWR");
+}
+
+// Linux lists a render node per GPU driver; with none there is no GPU, and
+// trying GL first would only load a CPU implementation (tens of megabytes).
+bool has_gpu_device() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (e.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -98,7 +113,7 @@ bool App::open_window(std::string* error) {
         return sdl_renderer_ != nullptr;
     };
     bool ok = false;
-    if (options_.software) {
+    if (options_.software || !has_gpu_device()) {
         ok = make_software();
     } else {
         if (make_window()) {

@@ -7,6 +7,10 @@
 // the aspect; the short side is widened (a larger window shows more), and
 // drawing happens at the output's pixel size (crisp on HiDPI).
 //
+// Renderer: accelerated when the machine has a GPU (a render node under
+// /dev/dri on Linux, and a GL that is not a CPU implementation), else the
+// software one, which --software also forces.
+//
 // Headless: no window; a software renderer draws into a surface only when
 // a screenshot is asked for, so scripts run game time fast.
 #pragma once

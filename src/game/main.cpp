@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
     }
     shell.app().run();
     if (args.exit_after > 0) {
-        std::cerr << "velmora: first frame after " << shell.app().startup_seconds() << " s; " << shell.app().presented_frames()
+        std::cerr << "velmora: " << shell.app().renderer_name() << " renderer, first frame after " << shell.app().startup_seconds()
+                  << " s; " << shell.app().presented_frames()
                   << " frames drawn, " << shell.app().skipped_frames() << " unchanged\n";
     }
     return 0;
