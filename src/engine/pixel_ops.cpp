@@ -40,8 +40,16 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, uint32_t alpha) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i scale = _mm_set1_epi16(static_cast<short>(alpha >= 255 ? 255 : alpha)), k128 = _mm_set1_epi16(128);
+    const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Text and masks are mostly clear or solid: four such pixels at once.
+        const __m128i sa = _mm_and_si128(s, alpha_bits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
+        if (alpha >= 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha_bits)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
         __m128i alo = spread_alpha(slo), ahi = spread_alpha(shi);
