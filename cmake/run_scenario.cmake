@@ -1,6 +1,9 @@
-# Runs one scenario file through velmora-sim in a fresh data directory and
-# compares its standard output with the .out file beside it. A scenario that
-# is meant to stop with an error says so in a comment line "# exit: N".
+# Runs one script (a velmora-sim scenario or a UI script for the game) in a
+# fresh data directory, which is also its working directory, and compares its
+# standard output with the .out file beside it. A script that is meant to stop
+# with an error says so in a comment line "# exit: N".
+#   RUNNER  the command before the script's path, its words joined by "|"
+#   SCRIPT  the script;  WORK  the fresh data directory
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected_file ${dir}/${name}.out)
@@ -14,8 +17,12 @@ if(exit_lines)
     string(REGEX REPLACE "^# exit: ([0-9]+).*" "\\1" expected_exit "${line}")
 endif()
 
-execute_process(COMMAND ${SIM} --data-dir ${WORK} ${SCRIPT}
-    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 120)
+string(REPLACE "|" ";" runner "${RUNNER}")
+set(ENV{SDL_VIDEODRIVER} dummy)
+set(ENV{SDL_AUDIODRIVER} dummy)
+execute_process(COMMAND ${runner} ${SCRIPT}
+    WORKING_DIRECTORY ${WORK}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 300)
 file(WRITE ${WORK}/actual.out "${out}")
 
 if(NOT rc STREQUAL expected_exit)

@@ -1,13 +1,8 @@
 // The debug panel: the chord toggles it, its entries follow the pet's state,
 // and its actions jump time, adopt, erase and replay the intro.
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
-#include "core/clock.h"
-#include "core/random.h"
+#include "screen_fixture.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "game/debug_panel.h"
@@ -18,34 +13,16 @@
 namespace velmora {
 namespace {
 
-class DebugPanelTest : public ::testing::Test {
+class DebugPanelTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("velmora-debug-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        loc_ = std::make_unique<Loc>(PlatformInfo{});
-        game_ = std::make_unique<GameData>(GameDataDeps{*loc_, clock_, random_, dir_, nullptr, {}});
-        set_platform(PlatformKind::desktop);
-        ui_.set_viewport({1280, 720});
+        ScreenFixture::SetUp();
         panel_ = std::make_unique<DebugPanel>(ui_);
         conn_ = game_->debug_state_changed.connect([this] { ++routed_; });
     }
     void TearDown() override {
         panel_.reset();
-        services() = Services{};
-        std::filesystem::remove_all(dir_);
-    }
-    void set_platform(PlatformKind k) {
-        PlatformInfo p;
-        p.kind = k;
-        services() = Services{nullptr, loc_.get(), game_.get(), nullptr, nullptr, p};
-    }
-    void frame() {
-        ui_.update(1.0 / 60);
-        ui_.layout();
+        ScreenFixture::TearDown();
     }
     void chord(const char* c) {
         ui_.key(KeyEvent::parse(c));
@@ -72,12 +49,6 @@ protected:
         FAIL() << "no entry " << label;
     }
 
-    FakeClock clock_{1780297200.0, 3 * 3600};  // 2026-06-01 10:00 local
-    Random random_{1};
-    std::filesystem::path dir_;
-    std::unique_ptr<Loc> loc_;
-    std::unique_ptr<GameData> game_;
-    Ui ui_;
     std::unique_ptr<DebugPanel> panel_;
     Connection conn_;
     int routed_ = 0;

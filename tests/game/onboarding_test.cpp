@@ -1,13 +1,8 @@
 // The onboarding screen driven through the UI tree: the breed step with its
 // one card, the name step with its 16-character field, Back and Next, the
 // language switch, and the pet that Start Training creates.
-#include <gtest/gtest.h>
+#include "screen_fixture.h"
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "core/clock.h"
-#include "core/random.h"
 #include "engine/containers.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
@@ -19,35 +14,15 @@
 namespace velmora {
 namespace {
 
-class OnboardingTest : public ::testing::Test {
+class OnboardingTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("velmora-onboarding-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        loc_ = std::make_unique<Loc>(PlatformInfo{});
-        game_ = std::make_unique<GameData>(GameDataDeps{*loc_, clock_, random_, dir_, nullptr, {}});
-        services() = Services{nullptr, loc_.get(), game_.get(), nullptr, nullptr, PlatformInfo{}};
-        ui_.set_viewport({1280, 720});
+        ScreenFixture::SetUp();
         screen_ = ui_.root().add<OnboardingScreen>();
         conn_ = screen_->finished.connect([this] { ++finished_; });
         frame();
     }
-    void TearDown() override {
-        services() = Services{};
-        std::filesystem::remove_all(dir_);
-    }
 
-    void frame() {
-        ui_.update(1.0 / 60);
-        ui_.layout();
-    }
-    template <class T = Node>
-    T* node(const std::string& name) {
-        return dynamic_cast<T*>(ui_.root().find(name));
-    }
     void click(const std::string& name) {
         Node* n = node(name);
         ASSERT_NE(n, nullptr) << name;
@@ -59,21 +34,7 @@ protected:
         ui_.pointer_up(c);
         frame();
     }
-    bool shown(const std::string& name) {
-        Node* n = node(name);
-        return n && n->is_visible_in_tree();
-    }
-    std::string text_of(const std::string& name) {
-        Node* n = node(name);
-        return n ? n->display_text() : std::string("<missing>");
-    }
 
-    FakeClock clock_{1780297200.0, 3 * 3600};
-    Random random_{1};
-    std::filesystem::path dir_;
-    std::unique_ptr<Loc> loc_;
-    std::unique_ptr<GameData> game_;
-    Ui ui_;
     OnboardingScreen* screen_ = nullptr;
     Connection conn_;
     int finished_ = 0;

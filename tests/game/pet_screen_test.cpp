@@ -1,12 +1,7 @@
 // The pet screen's frame: the header texts, the seven needs bars with their
 // critical colour and tooltip, and the simulation ticked every frame.
-#include <gtest/gtest.h>
+#include "screen_fixture.h"
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "core/clock.h"
-#include "core/random.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "game/services.h"
@@ -17,47 +12,17 @@
 namespace velmora {
 namespace {
 
-class PetScreenTest : public ::testing::Test {
+class PetScreenTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("velmora-petscreen-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        loc_ = std::make_unique<Loc>(PlatformInfo{});
-        game_ = std::make_unique<GameData>(GameDataDeps{*loc_, clock_, random_, dir_, nullptr, {}});
-        services() = Services{nullptr, loc_.get(), game_.get(), nullptr, nullptr, PlatformInfo{}};
+        ScreenFixture::SetUp();
         game_->create_pet("beagle", "Рекс");
-        ui_.set_viewport({1280, 720});
-    }
-    void TearDown() override {
-        services() = Services{};
-        std::filesystem::remove_all(dir_);
     }
     void build() {
         screen_ = ui_.root().add<PetScreen>();
         frame();
     }
-    void frame() {
-        ui_.update(1.0 / 60);
-        ui_.layout();
-    }
-    template <class T = Node>
-    T* node(const std::string& name) {
-        return dynamic_cast<T*>(ui_.root().find(name));
-    }
-    std::string text_of(const std::string& name) {
-        Node* n = node(name);
-        return n ? n->display_text() : std::string("<missing>");
-    }
 
-    FakeClock clock_{1780297200.0, 3 * 3600};  // 2026-06-01 10:00 local
-    Random random_{1};
-    std::filesystem::path dir_;
-    std::unique_ptr<Loc> loc_;
-    std::unique_ptr<GameData> game_;
-    Ui ui_;
     PetScreen* screen_ = nullptr;
 };
 
