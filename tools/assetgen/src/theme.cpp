@@ -36,11 +36,11 @@ json flat(const char* bg, const char* border, int border_w, int radius, int shad
     return s;
 }
 
-// A nine-patch of one of the panel pictures: 192 x 192 with rounded corners
-// (radius 40 inside a 10-pixel rim and a soft shadow) that stay unscaled.
+// A nine-patch of one of the panel pictures: 96 x 96 with rounded corners
+// (radius 20 inside a 5-pixel rim and a soft shadow) that stay unscaled.
 // The content margins are the engine's own for each panel, so a panel keeps
 // its size and only its look changes.
-json textured(const char* texture, std::array<int, 4> margins, int patch = 56) {
+json textured(const char* texture, std::array<int, 4> margins, int patch = 28) {
     return {{"type", "nine_patch"},
             {"texture", texture},
             {"patch", {patch, patch, patch, patch}},

@@ -144,7 +144,14 @@ void button(cairo_t* cr, int w, int h, const std::string& label, Rgb top, Rgb bo
                   lw * 1.1, 0.5);
 }
 
+// Drawn at half scale: the picture is a nine-patch whose corners stay
+// unscaled on screen, so its rim and inner ring must lie inside the panels'
+// content margins (the ring ends about 11 units in).
 void panel(cairo_t* cr, int w, int h, Rgb fill, Rgb border, bool dashed) {
+    cairo_save(cr);
+    cairo_scale(cr, 0.5, 0.5);
+    w *= 2;
+    h *= 2;
     double lw = 5, r = 40, m = 10;
     round_rect(cr, m, m + 6, w - 2 * m, h - 2 * m - 4, r);
     set(cr, pal::ink, 0.18);
@@ -164,6 +171,7 @@ void panel(cairo_t* cr, int w, int h, Rgb fill, Rgb border, bool dashed) {
     }
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_restore(cr);
 }
 
 void poster(cairo_t* cr, int w, int h) {
@@ -398,13 +406,13 @@ void register_ui(Registry& r) {
     r.picture("assets/ui/btn_quit.png", "ui", "button quit ru", 720, 220, [](cairo_t* cr, int w, int h) {
         button(cr, w, h, "Выйти", hex(0x6cc9c0), hex(0x2f948c), false);
     });
-    r.picture("assets/ui/panel_hud.png", "ui", "panel hud", 192, 192,
+    r.picture("assets/ui/panel_hud.png", "ui", "panel hud", 96, 96,
               [](cairo_t* cr, int w, int h) { panel(cr, w, h, hex(0xfff6e5), pal::honey, false); });
-    r.picture("assets/ui/panel_dialog.png", "ui", "panel dialog", 192, 192,
+    r.picture("assets/ui/panel_dialog.png", "ui", "panel dialog", 96, 96,
               [](cairo_t* cr, int w, int h) { panel(cr, w, h, hex(0xfff8ec), hex(0xf2c98a), true); });
-    r.picture("assets/ui/panel_card.png", "ui", "panel card", 192, 192,
+    r.picture("assets/ui/panel_card.png", "ui", "panel card", 96, 96,
               [](cairo_t* cr, int w, int h) { panel(cr, w, h, hex(0xfffcf6), hex(0xa9dcd6), false); });
-    r.picture("assets/ui/panel_main.png", "ui", "panel main", 192, 192,
+    r.picture("assets/ui/panel_main.png", "ui", "panel main", 96, 96,
               [](cairo_t* cr, int w, int h) { panel(cr, w, h, hex(0xfbeedb), hex(0xe7b774), false); });
     int poster_png = r.picture("assets/ui/title_poster.png", "ui", "poster", 1280, 720, poster);
     r.webp(poster_png, "assets/ui/title_poster.webp", 88);
