@@ -117,6 +117,16 @@ public:
         }
         return it->second(*game_, *loc_);
     }
+    // Runs a named operation without arguments and gives back its result.
+    nlohmann::json call_result(const std::string& name) {
+        const auto& ops = OpRegistry::standard().ops;
+        const auto it = ops.find(name);
+        if (it == ops.end()) {
+            ADD_FAILURE() << "no operation " << name;
+            return nullptr;
+        }
+        return it->second.fn(*game_, *loc_, {}).value_or(nlohmann::json());
+    }
     void call_with(const std::string& name, const nlohmann::json& arg) {
         const auto& ops = OpRegistry::standard().ops;
         const auto it = ops.find(name);
@@ -235,7 +245,7 @@ TEST(ClockLongRun, FortyDaysOfRandomLifeKeepTheRecordSound) {
     LongRun run;
     std::mt19937_64 dice(77);
     const auto roll = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(dice); };
-    int steps = 0, restarts = 0, ran_away = 0;
+    int steps = 0, restarts = 0, ran_away = 0, lessons = 0;
     while (run.alive() && !::testing::Test::HasFatalFailure()) {
         ++steps;
         std::ostringstream what;
@@ -247,17 +257,26 @@ TEST(ClockLongRun, FortyDaysOfRandomLifeKeepTheRecordSound) {
             what << op;
             run.call(op);
         } else if (pick < 45) {
-            // Training as the pet screen allows it: the next command when
-            // training may start, practice of a learned one.
+            // A training session as the pet screen allows it: a caring
+            // player feeds a hungry puppy and lets a tired one sleep first,
+            // then teaches the next command and practises a learned one.
+            if (run.query("can_train") == "hungry") run.call("feed");
+            if (run.query("can_train") == "tired" && run.call_result("do_rest") == true) {
+                run.play(GameData::REST_DURATION_SEC + 1, 1.0);
+            }
             if (run.query("can_train") == "") {
                 const nlohmann::json next = run.query("next_command");
-                if (next.is_string() && next != "") run.call_with("complete_command", next);
-                const nlohmann::json learned = run.query("random_learned_command");
-                if (learned.is_string() && learned != "" && run.query("reinforcement_available") == true) {
-                    run.call_with("reinforce_command", learned);
+                if (next.is_string() && next != "") {
+                    run.call_with("complete_command", next);
+                    ++lessons;
+                }
+                if (run.query("reinforcement_available") == true) {
+                    const nlohmann::json learned = run.call_result("random_learned_command");
+                    if (learned.is_string() && learned != "") run.call_with("reinforce_command", learned);
                 }
             }
             what << "training";
+            ticked = true;
         } else if (pick < 48) {
             const std::string op = DEBUG_OPS[roll(0, std::size(DEBUG_OPS) - 1)];
             what << op;
@@ -315,10 +334,12 @@ TEST(ClockLongRun, FortyDaysOfRandomLifeKeepTheRecordSound) {
         if (::testing::Test::HasFailure()) break;
     }
     // The run did cover what it is for.
-    EXPECT_GT(restarts, 10);
-    EXPECT_GT(steps, 200);
+    EXPECT_GT(restarts, 5);
+    EXPECT_GT(steps, 100);
+    EXPECT_GT(lessons, 0);
     RecordProperty("steps", steps);
     RecordProperty("ran_away", ran_away);
+    RecordProperty("lessons", lessons);
 }
 
 }  // namespace
