@@ -17,20 +17,6 @@ constexpr int BOOK_W = 1280, BOOK_H = 720;
 constexpr int FLIP_FRAMES = 12;
 constexpr double WEB_FACTOR = 0.5;
 
-std::string frame_name(int i) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "f_%03d.png", i);
-    return buf;
-}
-
-void outlined(cairo_t* cr, Rgb fill, double lw) {
-    cairo_set_line_width(cr, lw * 2);
-    set(cr, pal::ink);
-    cairo_stroke_preserve(cr);
-    set(cr, fill);
-    cairo_fill(cr);
-}
-
 // ---- the open book -----------------------------------------------------------------------
 void page_shape(cairo_t* cr, bool left, double lift) {
     double x0 = left ? 96 : 640, x1 = left ? 640 : 1184;

@@ -1,4 +1,5 @@
 // Drawing helpers shared by every picture module.
+#include <cstdio>
 #include "canvas.h"
 
 #include <cairo-ft.h>
@@ -271,6 +272,20 @@ std::vector<std::string> wrap(cairo_t* cr, const std::string& s, double size, Fo
         lines.push_back(line);
     }
     return lines;
+}
+
+void outlined(cairo_t* cr, Rgb fill, double lw) {
+    cairo_set_line_width(cr, lw * 2);
+    set(cr, pal::ink);
+    cairo_stroke_preserve(cr);
+    set(cr, fill);
+    cairo_fill(cr);
+}
+
+std::string frame_name(int i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "f_%03d.png", i);
+    return buf;
 }
 
 }  // namespace velmora::art

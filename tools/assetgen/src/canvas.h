@@ -87,6 +87,11 @@ void smooth_closed(cairo_t* cr, const Pts& p, double tension = 1.0);
 void smooth_open(cairo_t* cr, const Pts& p, double tension = 1.0);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double rot = 0);
 void round_rect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Strokes the current path in ink at twice the line width, then fills it:
+// only the outer silhouette keeps a line.
+void outlined(cairo_t* cr, Rgb fill, double lw);
+// The file name of frame i of a clip: f_001.png, f_002.png, ...
+std::string frame_name(int i);
 Pts ellipse_pts(double cx, double cy, double rx, double ry, int n = 12, double rot = 0);
 
 // A part of a union-outlined group: a path builder and its fill.

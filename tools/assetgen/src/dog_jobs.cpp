@@ -11,11 +11,6 @@ namespace {
 constexpr const char* BREED = "beagle";
 constexpr double WEB_FACTOR = 0.5;
 
-std::string frame_name(int i) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "f_%03d.png", i);
-    return buf;
-}
 }  // namespace
 
 void register_dog(Registry& r) {

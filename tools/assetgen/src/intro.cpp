@@ -28,14 +28,6 @@ struct ClipTimes {
     double b1 = 0, b2 = 0;  // starts of the second and third beats
 };
 
-void outlined(cairo_t* cr, Rgb fill, double lw) {
-    cairo_set_line_width(cr, lw * 2);
-    set(cr, pal::ink);
-    cairo_stroke_preserve(cr);
-    set(cr, fill);
-    cairo_fill(cr);
-}
-
 double seg(double t, double a, double b) { return ease((t - a) / std::max(1e-6, b - a)); }
 
 // ---- clip 1: arriving by car; the puppy in its basket ---------------------------------------
@@ -329,12 +321,6 @@ void intro_frame(cairo_t* cr, int w, int h, const ClipTimes& c, double t) {
     else clip3(cr, t, c);
     cairo_restore(cr);
     draw_vignette(cr, w, h, 0.25);
-}
-
-std::string frame_name(int i) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "f_%03d.png", i);
-    return buf;
 }
 
 }  // namespace

@@ -13,13 +13,8 @@ namespace {
 constexpr int ICON = 256;
 constexpr double L = 5.0;  // outline width at 256 px
 
-void outlined(cairo_t* cr, Rgb fill, double lw = L) {
-    cairo_set_line_width(cr, lw * 2);
-    set(cr, pal::ink);
-    cairo_stroke_preserve(cr);
-    set(cr, fill);
-    cairo_fill(cr);
-}
+// With this file's own line width by default.
+void outlined(cairo_t* cr, Rgb fill) { art::outlined(cr, fill, L); }
 void gloss(cairo_t* cr, double x, double y, double rx, double ry, double rot = -0.5, double a = 0.55) {
     ellipse(cr, x, y, rx, ry, rot);
     set(cr, pal::white, a);

@@ -12,13 +12,8 @@ namespace {
 
 constexpr double LW = 3.2;  // outline width of scenery
 
-void outlined(cairo_t* cr, Rgb fill, double lw = LW) {
-    cairo_set_line_width(cr, lw * 2);
-    set(cr, pal::ink);
-    cairo_stroke_preserve(cr);
-    set(cr, fill);
-    cairo_fill(cr);
-}
+// With this file's own line width by default.
+void outlined(cairo_t* cr, Rgb fill) { art::outlined(cr, fill, LW); }
 
 void flower(cairo_t* cr, double x, double y, double r, Rgb c, double a) {
     for (int i = 0; i < 5; ++i) {

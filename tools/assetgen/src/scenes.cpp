@@ -20,20 +20,6 @@ constexpr int WALK_STRIDE = 24;                     // frames per trot stride
 constexpr int WALK_BARK_FRAME = 67;                 // 2.8 s into the first segment
 constexpr int BATH_FRAMES = 48;                     // each bath segment loops in 2 s
 
-std::string frame_name(int i) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "f_%03d.png", i);
-    return buf;
-}
-
-void outlined(cairo_t* cr, Rgb fill, double lw) {
-    cairo_set_line_width(cr, lw * 2);
-    set(cr, pal::ink);
-    cairo_stroke_preserve(cr);
-    set(cr, fill);
-    cairo_fill(cr);
-}
-
 // Frame k (0-based) of the whole walk loop.
 void walk_frame(cairo_t* cr, int w, int h, int k) {
     const int total = WALK_SCENE1 + WALK_SCENE2;

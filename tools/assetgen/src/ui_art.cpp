@@ -12,14 +12,6 @@ namespace velmora::art {
 
 namespace {
 
-void outlined(cairo_t* cr, Rgb fill, double lw) {
-    cairo_set_line_width(cr, lw * 2);
-    set(cr, pal::ink);
-    cairo_stroke_preserve(cr);
-    set(cr, fill);
-    cairo_fill(cr);
-}
-
 // Splits a UTF-8 text into its characters.
 std::vector<std::string> chars(const std::string& s) {
     std::vector<std::string> out;
