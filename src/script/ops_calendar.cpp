@@ -1,22 +1,15 @@
 // The training, calendar and growth operations and queries by name.
 #include "script/ops.h"
+#include "script/ops_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 
-namespace {
-
-using Args = std::vector<nlohmann::json>;
-
-void plain(OpRegistry& r, const std::string& name, void (GameData::*fn)()) {
-    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
-        (g.*fn)();
-        return std::nullopt;
-    });
-}
-
-}  // namespace
+using ops::Args;
+using ops::action;
+using ops::bool_action;
+using ops::query;
 
 void register_calendar_ops(OpRegistry& r) {
     r.op("complete_command", {ArgKind::text}, [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
@@ -36,10 +29,10 @@ void register_calendar_ops(OpRegistry& r) {
     r.op("random_learned_command", {}, [](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
         return g.random_learned_command();
     });
-    plain(r, "recompute_calendar", &GameData::recompute_calendar);
-    plain(r, "_check_growth_scale", &GameData::_check_growth_scale);
-    plain(r, "commit_pending_growth_scale", &GameData::commit_pending_growth_scale);
-    plain(r, "debug_learn_next_command", &GameData::debug_learn_next_command);
+    action(r, "recompute_calendar", &GameData::recompute_calendar);
+    action(r, "_check_growth_scale", &GameData::_check_growth_scale);
+    action(r, "commit_pending_growth_scale", &GameData::commit_pending_growth_scale);
+    action(r, "debug_learn_next_command", &GameData::debug_learn_next_command);
 
     r.query("next_command", [](const GameData& g, const Loc&) { return nlohmann::json(g.next_command()); });
     r.query("can_train", [](const GameData& g, const Loc&) { return nlohmann::json(g.can_train()); });

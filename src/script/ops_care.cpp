@@ -1,32 +1,16 @@
 // velmora-sim names of the care actions, the timed activities and their
 // timer queries.
 #include "script/ops.h"
+#include "script/ops_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 
-namespace {
-
-using Args = std::vector<nlohmann::json>;
-
-void action(OpRegistry& r, const std::string& name, void (GameData::*fn)()) {
-    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
-        (g.*fn)();
-        return std::nullopt;
-    });
-}
-
-void bool_action(OpRegistry& r, const std::string& name, bool (GameData::*fn)()) {
-    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> { return (g.*fn)(); });
-}
-
-template <typename T>
-void query(OpRegistry& r, const std::string& name, T (GameData::*fn)() const) {
-    r.query(name, [fn](const GameData& g, const Loc&) { return nlohmann::json((g.*fn)()); });
-}
-
-}  // namespace
+using ops::Args;
+using ops::action;
+using ops::bool_action;
+using ops::query;
 
 void register_care_ops(OpRegistry& r) {
     action(r, "feed", &GameData::feed);

@@ -1,21 +1,18 @@
 // The clock concern's operations and queries, by name: the two drivers, the
 // cadence steps, night, the lifecycle events and the debug time jump.
 #include "script/ops.h"
+#include "script/ops_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 
-namespace {
-using Args = std::vector<nlohmann::json>;
+using ops::Args;
+using ops::action;
+using ops::bool_action;
+using ops::query;
 
-// An operation without arguments or result.
-void plain(OpRegistry& r, const std::string& name, void (GameData::*fn)()) {
-    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
-        (g.*fn)();
-        return std::nullopt;
-    });
-}
+namespace {
 
 void lifecycle(OpRegistry& r, const std::string& name, GameData::AppLifecycle event) {
     r.op(name, {}, [event](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
@@ -30,13 +27,13 @@ void register_clock_ops(OpRegistry& r) {
         g.tick(a.empty() ? 0.0 : a[0].get<double>());
         return std::nullopt;
     }, 1);
-    plain(r, "apply_offline_decay", &GameData::apply_offline_decay);
-    plain(r, "_check_night_sleep_wake", &GameData::_check_night_sleep_wake);
-    plain(r, "_run_cadences", &GameData::_run_cadences);
-    plain(r, "_cadence_15min", &GameData::_cadence_15min);
-    plain(r, "_cadence_hour", &GameData::_cadence_hour);
-    plain(r, "_cadence_day", &GameData::_cadence_day);
-    plain(r, "_schedule_background_reminders", &GameData::_schedule_background_reminders);
+    action(r, "apply_offline_decay", &GameData::apply_offline_decay);
+    action(r, "_check_night_sleep_wake", &GameData::_check_night_sleep_wake);
+    action(r, "_run_cadences", &GameData::_run_cadences);
+    action(r, "_cadence_15min", &GameData::_cadence_15min);
+    action(r, "_cadence_hour", &GameData::_cadence_hour);
+    action(r, "_cadence_day", &GameData::_cadence_day);
+    action(r, "_schedule_background_reminders", &GameData::_schedule_background_reminders);
     r.op("_apply_continuous_decay", {ArgKind::number},
          [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
              g._apply_continuous_decay(a[0].get<double>());

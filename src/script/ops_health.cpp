@@ -1,41 +1,33 @@
 // The health operations and queries by name: illness, medicine, the two vet
 // visits and their debug helpers.
 #include "script/ops.h"
+#include "script/ops_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 
-namespace {
-
-using Args = std::vector<nlohmann::json>;
-
-// An operation without arguments and without a result.
-void plain(OpRegistry& r, const std::string& name, void (GameData::*fn)()) {
-    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
-        (g.*fn)();
-        return std::nullopt;
-    });
-}
-
-}  // namespace
+using ops::Args;
+using ops::action;
+using ops::bool_action;
+using ops::query;
 
 void register_health_ops(OpRegistry& r) {
-    plain(r, "give_medicine", &GameData::give_medicine);
-    plain(r, "go_to_vet", &GameData::go_to_vet);
+    action(r, "give_medicine", &GameData::give_medicine);
+    action(r, "go_to_vet", &GameData::go_to_vet);
     r.op("go_to_vaccination", {}, [](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
         return g.go_to_vaccination();
     });
-    plain(r, "_get_sick", &GameData::_get_sick);
-    plain(r, "_recover_from_illness", &GameData::_recover_from_illness);
-    plain(r, "_hourly_illness_step", &GameData::_hourly_illness_step);
-    plain(r, "_finish_vet_visit", &GameData::_finish_vet_visit);
-    plain(r, "_finish_vaccination_visit", &GameData::_finish_vaccination_visit);
-    plain(r, "_check_vet_visit_complete", &GameData::_check_vet_visit_complete);
-    plain(r, "_check_vaccination_visit_complete", &GameData::_check_vaccination_visit_complete);
-    plain(r, "_tally_daily_neglect", &GameData::_tally_daily_neglect);
-    plain(r, "debug_force_sick", &GameData::debug_force_sick);
-    plain(r, "debug_force_vaccination_due", &GameData::debug_force_vaccination_due);
+    action(r, "_get_sick", &GameData::_get_sick);
+    action(r, "_recover_from_illness", &GameData::_recover_from_illness);
+    action(r, "_hourly_illness_step", &GameData::_hourly_illness_step);
+    action(r, "_finish_vet_visit", &GameData::_finish_vet_visit);
+    action(r, "_finish_vaccination_visit", &GameData::_finish_vaccination_visit);
+    action(r, "_check_vet_visit_complete", &GameData::_check_vet_visit_complete);
+    action(r, "_check_vaccination_visit_complete", &GameData::_check_vaccination_visit_complete);
+    action(r, "_tally_daily_neglect", &GameData::_tally_daily_neglect);
+    action(r, "debug_force_sick", &GameData::debug_force_sick);
+    action(r, "debug_force_vaccination_due", &GameData::debug_force_vaccination_due);
 
     r.query("_illness_risk", [](const GameData& g, const Loc&) { return nlohmann::json(g._illness_risk()); });
     r.query("needs_vet", [](const GameData& g, const Loc&) { return nlohmann::json(g.needs_vet()); });

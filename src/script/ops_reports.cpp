@@ -1,27 +1,20 @@
 // The report, skip, personality and thought operations and queries by name.
 #include "script/ops.h"
+#include "script/ops_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 
-namespace {
-
-using Args = std::vector<nlohmann::json>;
-
-void plain(OpRegistry& r, const std::string& name, void (GameData::*fn)()) {
-    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
-        (g.*fn)();
-        return std::nullopt;
-    });
-}
-
-}  // namespace
+using ops::Args;
+using ops::action;
+using ops::bool_action;
+using ops::query;
 
 void register_reports_ops(OpRegistry& r) {
-    plain(r, "commit_pending_monthly_report", &GameData::commit_pending_monthly_report);
-    plain(r, "debug_reset_personality", &GameData::debug_reset_personality);
-    plain(r, "_evaluate_personality", &GameData::_evaluate_personality);
+    action(r, "commit_pending_monthly_report", &GameData::commit_pending_monthly_report);
+    action(r, "debug_reset_personality", &GameData::debug_reset_personality);
+    action(r, "_evaluate_personality", &GameData::_evaluate_personality);
     r.op("debug_show_final_report", {ArgKind::text},
          [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
              g.debug_show_final_report(a.at(0).get<std::string>());

@@ -1,27 +1,15 @@
 // velmora-sim names of the house-training operations and queries.
 #include "script/ops.h"
+#include "script/ops_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 
-namespace {
-
-using Args = std::vector<nlohmann::json>;
-
-void action(OpRegistry& r, const std::string& name, void (GameData::*fn)()) {
-    r.op(name, {}, [fn](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
-        (g.*fn)();
-        return std::nullopt;
-    });
-}
-
-template <typename T>
-void query(OpRegistry& r, const std::string& name, T (GameData::*fn)() const) {
-    r.query(name, [fn](const GameData& g, const Loc&) { return nlohmann::json((g.*fn)()); });
-}
-
-}  // namespace
+using ops::Args;
+using ops::action;
+using ops::bool_action;
+using ops::query;
 
 void register_toilet_ops(OpRegistry& r) {
     action(r, "clean_up", &GameData::clean_up);
