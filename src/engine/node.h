@@ -123,7 +123,7 @@ struct Painter {
     }
     void box(const StyleBox& s, const Rect& dst) const { r.draw_box(s, dst, xf, mod); }
     void rect(const Rect& dst, Color c) const { r.fill_rect(dst, xf, c * mod); }
-    void text(std::string_view t, const FontSpec& f, Vec2 pos, Color c) const { r.draw_text(t, f, pos, xf, c * mod); }
+    void text(std::string_view t, const FontStyle& f, Vec2 pos, Color c) const { r.draw_text(t, f, pos, xf, c * mod); }
     void line(Vec2 a, Vec2 b, float width, Color c) const { r.draw_polyline({a, b}, width, xf, c * mod); }
     void polyline(const std::vector<Vec2>& pts, float width, Color c, bool closed = false) const {
         r.draw_polyline(pts, width, xf, c * mod, closed);

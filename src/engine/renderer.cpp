@@ -651,7 +651,7 @@ void Renderer::draw_arc(Vec2 centre, float radius, float a0, float a1, float wid
     draw_polyline(pts, width, xf, c);
 }
 
-void Renderer::draw_text(std::string_view text, const FontSpec& font, Vec2 pos, const Affine& xf, Color c) {
+void Renderer::draw_text(std::string_view text, const FontStyle& font, Vec2 pos, const Affine& xf, Color c) {
     if (text.empty() || c.a <= 0) return;
     // Rasterise at the output scale so text stays crisp; small animated
     // scales (a hover bump) reuse the same rasterisation.

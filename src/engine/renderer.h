@@ -61,7 +61,7 @@ public:
     void draw_arc(Vec2 centre, float radius, float a0, float a1, float width, int segments, const Affine& xf, Color c);
     void fill_convex(const std::vector<Vec2>& pts, const Affine& xf, Color c);
     // One run of text with its top-left at `pos`.
-    void draw_text(std::string_view text, const FontSpec& font, Vec2 pos, const Affine& xf, Color c);
+    void draw_text(std::string_view text, const FontStyle& font, Vec2 pos, const Affine& xf, Color c);
     // A batch of soft round particles (or of `img` when given).
     void draw_sprites(const std::vector<SpriteQuad>& quads, const Image* img);
 

@@ -30,7 +30,7 @@ TTF_Font* Fonts::get(int pixel_size, bool bold) {
     return raw;
 }
 
-Vec2 Fonts::measure(std::string_view text, const FontSpec& font) {
+Vec2 Fonts::measure(std::string_view text, const FontStyle& font) {
     TTF_Font* f = get(static_cast<int>(std::lround(font.size)), font.bold);
     if (text.empty()) return {0, line_height(font)};
     if (!f) return {font.size * 0.55f * static_cast<float>(utf8_length(text)), font.size * 1.2f};
@@ -39,12 +39,12 @@ Vec2 Fonts::measure(std::string_view text, const FontSpec& font) {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-float Fonts::line_height(const FontSpec& font) {
+float Fonts::line_height(const FontStyle& font) {
     TTF_Font* f = get(static_cast<int>(std::lround(font.size)), font.bold);
     return f ? static_cast<float>(TTF_FontHeight(f)) : font.size * 1.2f;
 }
 
-float Fonts::ascent(const FontSpec& font) {
+float Fonts::ascent(const FontStyle& font) {
     TTF_Font* f = get(static_cast<int>(std::lround(font.size)), font.bold);
     return f ? static_cast<float>(TTF_FontAscent(f)) : font.size;
 }
@@ -96,7 +96,7 @@ private:
 
 }  // namespace
 
-TextLayout layout_text(const std::vector<TextSpan>& spans, const FontSpec& font, float max_width) {
+TextLayout layout_text(const std::vector<TextSpan>& spans, const FontStyle& font, float max_width) {
     Fonts& f = fonts();
     TextLayout out;
     out.line_height = f.line_height(font);
@@ -180,7 +180,7 @@ TextLayout layout_text(const std::vector<TextSpan>& spans, const FontSpec& font,
     return out;
 }
 
-TextLayout layout_text(std::string_view text, const FontSpec& font, float max_width) {
+TextLayout layout_text(std::string_view text, const FontStyle& font, float max_width) {
     return layout_text(std::vector<TextSpan>{TextSpan{std::string(text)}}, font, max_width);
 }
 

@@ -14,11 +14,11 @@
 
 namespace velmora {
 
-struct FontSpec {
+struct FontStyle {
     float size = 18;  // em size in layout units (points at the design scale)
     bool bold = false;
     bool oblique = false;  // drawn sheared; measured as upright
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 // Open fonts by pixel size and weight. Without SDL_ttf or any font file,
@@ -26,9 +26,9 @@ struct FontSpec {
 class Fonts {
 public:
     TTF_Font* get(int pixel_size, bool bold);
-    Vec2 measure(std::string_view text, const FontSpec& font);
-    float line_height(const FontSpec& font);
-    float ascent(const FontSpec& font);
+    Vec2 measure(std::string_view text, const FontStyle& font);
+    float line_height(const FontStyle& font);
+    float ascent(const FontStyle& font);
     // Drops open fonts (after the asset root changed).
     void clear() { fonts_.clear(); }
 
@@ -68,8 +68,8 @@ struct TextLayout {
 };
 
 // Lays the spans out; max_width <= 0 means no wrapping (only "\n" breaks).
-TextLayout layout_text(const std::vector<TextSpan>& spans, const FontSpec& font, float max_width);
-TextLayout layout_text(std::string_view text, const FontSpec& font, float max_width);
+TextLayout layout_text(const std::vector<TextSpan>& spans, const FontStyle& font, float max_width);
+TextLayout layout_text(std::string_view text, const FontStyle& font, float max_width);
 
 // Parses "[color=#RRGGBB]text[/color]" markup into spans; unknown or
 // unbalanced tags are kept as plain text.

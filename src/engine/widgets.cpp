@@ -50,7 +50,7 @@ void Label::set_spans(std::vector<TextSpan> spans) {
     dirty_ = true;
 }
 
-void Label::set_font(const FontSpec& f) {
+void Label::set_font(const FontStyle& f) {
     font_ = f;
     dirty_ = true;
 }
@@ -196,7 +196,7 @@ void Button::draw(const Painter& p) const {
     const StyleBox& s = current_style();
     p.box(s, {0, 0, size().x, size().y});
     if (label_.empty()) return;
-    const FontSpec f = font();
+    const FontStyle f = font();
     const Vec2 t = text_size();
     const float inner_w = size().x - s.margins[0] - s.margins[2];
     const float inner_h = size().y - s.margins[1] - s.margins[3];
@@ -231,7 +231,7 @@ void PictureButton::draw(const Painter& p) const {
         }
     }
     if (!hover_caption.empty() && st == State::hover) {
-        const FontSpec f{caption_size, true, false};
+        const FontStyle f{caption_size, true, false};
         const Vec2 t = fonts().measure(hover_caption, f);
         const Rect pill{(size().x - t.x) / 2 - 10, size().y + 6, t.x + 20, t.y + 6};
         p.box(StyleBox::flat(Color::hex(0x4A3B2A).with_alpha(0.88f), pill.h / 2), pill);
@@ -255,7 +255,7 @@ double ProgressBar::ratio() const {
 }
 
 Vec2 ProgressBar::content_min_size() const {
-    return {0, show_percentage ? fonts().line_height(FontSpec{font_size}) : 0.f};
+    return {0, show_percentage ? fonts().line_height(FontStyle{font_size}) : 0.f};
 }
 
 std::string ProgressBar::display_text() const {
@@ -279,7 +279,7 @@ void ProgressBar::draw(const Painter& p) const {
     }
     if (show_percentage) {
         const std::string t = display_text();
-        const FontSpec f{font_size, true, false};
+        const FontStyle f{font_size, true, false};
         const Vec2 m = fonts().measure(t, f);
         p.text(t, f, {(size().x - m.x) / 2, (size().y - m.y) / 2}, font_color);
     }

@@ -40,8 +40,8 @@ public:
     const std::string& text() const { return text_; }
     void set_spans(std::vector<TextSpan> spans);
     const std::vector<TextSpan>& spans() const { return spans_; }
-    void set_font(const FontSpec& f);
-    const FontSpec& font() const { return font_; }
+    void set_font(const FontStyle& f);
+    const FontStyle& font() const { return font_; }
     void set_font_size(float s);
     void set_color(Color c) { color_ = c; }
     Color color() const { return color_; }
@@ -65,7 +65,7 @@ public:
 private:
     std::string text_;
     std::vector<TextSpan> spans_;
-    FontSpec font_;
+    FontStyle font_;
     Color color_;
     bool wrap_ = false;
     mutable TextLayout layout_;
@@ -147,12 +147,12 @@ public:
     void draw(const Painter& p) const override;
     std::string display_text() const override { return label_; }
     const StyleBox& current_style() const;
-    FontSpec font() const { return FontSpec{look.font_size, bold, false}; }
+    FontStyle font() const { return FontStyle{look.font_size, bold, false}; }
 
 private:
     std::string label_;
     mutable std::string measured_label_;
-    mutable FontSpec measured_font_{};
+    mutable FontStyle measured_font_{};
     mutable Vec2 measured_;
     Vec2 text_size() const;
 };
@@ -213,7 +213,7 @@ public:
     const std::string& text() const { return text_; }
     std::string placeholder;
     std::size_t max_length = 0;
-    FontSpec font{22, false, false};
+    FontStyle font{22, false, false};
     Color font_color = Color::hex(0x4A3B2A);
     Color placeholder_color = Color::hex(0x4A3B2A).with_alpha(0.45f);
     InputLook look;  // starts as the theme's

@@ -19,7 +19,7 @@ constexpr double BURST_EVERY_SEC = 2.5;
 
 std::unique_ptr<Label> section_title(std::string text) {
     auto l = std::make_unique<Label>(std::move(text), 22, K::TEAL_DARK);
-    l->set_font(FontSpec{22, true, false});
+    l->set_font(FontStyle{22, true, false});
     return l;
 }
 
@@ -151,7 +151,7 @@ std::unique_ptr<Node> build_gallery(bool moving) {
     bv->add_child(K::body("Щенку нужны еда, вода, прогулки и много любви. Ёжик съел шоколадку — нельзя!", 17));
     bv->add_child(K::body("A puppy needs food, water, walks and lots of love; long words wrap neatly.", 17));
     auto* ob = bv->add<Label>("Наклонный текст · oblique text", 18, K::TEAL_DARK);
-    ob->set_font(FontSpec{18, false, true});
+    ob->set_font(FontStyle{18, false, true});
 
     // ---- styles, pictures, scrolling, motion ------------------------------
     auto* c = columns->add<VBox>(14, "gallery_styles");

@@ -214,7 +214,7 @@ std::unique_ptr<Button> UIHelpers::make_close_button(float diameter) {
 
 std::unique_ptr<Label> UIHelpers::heading(std::string text, float font_size, Color color) {
     auto l = std::make_unique<Label>(std::move(text), font_size, color);
-    l->set_font(FontSpec{font_size, true, false});
+    l->set_font(FontStyle{font_size, true, false});
     l->h_align = Align::centre;
     return l;
 }

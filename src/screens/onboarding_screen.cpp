@@ -198,7 +198,7 @@ void OnboardingScreen::_build_name_step() {
     auto* field = centre->add<TextInput>(loc().t("name_placeholder"), "name_input");
     field->set_min_size({360, 56});
     field->max_length = NAME_MAX_CHARS;
-    field->font = FontSpec{24, false, false};
+    field->font = FontStyle{24, false, false};
     field->font_color = UIHelpers::INK;
     field->placeholder_color = UIHelpers::lighten(UIHelpers::INK, 0.4f);
     const StyleBox box = StyleBox::flat({1, 1, 1, 0.85f}, 14).with_margins(12, 8, 12, 8);

@@ -132,7 +132,7 @@ TEST(Render, PictureFitModesPlaceThePicture) {
 TEST(Render, TextDrawsInItsColour) {
     Canvas2D c(200, 60);
     c.renderer->begin_frame(1, Color::white());
-    c.renderer->draw_text("ЩЩЩ", FontSpec{40, true, false}, {10, 5}, Affine{}, Color::hex(0x5B8C7B));
+    c.renderer->draw_text("ЩЩЩ", FontStyle{40, true, false}, {10, 5}, Affine{}, Color::hex(0x5B8C7B));
     int inked = 0;
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -141,7 +141,7 @@ TEST(Render, TextDrawsInItsColour) {
     }
     EXPECT_GT(inked, 100);
     c.renderer->begin_frame(1, Color::white());
-    c.renderer->draw_text("ЩЩЩ", FontSpec{40, true, true}, {10, 5}, Affine{}, Color::hex(0x5B8C7B));
+    c.renderer->draw_text("ЩЩЩ", FontStyle{40, true, true}, {10, 5}, Affine{}, Color::hex(0x5B8C7B));
     int oblique = 0;
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 200; ++x) {

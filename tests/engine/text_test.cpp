@@ -34,7 +34,7 @@ TEST(Utf8, CountsAndCutsByCharacters) {
 }
 
 TEST(TextLayout, WrapsAtWordsAndKeepsEveryLineWithinTheWidth) {
-    const FontSpec font{18};
+    const FontStyle font{18};
     const std::string text = "A puppy needs food, water, walks and lots of love";
     const float width = fonts().measure("A puppy needs food,", font).x + 1;
     const TextLayout t = layout_text(text, font, width);
@@ -53,7 +53,7 @@ TEST(TextLayout, WrapsAtWordsAndKeepsEveryLineWithinTheWidth) {
 }
 
 TEST(TextLayout, BreaksAWordOnlyWhenItCannotFitALine) {
-    const FontSpec font{18};
+    const FontStyle font{18};
     const float width = fonts().measure("Щенок", font).x + 1;
     // "Ветеринарная" is wider than the line: it is split between letters,
     // never inside a letter's bytes; "Щенок" fits and stays whole.
@@ -71,7 +71,7 @@ TEST(TextLayout, BreaksAWordOnlyWhenItCannotFitALine) {
 }
 
 TEST(TextLayout, NewlinesBreakAndNoWidthMeansNoWrapping) {
-    const FontSpec font{18};
+    const FontStyle font{18};
     EXPECT_EQ(lines_of(layout_text("one two\nthree", font, 0)), (std::vector<std::string>{"one two", "three"}));
     EXPECT_EQ(lines_of(layout_text("a\n\nb", font, 0)).size(), 3u);
     const TextLayout cyr = layout_text("Привет, мир", font, 0);
@@ -90,7 +90,7 @@ TEST(ColorSpans, MarkupBecomesSpansAndSurvivesWrapping) {
     // A tag with a bad colour stays as text; the stray closing tag too.
     EXPECT_EQ(spans[2].text, " then [color=#zz]odd[/color]");
 
-    const FontSpec font{18};
+    const FontStyle font{18};
     const float width = fonts().measure("Cold teal", font).x + 1;
     const TextLayout t = layout_text(spans, font, width);
     ASSERT_GE(t.lines.size(), 2u);
