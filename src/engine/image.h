@@ -31,12 +31,16 @@ public:
     // Bumped whenever the pixels change, so cached textures are rebuilt.
     uint64_t version() const { return version_; }
     void touch();
+    // Expires when the picture is destroyed, so caches made for it (the
+    // renderer's textures) can let go at once.
+    std::weak_ptr<const void> life() const { return life_; }
 
 private:
     SurfacePtr surface_;
     std::string path_;
     bool opaque_ = false;
     uint64_t version_ = 0;
+    std::shared_ptr<const char> life_ = std::make_shared<const char>('\0');
     void scan_opacity();
 };
 

@@ -107,17 +107,20 @@ void Renderer::begin_frame(float view_scale, Color clear) {
 }
 
 void Renderer::end_frame() {
-    std::erase_if(images_, [&](const auto& e) { return frame_ - e.second.last_used > IMAGE_CACHE_FRAMES; });
+    // A picture that is gone takes its textures with it (a clip's frames
+    // come and go many times a second).
+    std::erase_if(images_, [&](const auto& e) { return e.second.owner.expired() || frame_ - e.second.last_used > IMAGE_CACHE_FRAMES; });
     std::erase_if(texts_, [&](const auto& e) { return frame_ - e.second.last_used > TEXT_CACHE_FRAMES; });
     std::erase_if(masks_, [&](const auto& e) { return frame_ - e.second.last_used > MASK_CACHE_FRAMES; });
-    std::erase_if(derived_, [&](const auto& e) { return frame_ - e.second.last_used > IMAGE_CACHE_FRAMES / 4; });
+    std::erase_if(derived_, [&](const auto& e) { return e.second.owner.expired() || frame_ - e.second.last_used > IMAGE_CACHE_FRAMES / 4; });
     std::erase_if(dots_, [&](const auto& e) { return frame_ - e.second.last_used > TEXT_CACHE_FRAMES; });
 }
 
 SDL_Texture* Renderer::texture_for(const Image& img) {
     CachedTexture& e = images_[&img];
     e.last_used = frame_;
-    if (!e.tex || e.version != img.version()) {
+    if (!e.tex || e.version != img.version() || e.owner.expired()) {
+        e.owner = img.life();
         e.tex = img.surface() ? texture_from(sdl_, img.surface()) : nullptr;
         e.w = img.width();
         e.h = img.height();
@@ -695,10 +698,11 @@ void Renderer::draw_text(std::string_view text, const FontStyle& font, Vec2 pos,
 
 Renderer::Derived* Renderer::derived(const Image& img, const DerivedKey& key) {
     Derived& e = derived_[key];
-    if (e.first_seen == 0 || e.version != img.version()) {
+    if (e.first_seen == 0 || e.version != img.version() || e.owner.expired()) {
         e = Derived{};
         e.first_seen = frame_;
         e.version = img.version();
+        e.owner = img.life();
     }
     e.last_used = frame_;
     return e.first_seen < frame_ ? &e : nullptr;

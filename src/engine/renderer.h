@@ -78,6 +78,7 @@ private:
         int w = 0, h = 0;
         uint64_t version = 0;
         uint64_t last_used = 0;
+        std::weak_ptr<const void> owner;  // the picture's life (pictures only)
     };
     // A picture prepared for one way of drawing it (a size, or a size with a
     // rotation and mirror): made once it is seen in two frames running.
@@ -87,6 +88,7 @@ private:
         int w = 0, h = 0;
         uint64_t version = 0;
         uint64_t first_seen = 0, last_used = 0;
+        std::weak_ptr<const void> owner;
     };
     // (picture, width, height, angle in hundredths of a degree, mirrored)
     using DerivedKey = std::tuple<const Image*, int, int, int, bool>;

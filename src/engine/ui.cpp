@@ -2,12 +2,27 @@
 
 #include <algorithm>
 
+#include "engine/frame_clip.h"
+
 namespace velmora {
+namespace {
+constexpr int LAYERS_Z = 1'000'000;
+}  // namespace
 
 Ui::Ui() : root_(std::make_unique<Node>("root")) {
     root_->set_ui(this);
     root_->pointer_filter = PointerFilter::ignore;
     root_->fit({0, 0, 1280, 720});
+    layers();
+}
+
+LayerStack& Ui::layers() {
+    // Made again should a test take everything off the root.
+    if (LayerStack* l = layers_.get()) return *l;
+    auto* l = root_->add<LayerStack>();
+    l->set_z_index(LAYERS_Z);  // above every screen and whatever else the root holds
+    layers_ = l->ref_as<LayerStack>();
+    return *l;
 }
 
 Ui::~Ui() {
@@ -40,6 +55,7 @@ void Ui::cancel(TimerId id) {
 
 void Ui::update(double dt) {
     ++frames_;
+    begin_clip_frame();
     // Timers: those due fire in the order they were made; new ones made by a
     // callback wait for the next frame.
     std::vector<Timer> due;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/signal.h"
+#include "engine/layers.h"
 #include "engine/node.h"
 #include "engine/tween.h"
 
@@ -23,6 +24,8 @@ public:
     Ui& operator=(const Ui&) = delete;
 
     Node& root() { return *root_; }
+    // The full-screen layers above the screens (see layers.h).
+    LayerStack& layers();
     // The root's size in layout units (1280 × 720 or wider on one side).
     void set_viewport(Vec2 size);
     Vec2 viewport() const { return root_->size(); }
@@ -79,6 +82,7 @@ private:
         bool has_bound;
     };
     std::unique_ptr<Node> root_;
+    NodeRef<LayerStack> layers_;
     std::vector<std::shared_ptr<Tween>> tweens_, new_tweens_;
     std::vector<Timer> timers_;
     std::vector<NodeRef<Node>> to_free_;

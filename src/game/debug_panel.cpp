@@ -68,9 +68,9 @@ void DebugPanel::close() {
 }
 
 void DebugPanel::build() {
-    auto* layer = ui_.root().add<Node>("debug_layer");
-    layer->place(Anchor::full_rect);
-    layer->set_z_index(LAYER_Z);
+    // Above every screen and overlay; only the panel itself takes the
+    // pointer, so the screen under it stays usable.
+    auto* layer = ui_.layers().push(std::make_unique<Node>("debug_layer"), LayerSpec{"debug_layer", LayerBand::debug, false, false});
     layer->pointer_filter = PointerFilter::ignore;
     panel_ = layer->ref();
 

@@ -23,7 +23,6 @@ public:
     DebugPanel(const DebugPanel&) = delete;
     DebugPanel& operator=(const DebugPanel&) = delete;
 
-    static constexpr int LAYER_Z = 1000;
 
     bool is_open() const { return static_cast<bool>(panel_); }
     // Opens (building from the state at this moment) or closes the panel;

@@ -44,10 +44,10 @@ GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClie
     reg.add(SceneRegistry::INTRO_VIDEO, [] { return std::make_unique<IntroVideo>(); });
     reg.add(SceneRegistry::GAME_WORLD, [] { return std::make_unique<GameWorld>(); });
 
-    // The overlay lies above the screen layer, under the update popup.
+    // The overlay is a layer above the screens, under the update popup.
     GameShell* sh = &shell_;
     loading_ = std::make_unique<LoadingScreen>(LoadingScreen::Deps{
-        shell_.app().ui().root(), [sh](std::unique_ptr<Node> screen) { sh->show(std::move(screen)); }, reg,
+        shell_.app().ui().layers(), [sh](std::unique_ptr<Node> screen) { sh->show(std::move(screen)); }, reg,
         services().audio});
     services().loading = loading_.get();
     services().settings = &settings_;
@@ -102,7 +102,7 @@ void GameProgram::start_run() {
     services().app_update = app_update_.get();
     GameShell* sh = &shell_;
     update_connection_ = app_update_->update_available.connect([sh](std::string version, std::string apk_url) {
-        show_update_popup(sh->app().ui().root(), version, apk_url, [](std::string_view url) { return open_url(url); });
+        show_update_popup(sh->app().ui().layers(), version, apk_url, [](std::string_view url) { return open_url(url); });
     });
     loading_->start_run(services().loc, true);
 }

@@ -160,9 +160,7 @@ std::optional<Color> flat_style_fill(const nlohmann::json& style) {
 
 LoadingScreen::LoadingScreen(Deps deps) : deps_(std::move(deps)) {
     auto node = std::make_unique<LoadingOverlay>(*this);
-    node->place(Anchor::full_rect);
     node->pointer_filter = PointerFilter::stop;  // nothing behind it is touched while it is up
-    node->set_z_index(1000);
     auto* black = node->add<ColorRect>(Color::black(), "loading_black");
     black->place(Anchor::full_rect);
     if (assets().exists(BACKGROUND)) {
@@ -191,7 +189,7 @@ LoadingScreen::LoadingScreen(Deps deps) : deps_(std::move(deps)) {
     bar_->track = StyleBox::flat(DEFAULT_BG, BAR_RADIUS);
     bar_->fill = StyleBox::flat(accent(), BAR_RADIUS);
     node->hide();
-    overlay_ = deps_.overlay_parent.add_child(std::move(node));
+    overlay_ = deps_.layers.push_as(std::move(node), LayerSpec{"loading", LayerBand::loading, true, false});
 }
 
 LoadingScreen::~LoadingScreen() {
@@ -258,7 +256,7 @@ bool LoadingScreen::_start(std::string_view scene_path, double min_display, bool
     with_preload_ = preload;
     elapsed_ = 0;
     set_progress(0);
-    overlay_->move_to_front();
+    deps_.layers.raise(overlay_);
     overlay_->show();
     // Two frames so the overlay is on screen before the heavy work starts.
     phase_ = Phase::lead_in;

@@ -17,6 +17,7 @@
 
 #include "core/signal.h"
 #include "engine/audio/sound.h"
+#include "engine/layers.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
@@ -56,7 +57,7 @@ public:
 
     // Who shows a screen (the shell's screen layer) and who loads sounds.
     struct Deps {
-        Node& overlay_parent;
+        LayerStack& layers;
         std::function<void(std::unique_ptr<Node>)> show_screen;
         const SceneRegistry& registry;
         AudioManager* audio = nullptr;

@@ -1,10 +1,12 @@
 #include "game/ui_script.h"
 
+
 #include <cmath>
 #include <istream>
 #include <ostream>
 
 #include "engine/app.h"
+#include "engine/layers.h"
 #include "engine/ui.h"
 #include "game/game_shell.h"
 #include "game/shell_commands.h"
@@ -24,6 +26,11 @@ nlohmann::ordered_json rect_json(const Rect& r) {
 
 void collect(Node& n, nlohmann::ordered_json& out) {
     if (!n.visible() || n.is_queued_for_removal()) return;
+    if (dynamic_cast<LayerStack*>(&n)) {
+        // The stack only orders the layers; they are listed as the window's own.
+        for (Node* c : n.draw_order()) collect(*c, out);
+        return;
+    }
     nlohmann::ordered_json e;
     e["name"] = n.name();
     e["kind"] = std::string(n.kind());

@@ -24,8 +24,6 @@ std::string text_of(std::string_view key, const std::vector<FormatArg>& args = {
 UpdatePopup::UpdatePopup(std::string latest_version, std::string apk_url,
                          std::function<bool(std::string_view)> open_address)
     : Node("update_popup"), apk_url_(std::move(apk_url)), open_address_(std::move(open_address)) {
-    place(Anchor::full_rect);
-    set_z_index(LAYER_Z);
     // The whole window takes the pointer: nothing behind the popup is touched.
     auto* dim = add<ColorRect>(Color{0, 0, 0, 0.5f}, "update_dim");
     dim->place(Anchor::full_rect);
@@ -68,9 +66,10 @@ void UpdatePopup::download() {
     queue_free();
 }
 
-UpdatePopup* show_update_popup(Node& ui_root, const std::string& latest_version, const std::string& apk_url,
+UpdatePopup* show_update_popup(LayerStack& layers, const std::string& latest_version, const std::string& apk_url,
                                std::function<bool(std::string_view)> open_address) {
-    return ui_root.add_child(std::make_unique<UpdatePopup>(latest_version, apk_url, std::move(open_address)));
+    return layers.push_as(std::make_unique<UpdatePopup>(latest_version, apk_url, std::move(open_address)),
+                          LayerSpec{"update_popup", LayerBand::notice, true, false});
 }
 
 }  // namespace velmora

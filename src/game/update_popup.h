@@ -1,6 +1,6 @@
 // The update popup: offered when the server announces a newer version. It
-// lies on the topmost layer of the window (above every screen and the
-// loading overlay), so it stays up across screen changes until answered.
+// is a layer above every screen and the loading overlay (only the debug
+// panel lies higher), so it stays up across screen changes until answered.
 // Later closes it; Download hands the package address to the system's
 // browser (only an https address) and closes it.
 #pragma once
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/layers.h"
 #include "engine/node.h"
 
 namespace velmora {
@@ -18,7 +19,6 @@ public:
     static constexpr Vec2 PANEL_MIN{520, 260};
     static constexpr Vec2 LATER_SIZE{180, 64};
     static constexpr Vec2 DOWNLOAD_SIZE{220, 64};
-    static constexpr int LAYER_Z = 2000;
 
     // `open_address` hands an address to the system (open_url in the game);
     // it is called only with an https address.
@@ -35,8 +35,8 @@ private:
     std::function<bool(std::string_view)> open_address_;
 };
 
-// Puts a popup on the window's topmost layer.
-UpdatePopup* show_update_popup(Node& ui_root, const std::string& latest_version, const std::string& apk_url,
+// Puts a popup on the notice band of the layer stack.
+UpdatePopup* show_update_popup(LayerStack& layers, const std::string& latest_version, const std::string& apk_url,
                                std::function<bool(std::string_view)> open_address);
 
 }  // namespace velmora

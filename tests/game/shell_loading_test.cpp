@@ -23,7 +23,7 @@ protected:
             return std::make_unique<Node>("world_screen");
         });
         loading_ = std::make_unique<LoadingScreen>(LoadingScreen::Deps{
-            app_.ui().root(),
+            app_.ui().layers(),
             [this](std::unique_ptr<Node> s) {
                 for (const auto& c : layer_->children()) c->queue_free();
                 layer_->add_child(std::move(s));

@@ -9,10 +9,12 @@
 #include <fstream>
 
 #include "game/app_settings.h"
+#include "game/debug_panel.h"
 #include "game/game_program.h"
 #include "game/game_shell.h"
 #include "game/services.h"
 #include "game/main_menu.h"
+#include "game/debug_panel.h"
 #include "game/update_popup.h"
 #include "services/app_update.h"
 #include "services/game_data.h"
@@ -41,7 +43,7 @@ TEST_F(Popup, ShowsTheVersionAndAnswersWithLaterOrDownload) {
     start_services();
     for (const Case& c : cases) {
         std::vector<std::string> opened;
-        auto* popup = show_update_popup(app_.ui().root(), "1.3", c.url, [&](std::string_view u) {
+        auto* popup = show_update_popup(app_.ui().layers(), "1.3", c.url, [&](std::string_view u) {
             opened.emplace_back(u);
             return true;
         });
@@ -66,7 +68,7 @@ TEST_F(Popup, ShowsTheVersionAndAnswersWithLaterOrDownload) {
 TEST_F(Popup, TextsAreTakenWhenBuilt) {
     start_services();
     loc_->set_lang("en");
-    show_update_popup(app_.ui().root(), "2.0", "https://x.org/a.apk", [](std::string_view) { return true; });
+    show_update_popup(app_.ui().layers(), "2.0", "https://x.org/a.apk", [](std::string_view) { return true; });
     EXPECT_EQ(dynamic_cast<Label*>(find("update_title"))->text(), "Update available!");
     loc_->set_lang("ru");
     EXPECT_EQ(dynamic_cast<Label*>(find("update_title"))->text(), "Update available!");
@@ -140,11 +142,49 @@ TEST_F(Program, OnAndroidANewerVersionPutsThePopupOnTop) {
     EXPECT_NE(dynamic_cast<Label*>(find("update_body"))->text().find("1.3"), std::string::npos);
     // Above the screens and the loading overlay, and still there after a
     // screen change.
-    EXPECT_EQ(shell_.app().ui().root().draw_order().back(), popup);
+    EXPECT_EQ(shell_.app().ui().layers().shown().back(), popup);
     program_->loading().change_scene(SceneRegistry::GAME_WORLD);
     frames(60);
     EXPECT_EQ(find("update_popup"), popup);
-    EXPECT_EQ(shell_.app().ui().root().draw_order().back(), popup);
+    EXPECT_EQ(shell_.app().ui().layers().shown().back(), popup);
+}
+
+// The debug panel lies above every screen and overlay: opened under the
+// update popup it is on top and takes clicks, and it stays on top while the
+// loading overlay comes up for a screen change.
+TEST_F(Program, TheDebugPanelStaysOnTopOfThePopupAndTheLoadingOverlay) {
+    http_.answer = HttpResponse{200, R"({"latest_version": "1.3", "apk_url": "https://updates.example.org/v.apk"})"};
+    start(PlatformKind::android);
+    frames(1);
+    Node* popup = find("update_popup");
+    ASSERT_NE(popup, nullptr);
+    program_->debug_panel().toggle();
+    frames(2);
+    Node* layer = find("debug_layer");
+    Node* panel = find("debug_panel");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(panel, nullptr);
+    Ui& ui = shell_.app().ui();
+    auto inside_panel = [&](Node* hit) {
+        for (Node* n = hit; n; n = n->parent()) {
+            if (n == panel) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(ui.layers().shown().back(), layer);
+    EXPECT_TRUE(inside_panel(ui.hit_test(panel->global_rect().centre())));
+    // Outside the panel the popup still takes the pointer.
+    const Rect pr = panel->global_rect();
+    EXPECT_FALSE(inside_panel(ui.hit_test({pr.right() + 40, pr.bottom() + 40})));
+
+    program_->loading().change_scene(SceneRegistry::GAME_WORLD);
+    frames(3);
+    ASSERT_TRUE(program_->loading().overlay().visible());
+    EXPECT_EQ(ui.layers().shown().back(), layer);
+    EXPECT_TRUE(inside_panel(ui.hit_test(panel->global_rect().centre())));
+    frames(60);
+    EXPECT_EQ(find("debug_layer"), layer);
+    EXPECT_EQ(ui.layers().shown().back(), layer);
 }
 
 TEST_F(Program, TheCheckRunsOncePerRunAndOnlyOnAndroid) {

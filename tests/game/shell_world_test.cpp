@@ -20,7 +20,7 @@ protected:
             return std::make_unique<Node>("world_stand_in");
         });
         loading_ = std::make_unique<LoadingScreen>(LoadingScreen::Deps{
-            app_.ui().root(), [this](std::unique_ptr<Node> s) { app_.ui().root().add_child(std::move(s)); },
+            app_.ui().layers(), [this](std::unique_ptr<Node> s) { app_.ui().root().add_child(std::move(s)); },
             registry_, nullptr});
         services().loading = loading_.get();
     }
