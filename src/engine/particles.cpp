@@ -21,6 +21,7 @@ void ParticleEmitter::burst() {
         q.spin = (u(rng_) * 2 - 1) * params.spin;
         q.age = 0;
         q.life = params.lifetime * (1 - params.lifetime_random * u(rng_));
+        q.scale = params.size_random > 0 ? 1 - params.size_random * u(rng_) : 1.f;
         q.color = params.colors.empty() ? Color::white()
                                         : params.colors[static_cast<std::size_t>(u(rng_) * params.colors.size()) % params.colors.size()];
         particles_.push_back(q);
@@ -54,7 +55,7 @@ void ParticleEmitter::draw(const Painter& p) const {
         Color c = q.color * p.mod;
         // Full colour for the first half of a life, then fading out.
         c.a *= t < 0.5f ? 1.f : 1.f - (t - 0.5f) * 2;
-        const float size = (params.size_start + (params.size_end - params.size_start) * t) * s;
+        const float size = (params.size_start + (params.size_end - params.size_start) * t) * q.scale * s;
         quads_.push_back(SpriteQuad{p.xf.apply(q.pos), size, q.rotation, c});
     }
     p.r.draw_sprites(quads_, params.texture.get());

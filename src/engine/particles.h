@@ -24,6 +24,7 @@ struct ParticleParams {
     Vec2 gravity{0, 600};
     float damping = 0.8f;  // share of speed lost per second
     float size_start = 14, size_end = 3;
+    float size_random = 0;  // fraction by which a particle may be smaller
     float spin = 4;  // random spin up to ± this, radians per second
     Vec2 extent;     // spawn box around the centre
     std::vector<Color> colors{Color::hex(0xE9B872), Color::hex(0x7FC6A4), Color::hex(0xD98C7A), Color::hex(0xF7E7C4)};
@@ -55,6 +56,7 @@ private:
         Vec2 pos, vel;
         float rotation, spin;
         double age, life;
+        float scale;
         Color color;
     };
     std::vector<Particle> particles_;

@@ -68,6 +68,9 @@ void house_exterior(cairo_t* cr, double sway) {
     outlined(cr, pal::white, 2.2);
 }
 
+// Where the puppy sits in the car, from the car's centre.
+constexpr double CAR_PUPPY_SCALE = 0.36, CAR_PUPPY_X = 72, CAR_PUPPY_GROUND = -4;
+
 void car(cairo_t* cr, double x, double y, double wheel) {
     // a round little car, side view, facing left
     Pts body = {{x - 190, y - 40}, {x - 150, y - 70}, {x - 80, y - 150}, {x + 90, y - 150},
@@ -82,11 +85,31 @@ void car(cairo_t* cr, double x, double y, double wheel) {
     cairo_set_line_width(cr, 6);
     set(cr, pal::ink);
     cairo_stroke(cr);
-    // the basket's rim and a floppy ear in the back window
-    ellipse(cr, x + 62, y - 86, 40, 12);
-    outlined(cr, hex(0xc98f4f), 2);
-    ellipse(cr, x + 70, y - 104, 12, 18, 0.3);
-    outlined(cr, pal::ear, 2);
+    // the puppy on the back seat, looking out of the rear window: the same
+    // rig as everywhere, facing the way the car goes, cut off by the door
+    cairo_save(cr);
+    smooth_closed(cr, win, 0.4);
+    cairo_clip(cr);
+    {
+        Build b = puppy_build();
+        b.scale = CAR_PUPPY_SCALE;
+        Pose p = sit_pose(b);
+        p.smile = 1;
+        p.blush = 1;
+        p.shadow = 0;
+        p.mouth_open = 0.35;
+        p.tongue = 0.55;
+        p.ear_near = 0.25 + 0.08 * std::sin(wheel * 0.7);
+        p.ear_far = 0.2;
+        p.gaze_x = -0.5;
+        const double px = x + CAR_PUPPY_X;
+        cairo_save(cr);
+        cairo_translate(cr, px, 0);
+        cairo_scale(cr, -1, 1);
+        draw_beagle(cr, p, b, 0, y + CAR_PUPPY_GROUND);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
     for (double wx : {x - 120, x + 120}) {
         ellipse(cr, wx, y + 10, 40, 40);
         outlined(cr, hex(0x4a4a52), 3);

@@ -549,16 +549,73 @@ void vet(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+// A puddle lies flat on the floor: a wide, thin, lobed pool seen at a slant,
+// see-through so the floor shows, with the sky's glints on its surface, a
+// ripple and a few splashes round it. No heavy outline: a solid yellow slab
+// with an ink rim reads as a slice of cheese.
 void mess_pee(cairo_t* cr) {
-    Pts p = {{30, 140}, {70, 104}, {128, 112}, {176, 96}, {226, 124}, {220, 168}, {170, 190}, {110, 182}, {52, 186}};
-    smooth_closed(cr, p, 0.9);
-    outlined(cr, hex(0xf3d65c), 4);
-    smooth_closed(cr, {{70, 130}, {120, 124}, {150, 140}, {110, 156}, {66, 150}}, 0.9);
-    set(cr, hex(0xfbe98f), 0.9);
+    const Pts pool = {{22, 168}, {44, 146}, {84, 140}, {112, 128}, {150, 132}, {188, 124}, {226, 138}, {240, 160},
+                      {222, 180}, {184, 186}, {150, 196}, {108, 192}, {70, 196}, {36, 188}};
+    // a damp halo where the floor soaked a little
+    cairo_save(cr);
+    cairo_translate(cr, 128, 162);
+    cairo_scale(cr, 1.06, 1.18);
+    cairo_translate(cr, -128, -162);
+    smooth_closed(cr, pool, 0.9);
+    cairo_restore(cr);
+    set(cr, hex(0xd8b33a), 0.16);
     cairo_fill(cr);
-    gloss(cr, 160, 124, 16, 6, -0.1, 0.7);
-    ellipse(cr, 236, 176, 10, 6);
-    outlined(cr, hex(0xf3d65c), 3);
+    // the pool: clear amber, deeper towards the middle
+    smooth_closed(cr, pool, 0.9);
+    cairo_pattern_t* g = cairo_pattern_create_radial(122, 164, 8, 128, 162, 118);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.93, 0.76, 0.20, 0.78);
+    cairo_pattern_add_color_stop_rgba(g, 0.7, 0.97, 0.85, 0.36, 0.62);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.99, 0.92, 0.55, 0.55);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 3.5);
+    set(cr, hex(0xc79a22), 0.85);
+    cairo_stroke(cr);
+    // a ripple ring on the surface
+    ellipse(cr, 150, 166, 34, 9, -0.04);
+    cairo_set_line_width(cr, 2.5);
+    set(cr, hex(0xfff3c2), 0.75);
+    cairo_stroke(cr);
+    ellipse(cr, 150, 166, 16, 4, -0.04);
+    cairo_set_line_width(cr, 2);
+    set(cr, hex(0xfff3c2), 0.6);
+    cairo_stroke(cr);
+    // glints: the window's light on wet floor
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 62, 156);
+    cairo_curve_to(cr, 80, 148, 104, 146, 122, 148);
+    cairo_set_line_width(cr, 6);
+    set(cr, pal::white, 0.85);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 132, 146);
+    cairo_line_to(cr, 142, 145);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 184, 176);
+    cairo_curve_to(cr, 196, 174, 206, 170, 214, 164);
+    cairo_set_line_width(cr, 3.5);
+    set(cr, pal::white, 0.55);
+    cairo_stroke(cr);
+    // splashes round the edge
+    struct Drop {
+        double x, y, rx, ry;
+    };
+    for (const Drop& d : {Drop{244, 186, 9, 4}, Drop{16, 140, 6, 3}, Drop{202, 114, 7, 3}, Drop{58, 206, 5, 2.4}}) {
+        ellipse(cr, d.x, d.y, d.rx, d.ry);
+        set(cr, hex(0xf0cc4a), 0.7);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2);
+        set(cr, hex(0xc79a22), 0.8);
+        cairo_stroke(cr);
+        ellipse(cr, d.x - d.rx * 0.3, d.y - d.ry * 0.35, d.rx * 0.35, d.ry * 0.35);
+        set(cr, pal::white, 0.8);
+        cairo_fill(cr);
+    }
 }
 
 void mess_poop(cairo_t* cr) {

@@ -1,0 +1,95 @@
+#include "screens/pet/overlays/report_card.h"
+
+#include <cmath>
+
+#include "services/loc.h"
+
+namespace velmora {
+
+namespace {
+
+int64_t int_field(const nlohmann::json& o, const char* key, int64_t fallback = 0) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_number()) return fallback;
+    if (it->is_number_float()) {
+        const double v = it->get<double>();
+        return std::isfinite(v) ? static_cast<int64_t>(v) : fallback;
+    }
+    return it->get<int64_t>();
+}
+
+double real_field(const nlohmann::json& o, const char* key, double fallback) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_number()) return fallback;
+    const double v = it->get<double>();
+    return std::isfinite(v) ? v : fallback;
+}
+
+StatCard card(const char* id, std::string title, std::string detail, bool good, const Loc& loc, const char* good_key,
+              const char* bad_key, const char* icon) {
+    return {id, std::move(title), std::move(detail), good, loc.t(good ? good_key : bad_key), icon, false};
+}
+
+}  // namespace
+
+MonthlyReportView MonthlyReportView::from_json(const nlohmann::json& report) {
+    MonthlyReportView v;
+    if (!report.is_object()) return v;
+    v.month = int_field(report, "month");
+    v.commands_learned = int_field(report, "commands_learned");
+    v.illness_count = int_field(report, "illness_count");
+    v.illness_untreated = int_field(report, "illness_untreated");
+    v.vaccines_missed = int_field(report, "vaccines_missed");
+    v.toilet_accidents = int_field(report, "toilet_accidents");
+    v.medicine_uses = int_field(report, "medicine_uses");
+    v.vet_visits = int_field(report, "vet_visits");
+    v.avg_satisfaction = real_field(report, "avg_satisfaction", 100.0);
+    v.skips_awarded = int_field(report, "skips_awarded");
+    return v;
+}
+
+std::vector<StatCard> report_stat_cards(const MonthlyReportView& r, const Loc& loc) {
+    std::vector<StatCard> cards;
+    const int64_t satisfaction = static_cast<int64_t>(std::lround(r.avg_satisfaction));
+    cards.push_back(card("satisfaction", loc.t("monthly_report_satisfaction"),
+                         loc.t("monthly_report_satisfaction_detail", {satisfaction}),
+                         satisfaction >= REPORT_SATISFACTION_GOOD_MIN, loc, "progress_great", "progress_bad", ""));
+
+    const bool untreated = r.illness_untreated > 0;
+    cards.push_back(card("illness", loc.t("monthly_report_illness"),
+                         loc.t(untreated ? "monthly_report_illness_untreated" : "monthly_report_illness_detail",
+                               {r.illness_count}),
+                         r.illness_count < REPORT_ILLNESS_GOOD_BELOW && !untreated, loc, "progress_great", "progress_bad",
+                         "assets/sprites/items/mood_tired.png"));
+
+    cards.push_back(card("medicine", loc.t("monthly_report_medicine"),
+                         loc.t("monthly_report_medicine_detail", {r.medicine_uses}),
+                         r.medicine_uses <= REPORT_MEDICINE_GOOD_MAX && !untreated, loc, "progress_good", "progress_bad",
+                         "assets/sprites/items/icon_medicine.png"));
+
+    if (r.month <= REPORT_VACCINE_MONTHS) {
+        cards.push_back(card("vaccines", loc.t("monthly_report_vaccines"),
+                             loc.t("monthly_report_vaccines_detail", {r.vaccines_missed}), r.vaccines_missed == 0, loc,
+                             "progress_great", "progress_bad", "assets/sprites/items/icon_vet.png"));
+    } else {
+        cards.push_back(card("toilet", loc.t("monthly_report_toilet"),
+                             loc.t("monthly_report_toilet_detail", {r.toilet_accidents}),
+                             r.toilet_accidents <= REPORT_TOILET_GOOD_MAX, loc, "progress_good", "progress_bad",
+                             "assets/sprites/items/mess_poop.png"));
+        cards.push_back(card("vet", loc.t("monthly_report_vet_missed"),
+                             loc.t("monthly_report_vet_missed_detail", {r.vet_visits}), r.vet_visits >= 1, loc,
+                             "progress_good", "progress_bad", "assets/sprites/items/icon_vet.png"));
+    }
+
+    StatCard commands{"commands",
+                      loc.t("monthly_report_commands"),
+                      format_text("%d/%d", {r.commands_learned, REPORT_COMMAND_COUNT}),
+                      true,
+                      "",
+                      "assets/sprites/items/diploma_badge.png",
+                      true};
+    cards.push_back(std::move(commands));
+    return cards;
+}
+
+}  // namespace velmora

@@ -1,0 +1,190 @@
+#include "screens/pet/overlays/report_popups.h"
+
+#include <string>
+
+#include "engine/containers.h"
+#include "engine/tween.h"
+#include "engine/widgets.h"
+#include "game/ui_helpers.h"
+#include "screens/pet/overlays/celebrations.h"
+#include "screens/pet/overlays/fireworks.h"
+#include "screens/pet/overlays/popup_parts.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr float CARD_WIDTH = 480;
+constexpr Color CARD_GOOD{0.75f, 0.88f, 1.0f, 0.4f};
+constexpr Color CARD_BAD{1.0f, 0.78f, 0.76f, 0.4f};
+constexpr Color STATUS_GOOD = Color::hex(0x2E7D32);
+constexpr Color STATUS_BAD = Color::hex(0xC62828);
+constexpr float HISTORY_LIST_MIN_HEIGHT = 340;
+constexpr float HISTORY_ROW_HEIGHT = 52;
+constexpr const char* HISTORY_ICON = "assets/sprites/items/dog_treat.png";
+constexpr double HISTORY_PULSE_SEC = 0.6;
+constexpr float HISTORY_PULSE_LOW = 0.35f;
+
+struct FinalIllustration {
+    std::string_view outcome;
+    const char* path;
+};
+constexpr FinalIllustration FINAL_REPORT_ILLUSTRATIONS[] = {
+    {"bad", "assets/ui/final_report_bad.png"},
+    {"mid", "assets/ui/final_report_mid.png"},
+};
+
+std::unique_ptr<Button> red_close(const Loc& loc) {
+    return UIHelpers::flat_button(loc.t("close"), {160, 48}, UIHelpers::RED);
+}
+
+void add_cards(const OverlayContext& ctx, const PopupFrame& p, const MonthlyReportView& report) {
+    auto* cards = p.column->add<VBox>(8, "report_cards");
+    cards->set_min_size({CARD_WIDTH, 0});
+    for (const StatCard& card : report_stat_cards(report, ctx.loc)) cards->add_child(make_report_stat_card(card));
+}
+
+Label* add_title(const PopupFrame& p, std::string text, float size, const char* name) {
+    Label* l = p.column->add_child(UIHelpers::heading(std::move(text), size));
+    l->set_name(name);
+    return l;
+}
+
+}  // namespace
+
+std::unique_ptr<Node> make_report_stat_card(const StatCard& card) {
+    auto panel = std::make_unique<Panel>(
+        StyleBox::flat(card.good ? CARD_GOOD : CARD_BAD, 12).with_margins(14, 10, 14, 10), "card_" + card.id);
+    panel->pointer_filter = PointerFilter::ignore;
+    if (card.dimmed) panel->set_opacity(0.5f);
+    auto* row = panel->add<HBox>(12);
+    if (!card.icon.empty()) {
+        auto* icon = row->add_child(UIHelpers::sprite_rect(card.icon, {28, 28}));
+        icon->v_flags.fill = false;
+    }
+    auto* words = row->add<VBox>(2);
+    words->h_flags.expand = true;
+    auto* title = words->add_child(UIHelpers::heading(card.title, 16, UIHelpers::TEAL_DARK));
+    title->h_align = Align::begin;
+    title->set_name("card_" + card.id + "_title");
+    words->add<Label>(card.detail, 14, UIHelpers::INK, "card_" + card.id + "_detail");
+    if (!card.status.empty()) {
+        auto* status = row->add_child(UIHelpers::heading(card.status, 17, card.good ? STATUS_GOOD : STATUS_BAD));
+        status->set_name("card_" + card.id + "_status");
+        status->v_flags.fill = false;
+    }
+    return panel;
+}
+
+PopupFrame show_monthly_report_popup(const OverlayContext& ctx, const ReportHooks& hooks,
+                                     const MonthlyReportView& report) {
+    PopupFrame p = ctx.make_popup({540, 0});
+    if (!p.column) return p;
+    p.layer->set_name("monthly_report_popup");
+    spawn_firework(*p.layer, ctx.ui_random);
+    add_title(p, ctx.loc.t("monthly_report_title"), 24, "monthly_report_title");
+    add_cards(ctx, p, report);
+    auto close = red_close(ctx.loc);
+    close->set_name("monthly_report_close");
+    const int64_t skips = report.skips_awarded;
+    add_closing_button(ctx, p, std::move(close), [ctx, hooks, skips] {
+        ctx.game.commit_pending_monthly_report();
+        if (hooks.start_history_blink) hooks.start_history_blink();
+        if (skips > 0) show_monthly_skip_award_popup(ctx, skips, hooks.skip_award_closed);
+    });
+    ctx.sfx(SFX_JINGLE, -6.0);
+    return p;
+}
+
+PopupFrame open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks) {
+    ctx.sfx(SFX_CLICK, -6.0);
+    if (hooks.stop_history_blink) hooks.stop_history_blink();
+    PopupFrame p = ctx.make_popup({540, 0});
+    if (!p.column) return p;
+    p.layer->set_name("progress_history_popup");
+    add_title(p, ctx.loc.t("progress_history_title"), 24, "progress_history_title");
+    const auto& history = ctx.game.monthly_reports_history;
+    if (history.empty()) {
+        Label* empty = p.column->add_child(UIHelpers::body(ctx.loc.t("progress_history_empty"), 18));
+        empty->set_name("progress_history_empty");
+        empty->h_align = Align::centre;
+        empty->set_min_size({460, 0});
+    } else {
+        auto* scroll = p.column->add<ScrollArea>("progress_history_list");
+        scroll->set_min_size({480, HISTORY_LIST_MIN_HEIGHT});
+        auto* rows = scroll->add<VBox>(8);
+        for (auto it = history.rbegin(); it != history.rend(); ++it) {
+            const MonthlyReportView report = MonthlyReportView::from_json(*it);
+            auto button = UIHelpers::flat_button(ctx.loc.t("progress_history_month", {report.month}),
+                                                 {0, HISTORY_ROW_HEIGHT}, UIHelpers::TEAL_DARK);
+            button->set_name("history_month_" + std::to_string(report.month));
+            Button* b = rows->add_child(std::move(button));
+            b->pressed.connect_forever([ctx, report] { show_history_report_detail(ctx, report); });
+        }
+    }
+    auto close = red_close(ctx.loc);
+    close->set_name("progress_history_close");
+    add_closing_button(ctx, p, std::move(close));
+    return p;
+}
+
+PopupFrame show_history_report_detail(const OverlayContext& ctx, const MonthlyReportView& report) {
+    PopupFrame p = ctx.make_popup({540, 0});
+    if (!p.column) return p;
+    p.layer->set_name("history_detail_popup");
+    add_title(p, ctx.loc.t("progress_history_month", {report.month}), 24, "history_detail_title");
+    add_cards(ctx, p, report);
+    auto close = red_close(ctx.loc);
+    close->set_name("history_detail_close");
+    // Quiet: the detail plays no click of its own on closing either way.
+    add_closing_button(ctx, p, std::move(close));
+    return p;
+}
+
+PopupFrame show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, std::string_view outcome) {
+    PopupFrame p = ctx.make_popup({560, 0});
+    if (!p.column) return p;
+    p.layer->set_name("final_report_popup");
+    const bool good = outcome == "good";
+    if (good) spawn_firework(*p.layer, ctx.ui_random);
+    for (const auto& ill : FINAL_REPORT_ILLUSTRATIONS) {
+        if (ill.outcome == outcome) p.column->add_child(UIHelpers::sprite_rect(ill.path, {140, 140}))->set_name("final_report_picture");
+    }
+    Label* title = p.column->add_child(UIHelpers::heading(ctx.loc.t("final_report_title_" + std::string(outcome)), 22));
+    title->set_name("final_report_title");
+    title->set_wrap(true);
+    title->set_min_size({480, 0});
+
+    auto history = UIHelpers::make_image_button(HISTORY_ICON, {48, 48});
+    history->set_name("final_report_history");
+    PictureButton* h = p.column->add_child(std::move(history));
+    h->h_flags.fill = false;
+    h->pressed.connect_forever([ctx, hooks] { open_progress_history(ctx, hooks); });
+    // The pulse is the button's own tween, so it ends with the popup.
+    auto pulse = h->create_tween();
+    pulse->prop(h, TweenProp::opacity, HISTORY_PULSE_LOW, HISTORY_PULSE_SEC)
+        .prop(h, TweenProp::opacity, 1.0f, HISTORY_PULSE_SEC)
+        .set_loops(0);
+
+    auto reset = [hooks] {
+        if (hooks.request_reset) hooks.request_reset();
+    };
+    if (good) {
+        auto new_breed = UIHelpers::kit_button(ctx.loc.t("final_report_new_breed_btn"), {420, 64});
+        new_breed->set_name("final_report_new_breed");
+        add_closing_button(ctx, p, std::move(new_breed), reset);
+        auto again = UIHelpers::kit_button(ctx.loc.t("final_report_train_again_btn"), {420, 64});
+        again->set_name("final_report_train_again");
+        add_closing_button(ctx, p, std::move(again));
+    } else {
+        auto restart = UIHelpers::flat_button(ctx.loc.t("final_report_restart_btn"), {260, 52}, UIHelpers::RED);
+        restart->set_name("final_report_restart");
+        add_closing_button(ctx, p, std::move(restart), reset);
+    }
+    ctx.sfx(SFX_JINGLE, -6.0);
+    return p;
+}
+
+}  // namespace velmora

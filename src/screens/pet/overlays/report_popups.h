@@ -1,0 +1,44 @@
+// The report popups: the monthly report card with its fireworks and the
+// skip award that follows it, the progress history with each report's
+// details, and the final report for each outcome with its pulsing history
+// button. Built in the pet screen's popup frame; what they ask of the frame
+// (the history button's blink, the skip button's blink, starting over)
+// comes in as hooks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "screens/pet/overlays/overlay_context.h"
+#include "screens/pet/overlays/report_card.h"
+
+namespace velmora {
+
+struct StatCard;
+
+struct ReportHooks {
+    std::function<void()> start_history_blink;  // a monthly report was closed
+    std::function<void()> stop_history_blink;   // the history was opened
+    std::function<void()> skip_award_closed;    // starts the skip button's blink, refreshes
+    std::function<void()> request_reset;        // the player starts over
+};
+
+// The stat card widget of one card.
+std::unique_ptr<Node> make_report_stat_card(const StatCard& card);
+
+// The month's report card (queue step h). "Close" files the report with the
+// simulation, starts the history blink and, when the month brought skips,
+// shows the skip award.
+PopupFrame show_monthly_report_popup(const OverlayContext& ctx, const ReportHooks& hooks,
+                                     const MonthlyReportView& report);
+
+// The list of every filed report, newest first (the header's history button).
+PopupFrame open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks);
+PopupFrame show_history_report_detail(const OverlayContext& ctx, const MonthlyReportView& report);
+
+// The verdict after the twelfth month (queue step i), outcome "bad", "mid" or
+// "good". Only "good" can be left without starting over.
+PopupFrame show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, std::string_view outcome);
+
+}  // namespace velmora
