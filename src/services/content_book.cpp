@@ -14,16 +14,16 @@ constexpr BilingualRow BOOK_CHAPTER_BODY_ROWS[] = {
     {"book_ch_feeding",
      {"Кормите щенка кормом для щенков, подходящим по размеру породы. Новый корм вводите постепенно, за 7–10 дней, смешивая его с прежним, чтобы не расстроить желудок.\n"
       "\n"
-      "Суточную норму с упаковки делите на несколько приёмов: в 2–3 месяца — 4 раза в день, к полугоду — 3 раза, к году — 2 раза. Остатки убирайте через 15–20 минут.\n"
+      "Суточную норму с упаковки делите на 3-5 приёмов пищи: чем младше щенок, тем чаще он ест. Остатки убирайте через 15–20 минут.\n"
       "\n"
-      "Пока щенок ест, не отнимайте миску и не дразните его. Иногда подходите и кладите в миску вкусный кусочек: щенок поймёт, что рука рядом с едой приносит только хорошее.",
-      "Feed your puppy a puppy food suited to the size of its breed. Switch to a new food gradually, over 7–10 days, mixing it with the old one so the tummy stays settled.\n"
+      "Пока щенок ест, не отнимайте миску и не дразните его. Сядьте рядом, гладьте по спине или голове и иногда кладите в миску вкусный кусочек. Так мы избежим будущей агрессии из-за еды.",
+      "Feed your puppy a puppy food suited to the size of its breed. Switch to a new food gradually, over 7–10 days, so the tummy stays settled.\n"
       "\n"
-      "Split the daily amount on the package into several meals: 4 a day at 2–3 months, 3 by six months, 2 by a year. Take away leftovers after 15–20 minutes.\n"
+      "Split the daily amount on the package into 3-5 meals: the younger the puppy, the more often it eats. Take away leftovers after 15–20 minutes.\n"
       "\n"
-      "While the puppy eats, never take the bowl away or tease it. Now and then walk up and drop a tasty bite into the bowl: the puppy learns that a hand near its food only brings good things."}},
+      "While the puppy eats, never take the bowl away or tease it. Sit by, pet its back or head and now and then drop a tasty bite into the bowl. This way we prevent future aggression over food."}},
     {"book_ch_feeding_part2",
-     {"Раз в день перед едой тренируйте выдержку. Держите миску в руках, скажите «Сидеть» и медленно опускайте её. Если щенок бросается к еде, спокойно поднимите миску обратно. Когда он ждёт несколько секунд, поставьте миску на пол и разрешите есть. Начинайте с пары секунд и удлиняйте ожидание постепенно.\n"
+     {"Один раз в день перед едой тренируйте выдержку. Держите миску в руках, скажите «Сидеть» и медленно опускайте её. Если щенок бросается к еде, спокойно поднимите миску обратно. Когда он ждёт несколько секунд, поставьте миску на пол и разрешите есть. Начинайте с пары секунд и удлиняйте ожидание постепенно.\n"
       "\n"
       "Свежая вода должна быть у щенка всегда. Меняйте её хотя бы дважды в день и каждый день мойте миску.",
       "Once a day, practise patience before the meal. Hold the bowl, say \"Sit\" and lower it slowly. If the puppy lunges at the food, calmly lift the bowl back up. When it waits a few seconds, put the bowl down and let it eat. Start with a couple of seconds and make the wait longer bit by bit.\n"
@@ -65,19 +65,19 @@ constexpr BilingualRow BOOK_CHAPTER_BODY_ROWS[] = {
       "\n"
       "Take it slowly and praise your puppy for being brave."}},
     {"book_ch_games",
-     {"Рекомендуемые игры:\n"
+     {"Щенку нужны:\n"
       "• перетягивание игрушки\n"
       "• поиск спрятанных лакомств\n"
       "• апорт мягкого мячика\n"
       "• прятки с хозяином\n"
       "• игрушки-головоломки с кормом\n"
       "\n"
-      "Не рекомендуются:\n"
+      "Не рекомендуется:\n"
       "• игры с руками и ногами\n"
       "• погоня за щенком\n"
       "• броски палок\n"
       "• прыжки с высоты",
-      "Recommended games:\n"
+      "Puppies need:\n"
       "• tug with a toy\n"
       "• finding hidden treats\n"
       "• fetch with a soft ball\n"
