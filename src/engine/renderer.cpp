@@ -14,7 +14,7 @@ constexpr uint64_t IMAGE_CACHE_FRAMES = 600;
 constexpr uint64_t TEXT_CACHE_FRAMES = 180;
 constexpr uint64_t MASK_CACHE_FRAMES = 600;
 // How far an oblique run leans: horizontal shift of its top per unit height.
-constexpr float OBLIQUE_SHEAR = 0.2f;
+constexpr float OBLIQUE_SHEAR = 0.22f;
 constexpr int DOT_TEXTURE_SIZE = 32;
 constexpr int SHADOW_TILE = 256;
 

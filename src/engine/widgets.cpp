@@ -481,6 +481,7 @@ void Button::hash_content(StateHash& h) const {
     add_style(h, current_style());
     h.add(look.font_color);
     h.add(look.font_size);
+    h.add(static_cast<uint64_t>(oblique));
 }
 
 void PictureButton::hash_content(StateHash& h) const {

@@ -141,13 +141,14 @@ public:
     ButtonLook look;  // starts as the theme's button look
     Color font_color_hover{0, 0, 0, 0};  // alpha 0: font_color
     bool bold = true;
+    bool oblique = false;  // the label drawn slanted
     bool clip_text = false;
     Vec2 content_min_size() const override;
     void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     std::string display_text() const override { return label_; }
     const StyleBox& current_style() const;
-    FontStyle font() const { return FontStyle{look.font_size, bold, false}; }
+    FontStyle font() const { return FontStyle{look.font_size, bold, oblique}; }
 
 private:
     std::string label_;

@@ -1,0 +1,277 @@
+#include "screens/book/pet_book.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "engine/assets.h"
+#include "engine/containers.h"
+#include "engine/widgets.h"
+#include "game/audio_manager.h"
+#include "game/ui_helpers.h"
+#include "screens/book/book_entry.h"
+#include "services/loc.h"
+
+namespace velmora {
+
+namespace {
+
+using K = BookConst;
+
+constexpr const char* CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
+const Color TITLE_COLOR = UIHelpers::RED.darkened(0.2f);
+
+std::string frame_path(bool light, int frame) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f_%03d.png", frame);
+    return std::string(light ? K::FRAME_DIR_WEB : K::FRAME_DIR) + name;
+}
+
+std::unique_ptr<Label> book_label(float size, Color color, Align align, std::string name) {
+    auto l = std::make_unique<Label>("", size, color, std::move(name));
+    l->set_font(FontStyle{size, false, true});
+    l->h_align = align;
+    l->v_align = Align::begin;
+    l->pointer_filter = PointerFilter::ignore;
+    return l;
+}
+
+std::unique_ptr<Button> book_flat(std::string text, Color fill, Color ink, std::string name) {
+    auto b = UIHelpers::flat_button(std::move(text), {}, fill);
+    b->set_name(std::move(name));
+    b->oblique = true;
+    b->look.font_color = ink;
+    b->font_color_hover = ink;
+    return b;
+}
+
+int px(double v) { return static_cast<int>(std::lround(v)); }
+
+// Centres a node of `size` on a point.
+Rect centred(Vec2 at, Vec2 size) { return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}; }
+
+}  // namespace
+
+PetBook::PetBook(const PetBookDeps& deps)
+    : Node("pet_book"),
+      loc_(deps.loc),
+      audio_(deps.audio),
+      data_dir_(deps.data_dir),
+      android_(deps.android),
+      plan_(Loc::BOOK_CHAPTERS()),
+      turns_(plan_.total_pages()) {
+    // The book takes every press over its box.
+    pointer_filter = PointerFilter::stop;
+    _build();
+}
+
+ImagePtr PetBook::_frame_image(int frame) const {
+    const std::string path = frame_path(loc_.uses_lightweight_assets(), frame);
+    return assets().exists(path) ? assets().image(path) : nullptr;
+}
+
+void PetBook::_build() {
+    // Only the frames a turn shows are kept, decoded once for the book's life.
+    for (int f : K::FORWARD_KEYFRAMES) frames_[static_cast<std::size_t>(f)] = _frame_image(f);
+    backdrop_ = add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_backdrop");
+    flip_ = add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_flip");
+    // The flip picture at rest is the backdrop's own frame drawn over it; the
+    // backdrop shows only where a flip frame is missing.
+    backdrop_->set_visible(!frames_[K::PAGE1_FRAME]);
+
+    left_picture_ = add<Picture>(ImagePtr{}, Fit::contain, "book_left_picture");
+    right_picture_ = add<Picture>(ImagePtr{}, Fit::contain, "book_right_picture");
+    left_title_ = add_child(book_label(23, TITLE_COLOR, Align::centre, "book_left_title"));
+    left_text_ = add_child(book_label(17, K::BOOK_TEXT_COLOR, Align::begin, "book_left_text"));
+    left_text_->set_wrap(true);
+    right_title_ = add_child(book_label(23, TITLE_COLOR, Align::centre, "book_right_title"));
+    right_text_ = add_child(book_label(15, K::BOOK_TEXT_COLOR, Align::begin, "book_right_text"));
+    right_text_->set_wrap(true);
+    indicator_ = add_child(book_label(14, UIHelpers::TEAL_DARK, Align::centre, "book_page_indicator"));
+    contents_title_ = add_child(book_label(23, TITLE_COLOR, Align::centre, "book_contents_title"));
+
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        columns_[c] = add<VBox>(4, c == 0 ? "book_contents_left" : "book_contents_right");
+        columns_[c]->clip_contents = true;
+    }
+    for (std::size_t i = 0; i < plan_.toc().size(); ++i) {
+        const TocEntry& e = plan_.toc()[i];
+        VBox* col = columns_[i < plan_.left_column_count() ? 0 : 1];
+        auto* entry = col->add<BookEntry>("book_toc_" + std::to_string(e.number));
+        const int target = e.target_page;
+        entry->pressed.connect_forever([this, target] { go_to_page(target); });
+        entries_.push_back(entry);
+    }
+
+    prev_ = add_child(book_flat("<", UIHelpers::TEAL_DARK, Color::white(), "book_prev"));
+    prev_->pressed.connect_forever([this] { previous_page(); });
+    next_ = add_child(book_flat(">", UIHelpers::TEAL_DARK, Color::white(), "book_next"));
+    next_->pressed.connect_forever([this] { next_page(); });
+    contents_ = add_child(book_flat("", UIHelpers::HONEY.darkened(0.05f), K::BOOK_TEXT_COLOR, "book_contents"));
+    contents_->pressed.connect_forever([this] { go_to_page(1); });
+    close_ = add_child(UIHelpers::make_close_button(36));
+    close_->set_name("book_close");
+    close_->oblique = true;
+    close_->pressed.connect_forever([this] {
+        if (audio_) audio_->play_sfx_path(CLICK, CLICK_DB);
+        closed.emit();
+    });
+
+    keep(loc_.language_changed.connect([this](const std::string&) { _update_page_content(); }));
+    _update_page_content();
+    _update_nav_state();
+}
+
+void PetBook::next_page() {
+    if (turns_.next()) _start_turn();
+}
+
+void PetBook::previous_page() {
+    if (turns_.previous()) _start_turn();
+}
+
+void PetBook::go_to_page(int page) {
+    if (turns_.go_to(page)) _start_turn();
+}
+
+void PetBook::_start_turn() {
+    if (audio_) audio_->play_sfx_path(CLICK, CLICK_DB);
+    _show_frame(turns_.frame());
+    _update_nav_state();
+}
+
+void PetBook::_show_frame(int frame) {
+    // A missing frame leaves the previous one in place.
+    if (frame >= 0 && frame < static_cast<int>(frames_.size()) && frames_[static_cast<std::size_t>(frame)])
+        flip_->set_image(frames_[static_cast<std::size_t>(frame)]);
+}
+
+void PetBook::process(double dt) {
+    if (!turns_.busy()) return;
+    const bool ended = turns_.advance(dt);
+    _show_frame(turns_.frame());
+    if (ended) _end_turn();
+}
+
+void PetBook::_end_turn() {
+    _update_page_content();
+    _update_nav_state();
+}
+
+void PetBook::_update_page_content() {
+    contents_title_->set_text(loc_.t("book_series_title"));
+    contents_->set_label(loc_.t("book_toc_title"));
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const TocEntry& e = plan_.toc()[i];
+        entries_[i]->set_text(std::to_string(e.number) + ". " + loc_.book_chapter_title(e.chapter));
+    }
+    const int page = turns_.current_page();
+    if (page >= 2) {
+        content_ = page_content(plan_, page, loc_, [](std::string_view p) { return assets().exists(p); });
+        left_title_->set_text(content_.left_title);
+        indicator_->set_text(content_.indicator);
+        left_picture_->set_image(content_.left_image.empty() ? nullptr : assets().image(content_.left_image));
+        left_text_->set_spans(content_.left_text);
+        right_title_->set_text(content_.right_title);
+        right_text_->set_spans(content_.right_text);
+        right_picture_->set_image(content_.right_image.empty() ? nullptr : assets().image(content_.right_image));
+    }
+    laid_out_once_ = false;  // lay out again for the new content
+}
+
+void PetBook::_update_nav_state() {
+    const int page = turns_.current_page();
+    const bool rest = !turns_.busy();
+    const bool chapter = page >= 2 && rest;
+    prev_->set_visible(chapter);
+    contents_->set_visible(chapter);
+    next_->set_visible(rest && page < plan_.total_pages());
+    left_title_->set_visible(chapter && content_.left_title_shown);
+    left_picture_->set_visible(chapter && !content_.left_image.empty());
+    left_text_->set_visible(chapter && content_.left_image.empty());
+    right_title_->set_visible(chapter && content_.right_title_shown);
+    right_text_->set_visible(chapter && content_.has_right_content);
+    right_picture_->set_visible(chapter && !content_.right_image.empty());
+    indicator_->set_visible(chapter);
+    contents_title_->set_visible(page == 1 && rest);
+    for (VBox* c : columns_) c->set_visible(page == 1 && rest);
+    close_->set_visible(true);
+}
+
+void PetBook::arrange() {
+    // The layout changes only with the box or the page's content.
+    if (laid_out_once_ && size() == laid_out_size_) return;
+    if (size().x <= 1 || size().y <= 1) return;
+    _layout_controls();
+    laid_out_once_ = true;
+    laid_out_size_ = size();
+}
+
+void PetBook::_layout_controls() {
+    const Vec2 box = size();
+    const BookView v = book_view(box.x, box.y);
+    const bool android = android_;
+    const double s = book_control_scale(box.x, box.y, android);
+    scale_ = s;
+    const float col_w = v.size(K::PAGE_COL_WIDTH, 0).x;
+    const auto f = [s](double base) { return static_cast<float>(px(base * s)); };
+
+    backdrop_->Node::fit({0, 0, box.x, box.y});
+    flip_->Node::fit({0, 0, box.x, box.y});
+
+    const Vec2 nav{f(46), f(46)};
+    prev_->look.font_size = next_->look.font_size = f(22);
+    prev_->fit(centred(v.point(0.145, 0.9), nav));
+    next_->fit(centred(v.point(0.855, 0.9), nav));
+    contents_->look.font_size = f(16);
+    contents_->fit(centred(v.point(0.28, 0.86), {f(150), f(44)}));
+    close_->look.font_size = static_cast<float>(px(36 * s * 0.42));
+    close_->fit(centred(v.point(0.82, 0.12), {f(36), f(36)}));
+
+    auto text_block = [&](Label* l, double fx, double fy, float height, float font) {
+        l->set_font(FontStyle{font, false, true});
+        const Vec2 at = v.point(fx, fy);
+        // Text blocks do not scroll: they grow to fit their text.
+        const float need = layout_text(l->spans(), l->font(), col_w).size.y;
+        l->fit({at.x, at.y, col_w, std::max(height, need)});
+    };
+    const float title_h = static_cast<float>(K::TITLE_HEIGHT * s);
+    text_block(left_title_, content_.title_left_fx, K::TITLE_FY, title_h, f(23));
+    text_block(right_title_, K::RIGHT_FX, K::TITLE_FY, title_h, f(23));
+    text_block(contents_title_, K::LEFT_FX, K::TITLE_FY, title_h, f(23));
+    text_block(left_text_, K::LEFT_FX, K::BODY_FY, v.size(0, K::BODY_HEIGHT_FRAC).y, f(17));
+    text_block(right_text_, K::RIGHT_FX, K::BODY_FY, v.size(0, K::BODY_HEIGHT_FRAC - 0.06).y, f(15));
+    text_block(indicator_, K::RIGHT_FX, 0.86, f(24), f(14));
+
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const Vec2 at = v.point(c == 0 ? K::LEFT_FX : K::RIGHT_FX, K::BODY_FY);
+        columns_[c]->gap = f(4);
+        columns_[c]->fit({at.x, at.y, col_w, v.size(0, K::BODY_HEIGHT_FRAC).y});
+    }
+    for (BookEntry* e : entries_) {
+        e->set_font_size(f(16));
+        e->set_min_size({0, f(30)});
+    }
+
+    const ChapterOverride none;
+    const ChapterOverride& o = content_.override_record ? *content_.override_record : none;
+    auto picture_size = [](const Picture* p) { return p->image() ? p->image()->size() : Vec2{}; };
+    left_picture_->Node::fit(book_picture_node_rect(v, o.left_box(), o.left_fixed(), picture_size(left_picture_)));
+    right_picture_->Node::fit(
+        book_picture_node_rect(v, o.right_image_box, o.right_stable_image_size, picture_size(right_picture_)));
+
+    if (turns_.current_page() >= 2) _write_debug_line();
+}
+
+void PetBook::_write_debug_line() {
+    const std::string line = book_debug_line(
+        size(), turns_.current_page(), content_.chapter, left_picture_->position(), left_picture_->size(),
+        !content_.left_image.empty(), right_picture_->position(), right_picture_->size(), !content_.right_image.empty());
+    std::cout << line << std::endl;
+    if (data_dir_.empty()) return;
+    std::ofstream out(data_dir_ / DEBUG_LOG_NAME, std::ios::app);
+    if (out) out << line << '\n';
+}
+
+}  // namespace velmora
