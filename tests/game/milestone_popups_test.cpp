@@ -169,7 +169,7 @@ TEST_F(MilestonePopups, FireworksBurstOneAfterAnotherAndGoWithThePopup) {
     EXPECT_EQ(count_prefix(*layer, "firework_"), 0);
     press("monthly_report_close");
 
-    const PopupFrame second = show_monthly_report_popup(context(), hooks(), pending(5, 0));
+    const OverlayPopup second = show_monthly_report_popup(context(), hooks(), pending(5, 0));
     for (int f = 0; f < 30; ++f) frame();
     NodeRef<Node> burst = second.layer->find("firework_1_sparks")->ref();
     press("monthly_report_close");

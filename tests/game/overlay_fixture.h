@@ -23,8 +23,8 @@ protected:
 
     OverlayContext context() {
         OverlayContext ctx{*loc_, *game_, ui_random_, {}, {}};
-        ctx.make_popup = [this](Vec2 min_size) {
-            auto* layer = ui_.root().add<Node>("popup_layer");
+        ctx.make_popup = [this](Vec2 min_size, std::string name, bool) {
+            auto* layer = ui_.root().add<Node>(std::move(name));
             layer->place(Anchor::full_rect);
             layer->pointer_filter = PointerFilter::stop;
             auto* centre = layer->add<Centre>();
@@ -33,7 +33,7 @@ protected:
             panel->set_min_size(min_size);
             auto* margins = panel->add<Margins>(28, 24, 28, 24);
             auto* column = margins->add<VBox>(16);
-            return PopupFrame{layer, panel, column};
+            return OverlayPopup{layer, panel, column};
         };
         ctx.play_sfx = [this](std::string_view path, double db) { sounds_.emplace_back(std::string(path), db); };
         return ctx;

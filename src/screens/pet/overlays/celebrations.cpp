@@ -16,14 +16,14 @@ namespace {
 constexpr float TEXT_WIDTH = 460;
 constexpr const char* HEARTS = "assets/sprites/effects/hearts_burst.png";
 
-Label* add_text(const PopupFrame& p, std::string text, float size, float width = TEXT_WIDTH) {
+Label* add_text(const OverlayPopup& p, std::string text, float size, float width = TEXT_WIDTH) {
     Label* l = p.column->add_child(UIHelpers::body(std::move(text), size));
     l->h_align = Align::centre;
     l->set_min_size({width, 0});
     return l;
 }
 
-Label* add_heading(const PopupFrame& p, std::string text, float size, const char* name) {
+Label* add_heading(const OverlayPopup& p, std::string text, float size, const char* name) {
     Label* l = p.column->add_child(UIHelpers::heading(std::move(text), size));
     l->set_name(name);
     return l;
@@ -31,10 +31,9 @@ Label* add_heading(const PopupFrame& p, std::string text, float size, const char
 
 }  // namespace
 
-PopupFrame show_growth_popup(const OverlayContext& ctx, std::function<void()> on_close) {
-    PopupFrame p = ctx.make_popup({420, 0});
+OverlayPopup show_growth_popup(const OverlayContext& ctx, std::function<void()> on_close) {
+    OverlayPopup p = ctx.make_popup({420, 0}, "growth_popup", false);
     if (!p.column) return p;
-    p.layer->set_name("growth_popup");
     add_heading(p, ctx.loc.t("growth_scale_message"), 24, "growth_title");
     auto close = UIHelpers::make_close_button(ctx.close_size);
     close->set_name("growth_close");
@@ -43,14 +42,13 @@ PopupFrame show_growth_popup(const OverlayContext& ctx, std::function<void()> on
     return p;
 }
 
-PopupFrame show_command_win(const OverlayContext& ctx, std::string_view cmd, int64_t treats_gained,
+OverlayPopup show_command_win(const OverlayContext& ctx, std::string_view cmd, int64_t treats_gained,
                             std::function<void()> on_gone) {
-    PopupFrame p = ctx.make_popup({520, 0});
+    OverlayPopup p = ctx.make_popup({520, 0}, "command_win_popup", false);
     if (!p.column) {
         if (on_gone) on_gone();
         return p;
     }
-    p.layer->set_name("command_win_popup");
     p.column->add_child(UIHelpers::sprite_rect(HEARTS, {110, 110}));
     add_heading(p, ctx.loc.t("session_win_title"), 30, "command_win_title");
     add_text(p, ctx.loc.t("session_win_body", {ctx.game.pet_name(), ctx.loc.command_name(cmd), treats_gained}), 19)
@@ -62,14 +60,13 @@ PopupFrame show_command_win(const OverlayContext& ctx, std::string_view cmd, int
     return p;
 }
 
-PopupFrame show_personality_reveal(const OverlayContext& ctx, std::string_view personality_id,
+OverlayPopup show_personality_reveal(const OverlayContext& ctx, std::string_view personality_id,
                                    std::function<void()> on_gone) {
-    PopupFrame p = ctx.make_popup({560, 0});
+    OverlayPopup p = ctx.make_popup({560, 0}, "personality_popup", true);
     if (!p.column) {
         if (on_gone) on_gone();
         return p;
     }
-    p.layer->set_name("personality_popup");
     const GameData& g = ctx.game;
     p.column->add_child(UIHelpers::sprite_rect(UIHelpers::breed_age_sprite_path(g.breed, g.age), {150, 140}));
     add_heading(p, ctx.loc.t("personality_reveal_title"), 28, "personality_title");
@@ -84,10 +81,9 @@ PopupFrame show_personality_reveal(const OverlayContext& ctx, std::string_view p
     return p;
 }
 
-PopupFrame show_monthly_skip_award_popup(const OverlayContext& ctx, int64_t amount, std::function<void()> on_ok) {
-    PopupFrame p = ctx.make_popup({480, 0});
+OverlayPopup show_monthly_skip_award_popup(const OverlayContext& ctx, int64_t amount, std::function<void()> on_ok) {
+    OverlayPopup p = ctx.make_popup({480, 0}, "skip_award_popup", false);
     if (!p.column) return p;
-    p.layer->set_name("skip_award_popup");
     add_heading(p, ctx.loc.t("monthly_report_skips"), 33, "skip_award_title");
     add_text(p, ctx.loc.t("monthly_report_skips_detail", {amount}), 24)->set_name("skip_award_body");
     auto ok = UIHelpers::kit_button(ctx.loc.t("ok_button"));

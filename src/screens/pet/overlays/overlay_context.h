@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/math.h"
@@ -22,7 +23,7 @@ class VBox;
 
 // One popup as the frame builds it: its full-screen layer (removed to close
 // it), the dialog panel and the panel's content column.
-struct PopupFrame {
+struct OverlayPopup {
     Node* layer = nullptr;
     Panel* panel = nullptr;
     VBox* column = nullptr;
@@ -32,7 +33,9 @@ struct OverlayContext {
     Loc& loc;
     GameData& game;
     Random& ui_random;
-    std::function<PopupFrame(Vec2 min_size)> make_popup;
+    // Opens a popup in the frame's shared look, named, above everything; one
+    // that `holds_time` stops the pet's time while it is open.
+    std::function<OverlayPopup(Vec2 min_size, std::string name, bool holds_time)> make_popup;
     std::function<void(std::string_view path, double volume_db)> play_sfx;
     // The sound service, for the music and the bath's own loops (absent in tests).
     AudioManager* audio = nullptr;

@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-void on_popup_gone(const PopupFrame& popup, std::function<void()> gone) {
+void on_popup_gone(const OverlayPopup& popup, std::function<void()> gone) {
     if (!popup.layer) {
         if (gone) gone();
         return;
@@ -14,11 +14,11 @@ void on_popup_gone(const PopupFrame& popup, std::function<void()> gone) {
     w->set_visible(false);
 }
 
-void close_popup(const PopupFrame& popup) {
+void close_popup(const OverlayPopup& popup) {
     if (popup.layer) popup.layer->queue_free();
 }
 
-Button* add_closing_button(const OverlayContext& ctx, const PopupFrame& popup, std::unique_ptr<Button> button,
+Button* add_closing_button(const OverlayContext& ctx, const OverlayPopup& popup, std::unique_ptr<Button> button,
                            std::function<void()> then) {
     Button* b = popup.column->add_child(std::move(button));
     b->h_flags.fill = false;

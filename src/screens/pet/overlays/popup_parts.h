@@ -28,13 +28,13 @@ private:
 };
 
 // Runs `gone` once the popup's layer is gone.
-void on_popup_gone(const PopupFrame& popup, std::function<void()> gone);
+void on_popup_gone(const OverlayPopup& popup, std::function<void()> gone);
 
 // Removes the popup's layer (at the end of the frame).
-void close_popup(const PopupFrame& popup);
+void close_popup(const OverlayPopup& popup);
 
 // A button that clicks at −8 dB, closes the popup, then runs `then`.
-Button* add_closing_button(const OverlayContext& ctx, const PopupFrame& popup, std::unique_ptr<Button> button,
+Button* add_closing_button(const OverlayContext& ctx, const OverlayPopup& popup, std::unique_ptr<Button> button,
                            std::function<void()> then = {});
 
 }  // namespace velmora

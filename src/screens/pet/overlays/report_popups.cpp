@@ -40,13 +40,13 @@ std::unique_ptr<Button> red_close(const Loc& loc) {
     return UIHelpers::flat_button(loc.t("close"), {160, 48}, UIHelpers::RED);
 }
 
-void add_cards(const OverlayContext& ctx, const PopupFrame& p, const MonthlyReportView& report) {
+void add_cards(const OverlayContext& ctx, const OverlayPopup& p, const MonthlyReportView& report) {
     auto* cards = p.column->add<VBox>(8, "report_cards");
     cards->set_min_size({CARD_WIDTH, 0});
     for (const StatCard& card : report_stat_cards(report, ctx.loc)) cards->add_child(make_report_stat_card(card));
 }
 
-Label* add_title(const PopupFrame& p, std::string text, float size, const char* name) {
+Label* add_title(const OverlayPopup& p, std::string text, float size, const char* name) {
     Label* l = p.column->add_child(UIHelpers::heading(std::move(text), size));
     l->set_name(name);
     return l;
@@ -78,11 +78,10 @@ std::unique_ptr<Node> make_report_stat_card(const StatCard& card) {
     return panel;
 }
 
-PopupFrame show_monthly_report_popup(const OverlayContext& ctx, const ReportHooks& hooks,
+OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const ReportHooks& hooks,
                                      const MonthlyReportView& report) {
-    PopupFrame p = ctx.make_popup({540, 0});
+    OverlayPopup p = ctx.make_popup({540, 0}, "monthly_report_popup", false);
     if (!p.column) return p;
-    p.layer->set_name("monthly_report_popup");
     spawn_firework(*p.layer, ctx.ui_random);
     add_title(p, ctx.loc.t("monthly_report_title"), 24, "monthly_report_title");
     add_cards(ctx, p, report);
@@ -98,12 +97,11 @@ PopupFrame show_monthly_report_popup(const OverlayContext& ctx, const ReportHook
     return p;
 }
 
-PopupFrame open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks) {
+OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks) {
     ctx.sfx(SFX_CLICK, -6.0);
     if (hooks.stop_history_blink) hooks.stop_history_blink();
-    PopupFrame p = ctx.make_popup({540, 0});
+    OverlayPopup p = ctx.make_popup({540, 0}, "progress_history_popup", false);
     if (!p.column) return p;
-    p.layer->set_name("progress_history_popup");
     add_title(p, ctx.loc.t("progress_history_title"), 24, "progress_history_title");
     const auto& history = ctx.game.monthly_reports_history;
     if (history.empty()) {
@@ -130,10 +128,9 @@ PopupFrame open_progress_history(const OverlayContext& ctx, const ReportHooks& h
     return p;
 }
 
-PopupFrame show_history_report_detail(const OverlayContext& ctx, const MonthlyReportView& report) {
-    PopupFrame p = ctx.make_popup({540, 0});
+OverlayPopup show_history_report_detail(const OverlayContext& ctx, const MonthlyReportView& report) {
+    OverlayPopup p = ctx.make_popup({540, 0}, "history_detail_popup", false);
     if (!p.column) return p;
-    p.layer->set_name("history_detail_popup");
     add_title(p, ctx.loc.t("progress_history_month", {report.month}), 24, "history_detail_title");
     add_cards(ctx, p, report);
     auto close = red_close(ctx.loc);
@@ -143,10 +140,9 @@ PopupFrame show_history_report_detail(const OverlayContext& ctx, const MonthlyRe
     return p;
 }
 
-PopupFrame show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, std::string_view outcome) {
-    PopupFrame p = ctx.make_popup({560, 0});
+OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, std::string_view outcome) {
+    OverlayPopup p = ctx.make_popup({560, 0}, "final_report_popup", false);
     if (!p.column) return p;
-    p.layer->set_name("final_report_popup");
     const bool good = outcome == "good";
     if (good) spawn_firework(*p.layer, ctx.ui_random);
     for (const auto& ill : FINAL_REPORT_ILLUSTRATIONS) {

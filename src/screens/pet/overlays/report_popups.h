@@ -30,15 +30,15 @@ std::unique_ptr<Node> make_report_stat_card(const StatCard& card);
 // The month's report card (queue step h). "Close" files the report with the
 // simulation, starts the history blink and, when the month brought skips,
 // shows the skip award.
-PopupFrame show_monthly_report_popup(const OverlayContext& ctx, const ReportHooks& hooks,
+OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const ReportHooks& hooks,
                                      const MonthlyReportView& report);
 
 // The list of every filed report, newest first (the header's history button).
-PopupFrame open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks);
-PopupFrame show_history_report_detail(const OverlayContext& ctx, const MonthlyReportView& report);
+OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks);
+OverlayPopup show_history_report_detail(const OverlayContext& ctx, const MonthlyReportView& report);
 
 // The verdict after the twelfth month (queue step i), outcome "bad", "mid" or
 // "good". Only "good" can be left without starting over.
-PopupFrame show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, std::string_view outcome);
+OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, std::string_view outcome);
 
 }  // namespace velmora

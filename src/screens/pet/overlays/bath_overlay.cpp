@@ -1,0 +1,150 @@
+#include "screens/pet/overlays/bath_overlay.h"
+
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/audio/sound_player.h"
+#include "engine/containers.h"
+#include "engine/widgets.h"
+#include "game/audio_manager.h"
+#include "game/ui_helpers.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+
+namespace {
+
+struct BathButtonRow {
+    const char* icon;
+    const char* caption_key;
+    const char* name;
+    void (BathOverlay::*handler)();
+};
+constexpr BathButtonRow BATH_BUTTONS[] = {
+    {"assets/sprites/items/icon_soap.png", "bath_soap", "bath_soap", &BathOverlay::_on_bath_soap_pressed},
+    {"assets/sprites/items/icon_shower.png", "bath_rinse", "bath_rinse", &BathOverlay::_on_bath_rinse_pressed},
+};
+
+std::size_t slot(BathSegment s) { return static_cast<std::size_t>(s); }
+
+}  // namespace
+
+BathOverlay::BathOverlay(OverlayContext ctx) : Node("bath_overlay"), ctx_(std::move(ctx)) {
+    place(Anchor::full_rect);
+    pointer_filter = PointerFilter::stop;
+    _build();
+    set_visible(false);
+}
+
+BathOverlay::~BathOverlay() = default;
+
+void BathOverlay::_build() {
+    add<ColorRect>(Color{0, 0, 0, 1}, "bath_background")->place(Anchor::full_rect);
+    frame_ = add<ClipView>(Fit::stretch, "bath_frame");
+    frame_->place(Anchor::full_rect);
+
+    const float icon = ctx_.icon_size;
+    auto* column = add<VBox>(ctx_.bath_button_gap, "bath_buttons");
+    const float height = icon * 2 + ctx_.bath_button_gap;
+    column->set_anchors(1, 0.5f, 1, 0.5f);
+    column->set_offsets(-ctx_.edge_margin - icon, -height / 2, -ctx_.edge_margin, height / 2);
+    for (const BathButtonRow& row : BATH_BUTTONS) {
+        auto b = UIHelpers::make_image_button(row.icon, {icon, icon});
+        b->set_name(row.name);
+        b->hover_caption = ctx_.loc.t(row.caption_key);
+        PictureButton* raw = column->add_child(std::move(b));
+        auto handler = row.handler;
+        raw->pressed.connect_forever([r = ref_as<BathOverlay>(), handler] {
+            if (BathOverlay* o = r.get()) (o->*handler)();
+        });
+    }
+    soap_button_ = find_as<PictureButton>("bath_soap");
+    rinse_button_ = find_as<PictureButton>("bath_rinse");
+
+    auto close = UIHelpers::make_close_button(ctx_.close_size);
+    close->set_name("bath_close");
+    close_button_ = add_child(std::move(close));
+    close_button_->set_anchors(0, 0, 0, 0);
+    close_button_->set_offsets(ctx_.edge_margin, ctx_.edge_margin, ctx_.edge_margin + ctx_.close_size,
+                               ctx_.edge_margin + ctx_.close_size);
+    close_button_->set_visible(false);
+    close_button_->pressed.connect_forever([r = ref_as<BathOverlay>()] {
+        if (BathOverlay* o = r.get()) o->_on_bath_close_pressed();
+    });
+
+    keep(ctx_.loc.language_changed.connect([r = ref_as<BathOverlay>()](const std::string&) {
+        BathOverlay* o = r.get();
+        if (!o) return;
+        for (const BathButtonRow& row : BATH_BUTTONS) {
+            if (auto* b = o->find_as<PictureButton>(row.name)) b->hover_caption = o->ctx_.loc.t(row.caption_key);
+        }
+    }));
+    if (ctx_.audio) sound_ = std::make_unique<SoundPlayer>(ctx_.audio->engine(), AudioManager::SFX_BUS);
+}
+
+const FrameList& BathOverlay::_frames(BathSegment s) {
+    const std::size_t i = slot(s);
+    if (!lists_read_[i]) {
+        lists_read_[i] = true;
+        const std::string root = ctx_.lightweight ? "assets/sprites/bath_web/" : "assets/sprites/bath/";
+        _bath_frame_paths[i] = folder_frames(root + std::string(bath_segment_row(s).name) + "/", assets());
+    }
+    return _bath_frame_paths[i];
+}
+
+int BathOverlay::_bath_frame_index() const { return frame_->player().frame_index(); }
+
+void BathOverlay::_open_bath() {
+    if (model_.is_open()) return;
+    opened.emit();
+    if (ctx_.audio) ctx_.audio->music_player.stop();
+    set_visible(true);
+    move_to_front();
+    model_.open();
+    close_button_->set_visible(false);
+    _start_segment(BathSegment::idle);
+}
+
+void BathOverlay::_start_segment(BathSegment s) {
+    ClipPlan plan;
+    plan.frames = _frames(s);
+    plan.fps = BathModel::BATH_FPS;
+    plan.mode = ClipMode::loop_tail;
+    plan.tail_frames = plan.frames.size();
+    frame_->play(std::move(plan));
+    if (!sound_ || !ctx_.audio) return;
+    SoundRef sound = ctx_.audio->load_sound(bath_segment_row(s).sound);
+    if (sound) sound->set_loop(true);
+    sound_->set_sound(sound);
+    if (sound) sound_->play();
+}
+
+void BathOverlay::_on_bath_soap_pressed() {
+    if (!model_.is_open()) return;
+    ctx_.sfx(SFX_CLICK, -8.0);
+    model_.soap();
+    _start_segment(BathSegment::soap);
+    close_button_->set_visible(model_.can_close());
+}
+
+void BathOverlay::_on_bath_rinse_pressed() {
+    if (!model_.is_open()) return;
+    ctx_.sfx(SFX_CLICK, -8.0);
+    model_.rinse();
+    _start_segment(BathSegment::rinse);
+    close_button_->set_visible(model_.can_close());
+}
+
+void BathOverlay::_on_bath_close_pressed() {
+    if (!model_.close()) return;
+    ctx_.sfx(SFX_CLICK, -8.0);
+    if (sound_) sound_->stop();
+    frame_->stop();
+    set_visible(false);
+    if (ctx_.audio) ctx_.audio->play_music_path(GAME_MUSIC, GAME_MUSIC_DB, GAME_MUSIC_FADE_SEC);
+    ctx_.game.bathe();
+    closed.emit();
+}
+
+}  // namespace velmora

@@ -1,0 +1,338 @@
+#include "screens/pet/overlays/walk_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets.h"
+#include "engine/containers.h"
+#include "engine/widgets.h"
+#include "game/ui_helpers.h"
+#include "screens/pet/overlays/popup_parts.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* POOP_PROP = "assets/sprites/items/mess_poop.png";
+constexpr const char* PEE_PROP = "assets/sprites/items/mess_pee.png";
+constexpr const char* POOP_BAG = "assets/sprites/items/icon_poop_bag.png";
+constexpr Color WATER_FILL = Color::hex(0x6FA8DC);
+constexpr double STAT_FULL_THRESHOLD = 99.0;
+constexpr float DIMMED = 0.5f;
+constexpr float BLINK_LOW = 0.35f;
+constexpr float BUTTON_COLUMN_TOP = 80;
+
+struct WalkButtonRow {
+    const char* icon;
+    const char* caption_key;
+    const char* name;
+    void (WalkScreen::*handler)();
+};
+constexpr WalkButtonRow WALK_BUTTONS[] = {
+    {"assets/sprites/effects/hearts_burst.png", "pet_me", "walk_pet", &WalkScreen::_on_walk_pet_pressed},
+    {"assets/sprites/items/dog_treat.png", "reinforce_training", "walk_train", &WalkScreen::_on_walk_train_pressed},
+    {"assets/sprites/items/rope_toy.png", "play", "walk_play", &WalkScreen::_on_walk_play_pressed},
+    {"assets/sprites/items/dog_bowl_water.png", "give_water", "walk_water", &WalkScreen::_on_walk_water_pressed},
+};
+
+std::string format_mmss(int64_t total) {
+    total = std::max<int64_t>(0, total);
+    return format_text("%d:%02d", {total / 60, total % 60});
+}
+
+}  // namespace
+
+WalkScreen::WalkScreen(OverlayContext ctx, std::function<std::string(std::string_view)> clip_dir)
+    : Node("walk_screen"), ctx_(std::move(ctx)), clip_dir_(std::move(clip_dir)), scene_player_(assets()) {
+    place(Anchor::full_rect);
+    pointer_filter = PointerFilter::stop;
+    _build();
+    set_visible(false);
+}
+
+std::string WalkScreen::_walk_folder() const {
+    return ctx_.lightweight ? "assets/sprites/walk_web/" : "assets/sprites/walk/";
+}
+
+void WalkScreen::_build() {
+    background_ = add<ColorRect>(Color{0, 0, 0, 1}, "walk_background");
+    background_->place(Anchor::full_rect);
+    scene_ = add<Picture>(ImagePtr{}, Fit::stretch, "walk_scene");
+    scene_->place(Anchor::full_rect);
+
+    // The action box: 251 left of and above the centre to 331 right of and below it.
+    action_ = add<ClipView>(Fit::contain, "walk_action");
+    action_->set_anchors(0.5f, 0.5f, 0.5f, 0.5f);
+    action_->set_offsets(WALK_ACTION_BOX_LEFT, WALK_ACTION_BOX_TOP, WALK_ACTION_BOX_RIGHT, WALK_ACTION_BOX_BOTTOM);
+    action_->set_visible(false);
+    action_->clip_ended.connect_forever([r = ref_as<WalkScreen>()] {
+        if (WalkScreen* w = r.get()) w->_end_action_clip();
+    });
+
+    poop_prop_ = add<Picture>(POOP_PROP, Fit::contain, "walk_poop_prop");
+    poop_prop_->set_size(WALK_PROP_POOP_SIZE);
+    poop_prop_->set_visible(false);
+    pee_prop_ = add<Picture>(PEE_PROP, Fit::contain, "walk_pee_prop");
+    pee_prop_->set_size(WALK_PROP_PEE_SIZE);
+    pee_prop_->set_visible(false);
+
+    CareBar water = UIHelpers::care_bar(ctx_.loc.t("water"), WATER_FILL);
+    water.root->set_name("walk_water_box");
+    water.root->set_anchors(0.5f, 0, 0.5f, 0);
+    water.root->set_offsets(-90, 16, 90, 60);
+    water.root->set_min_size({150, 0});
+    water_bar_ = water.bar;
+    water_bar_->set_name("walk_water_bar");
+    water_title_ = dynamic_cast<Label*>(water.root->children().front().get());
+    add_child(std::move(water.root));
+
+    auto* time_box = add<Panel>(StyleBox::flat({0, 0, 0, 0.72f}, 10), "walk_time_box");
+    time_box->set_anchors(0, 1, 0, 1);
+    time_box->set_offsets(16, -60, 160, -16);
+    time_label_ = time_box->add<Label>("", 20, Color::white(), "walk_time");
+    time_label_->h_align = Align::centre;
+
+    const float icon = ctx_.icon_size;
+    auto* column = add<VBox>(ctx_.walk_button_gap, "walk_buttons");
+    column->set_anchors(1, 0, 1, 1);
+    column->set_offsets(-ctx_.edge_margin - icon, BUTTON_COLUMN_TOP, -ctx_.edge_margin, -16);
+    for (const WalkButtonRow& row : WALK_BUTTONS) {
+        auto b = UIHelpers::make_image_button(row.icon, {icon, icon});
+        b->set_name(row.name);
+        b->hover_caption = ctx_.loc.t(row.caption_key);
+        b->h_flags.fill = false;
+        PictureButton* raw = column->add_child(std::move(b));
+        auto handler = row.handler;
+        raw->pressed.connect_forever([r = ref_as<WalkScreen>(), handler] {
+            if (WalkScreen* w = r.get()) (w->*handler)();
+        });
+    }
+    pet_button_ = find_as<PictureButton>("walk_pet");
+    train_button_ = find_as<PictureButton>("walk_train");
+    play_button_ = find_as<PictureButton>("walk_play");
+    water_button_ = find_as<PictureButton>("walk_water");
+
+    auto close = UIHelpers::make_close_button(ctx_.close_size);
+    close->set_name("walk_close");
+    close_button_ = add_child(std::move(close));
+    close_button_->set_anchors(0, 0, 0, 0);
+    close_button_->set_offsets(ctx_.edge_margin, ctx_.edge_margin, ctx_.edge_margin + ctx_.close_size,
+                               ctx_.edge_margin + ctx_.close_size);
+    close_button_->pressed.connect_forever([r = ref_as<WalkScreen>()] {
+        if (WalkScreen* w = r.get()) w->_on_walk_close_pressed();
+    });
+
+    keep(ctx_.loc.language_changed.connect([r = ref_as<WalkScreen>()](const std::string&) {
+        WalkScreen* w = r.get();
+        if (!w) return;
+        if (w->water_title_) w->water_title_->set_text(w->ctx_.loc.t("water"));
+        for (const WalkButtonRow& row : WALK_BUTTONS) {
+            if (auto* b = w->find_as<PictureButton>(row.name)) b->hover_caption = w->ctx_.loc.t(row.caption_key);
+        }
+    }));
+}
+
+void WalkScreen::_load_frame_lists() {
+    if (lists_read_) return;
+    lists_read_ = true;
+    _walk_frame_paths[0] = folder_frames(_walk_folder() + "scene1/", assets());
+    _walk_frame_paths[1] = folder_frames(_walk_folder() + "scene2/", assets());
+}
+
+void WalkScreen::_open_walk_screen(bool fresh) {
+    _load_frame_lists();
+    if (fresh) {
+        schedule_.start_fresh();
+        poop_prop_->set_visible(false);
+        poop_prop_->set_opacity(1);
+        pee_prop_->set_visible(false);
+        _walk_pet_reminder_active = false;
+        pet_button_->set_opacity(1);
+    }
+    _walk_action_busy = false;
+    action_->stop();
+    action_->set_visible(false);
+    _walk_current_scene.clear();
+    _walk_frame_index = -1;
+    set_visible(true);
+    move_to_front();
+}
+
+void WalkScreen::_on_walk_close_pressed() {
+    ctx_.sfx(SFX_CLICK, -8.0);
+    _on_walk_finished();
+}
+
+void WalkScreen::_on_walk_finished() {
+    if (!visible()) return;
+    set_visible(false);
+    _walk_current_scene.clear();
+    // Frames are held only while they show; a clip is cut short.
+    scene_player_.stop();
+    if (_walk_action_busy) _end_action_clip();
+}
+
+void WalkScreen::process(double dt) {
+    if (visible()) frame_step(dt);
+}
+
+void WalkScreen::_set_button_enabled(PictureButton* b, bool enabled) {
+    b->set_disabled(!enabled);
+    b->set_opacity(enabled ? 1.0f : DIMMED);
+}
+
+void WalkScreen::frame_step(double delta) {
+    const GameData& g = ctx_.game;
+    water_bar_->set_value(g.water);
+    time_label_->set_text(format_mmss(g.walk_seconds_remaining()));
+    _set_button_enabled(water_button_, g.water < STAT_FULL_THRESHOLD);
+    _set_button_enabled(train_button_, g.reinforcement_available());
+    pet_button_->set_opacity(_walk_pet_reminder_active && !schedule_.pet_blink_lit() ? BLINK_LOW : 1.0f);
+
+    due_.clear();
+    schedule_.advance_screen(delta, due_);
+    for (const WalkEvent& e : due_) _toilet_event(e);
+
+    if (_walk_action_busy) return;
+    const int n1 = _walk_frame_paths[0].size(), n2 = _walk_frame_paths[1].size();
+    const WalkSceneStep st = schedule_.advance_scene(delta, n1, n2);
+    if (st.segment < 0) return;
+    if (st.bark) ctx_.sfx(SFX_BARK, WALK_BARK_DB);
+    if (st.frame < 0) return;
+    _show_scene_frame(st.segment, st.frame, delta);
+}
+
+void WalkScreen::_show_scene_frame(int segment, int frame, double delta) {
+    const int n1 = _walk_frame_paths[0].size();
+    const int total = n1 + _walk_frame_paths[1].size();
+    if (!scene_player_.playing()) {
+        // The player runs the whole loop starting from the frame the
+        // timeline stands at, so reopening the screen and the end of an
+        // action clip continue where the walk stood.
+        const int start = segment == 0 ? frame : n1 + frame;
+        ClipPlan plan;
+        plan.fps = WalkSchedule::WALK_SCENE_FPS;
+        plan.mode = ClipMode::loop_tail;
+        plan.tail_frames = total;
+        plan.frames.paths.reserve(static_cast<std::size_t>(total));
+        for (int i = 0; i < total; ++i) {
+            const int k = (start + i) % total;
+            plan.frames.paths.push_back(k < n1 ? _walk_frame_paths[0].paths[static_cast<std::size_t>(k)]
+                                               : _walk_frame_paths[1].paths[static_cast<std::size_t>(k - n1)]);
+        }
+        scene_player_.play(std::move(plan));
+        scene_->set_image(scene_player_.picture());
+    } else if (scene_player_.update(delta)) {
+        scene_->set_image(scene_player_.picture());
+    }
+    _walk_current_scene = segment == 0 ? "scene1" : "scene2";
+    _walk_frame_index = frame;
+}
+
+void WalkScreen::_toilet_event(const WalkEvent& e) {
+    Picture* prop = e.kind == WalkEventKind::poop ? poop_prop_ : pee_prop_;
+    const Vec2 size = e.kind == WalkEventKind::poop ? WALK_PROP_POOP_SIZE : WALK_PROP_PEE_SIZE;
+    // The spot is in the 1280 × 720 design area, centred in a wider screen.
+    const Vec2 origin = (this->size() - Vec2{1280, 720}) / 2;
+    const Vec2 spot = walk_random_floor_pos(size, ctx_.edge_margin, ctx_.icon_size, ctx_.ui_random);
+    prop->set_anchors(0, 0, 0, 0);
+    prop->set_offsets(origin.x + spot.x, origin.y + spot.y, origin.x + spot.x + size.x, origin.y + spot.y + size.y);
+    prop->set_visible(true);
+    _show_event_popup(e.kind);
+}
+
+void WalkScreen::_hide_prop(WalkEventKind kind) {
+    Picture* prop = kind == WalkEventKind::poop ? poop_prop_ : pee_prop_;
+    prop->set_visible(false);
+    prop->set_opacity(1);
+}
+
+void WalkScreen::_show_event_popup(WalkEventKind kind) {
+    const bool poop = kind == WalkEventKind::poop;
+    OverlayPopup p = ctx_.make_popup({520, 0}, poop ? "walk_poop_popup" : "walk_pee_popup", false);
+    if (!p.column) return;
+    ctx_.sfx(SFX_CLICK, -6.0);
+    auto answered = [r = ref_as<WalkScreen>(), kind] {
+        WalkScreen* w = r.get();
+        if (!w) return;
+        w->_hide_prop(kind);
+        w->_walk_pet_reminder_active = true;
+    };
+    if (!poop) {
+        // The pee popup closes by its "X" in the panel's corner.
+        auto x = UIHelpers::make_close_button(ctx_.close_size);
+        x->set_name("walk_pee_close");
+        add_closing_button(ctx_, p, std::move(x), answered);
+    }
+    p.column->add_child(UIHelpers::sprite_rect(poop ? POOP_BAG : PEE_PROP, poop ? Vec2{120, 110} : Vec2{160, 110}));
+    Label* text = p.column->add_child(UIHelpers::body(ctx_.loc.t(poop ? "walk_poop_message" : "walk_pee_message"), 20));
+    text->set_name(poop ? "walk_poop_text" : "walk_pee_text");
+    text->h_align = Align::centre;
+    text->set_min_size({440, 0});
+    if (poop) {
+        auto clean = UIHelpers::kit_button(ctx_.loc.t("clean_up"));
+        clean->set_name("walk_clean_up");
+        add_closing_button(ctx_, p, std::move(clean), answered);
+    }
+}
+
+void WalkScreen::_on_walk_pet_pressed() {
+    if (_walk_action_busy) return;
+    _walk_pet_reminder_active = false;
+    pet_button_->set_opacity(1);
+    ctx_.sfx(SFX_CLICK, -8.0);
+    ctx_.game.pet_me();
+    _walk_play_action_clip("pet");
+}
+
+void WalkScreen::_on_walk_train_pressed() {
+    if (on_practice) on_practice();
+}
+
+void WalkScreen::_on_walk_play_pressed() {
+    if (_walk_action_busy) return;
+    ctx_.game.do_play();
+    ctx_.sfx(SFX_BARK, WALK_BARK_DB);
+    ++_walk_play_click_count;
+    _walk_play_action_clip(walk_play_clip(_walk_play_click_count));
+}
+
+void WalkScreen::_on_walk_water_pressed() {
+    if (_walk_action_busy) return;
+    ctx_.game.give_water();
+    ctx_.sfx(SFX_CLICK, -8.0);
+    _walk_play_action_clip("drink");
+}
+
+void WalkScreen::_walk_play_action_clip(std::string_view clip_name) {
+    last_clip = std::string(clip_name);
+    const WalkClipRow* row = walk_clip_row(clip_name);
+    if (!row || !clip_dir_) return;
+    ClipPlan plan{numbered_frames(clip_dir_(clip_name), assets()), WALK_ACTION_FPS};
+    if (plan.frames.empty()) return;
+    _walk_action_busy = true;
+    const float box = WALK_ACTION_BOX_RIGHT - WALK_ACTION_BOX_LEFT;
+    action_->set_offsets(WALK_ACTION_BOX_LEFT, WALK_ACTION_BOX_TOP + row->shift_down, WALK_ACTION_BOX_RIGHT,
+                         WALK_ACTION_BOX_BOTTOM + row->shift_down);
+    action_->set_pivot(row->pivot_bottom ? Vec2{box / 2, box} : Vec2{box / 2, box / 2});
+    action_->set_scale({row->scale, row->scale});
+    action_->set_mirror(row->mirrored);
+    action_->set_visible(true);
+    // The action background stands in the scene frame; the loop's time stands still.
+    scene_player_.stop();
+    scene_->set_image(assets().image(_walk_folder() + "action_bg.png"));
+    _walk_current_scene = "action_bg";
+    _walk_frame_index = -1;
+    action_->play(std::move(plan));
+}
+
+void WalkScreen::_end_action_clip() {
+    action_->stop();
+    action_->set_visible(false);
+    action_->set_scale({1, 1});
+    _walk_action_busy = false;
+}
+
+}  // namespace velmora

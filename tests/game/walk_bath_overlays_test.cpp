@@ -1,0 +1,268 @@
+// The walk screen and the bath on their own, driven by frame steps: toilet
+// events by screen time, closing and reopening, the action clips and their
+// busy rule, the buttons' states; Soap and Rinse and closing the bath.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/widgets.h"
+#include "overlay_fixture.h"
+#include "screens/pet/overlays/bath_overlay.h"
+#include "screens/pet/overlays/night_layer.h"
+#include "screens/pet/overlays/walk_screen.h"
+#include "services/game_data.h"
+
+namespace velmora {
+namespace {
+
+class OverlayTest : public OverlayFixture {
+protected:
+    void SetUp() override {
+        OverlayFixture::SetUp();
+        auto ctx = context();
+        // Count the popups the walk opens, in order.
+        auto make = ctx.make_popup;
+        ctx.make_popup = [this, make](Vec2 min, std::string name, bool holds) {
+            popups_.push_back(name);
+            return make(min, std::move(name), holds);
+        };
+        walk_ = ui_.root().add<WalkScreen>(ctx, [](std::string_view clip) {
+            return "assets/sprites/character_clips/beagle_puppy_" + std::string(clip) + "/";
+        });
+        bath_ = ui_.root().add<BathOverlay>(ctx);
+        frame();
+    }
+    // The asset tree, for the tests that need the clips' frames.
+    static void use_built_assets() {
+        if (const char* b = std::getenv("VELMORA_BUILD_DIR")) assets().set_root(b);
+    }
+    void TearDown() override {
+        assets().set_root(".");
+        OverlayFixture::TearDown();
+    }
+    // Seconds of walk-screen frames, the wall clock moving with them.
+    void run(double seconds, double step = 0.25) {
+        for (double t = 0; t + 1e-9 < seconds; t += step) {
+            clock_.advance(step);
+            walk_->frame_step(step);
+        }
+    }
+    int count(const std::string& name) const {
+        int n = 0;
+        for (const auto& p : popups_) n += p == name;
+        return n;
+    }
+
+    WalkScreen* walk_ = nullptr;
+    BathOverlay* bath_ = nullptr;
+    std::vector<std::string> popups_;
+};
+
+TEST_F(OverlayTest, AWholeWalkWithTheScreenOpenBringsTwentyEvents) {
+    ASSERT_TRUE(game_->start_walk());
+    walk_->_open_walk_screen(true);
+    run(600);
+    EXPECT_EQ(count("walk_poop_popup"), 5);
+    EXPECT_EQ(count("walk_pee_popup"), 15);
+    ASSERT_EQ(popups_.size(), 20u);
+    EXPECT_EQ(popups_[0], "walk_poop_popup");
+    EXPECT_EQ(popups_[4], "walk_poop_popup");
+    EXPECT_EQ(popups_[5], "walk_pee_popup");
+    // Both props lie on the floor until their popups are answered.
+    EXPECT_TRUE(shown("walk_poop_prop"));
+    EXPECT_TRUE(shown("walk_pee_prop"));
+    frame();
+    const Rect poop = node("walk_poop_prop")->global_rect();
+    EXPECT_GE(poop.y, 360);
+    EXPECT_LE(poop.x + poop.w, 1280 - 16 - 99 - 20 + 0.5f);
+}
+
+TEST_F(OverlayTest, ClosedAt40AndReopened60LaterTheNextEventComes25SecondsAfter) {
+    ASSERT_TRUE(game_->start_walk());
+    walk_->_open_walk_screen(true);
+    run(40);
+    ASSERT_EQ(popups_.size(), 2u);  // 5 and 35 s
+    press("walk_close");
+    EXPECT_FALSE(walk_->visible());
+    clock_.advance(60);  // the walk goes on without its screen
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(popups_.size(), 2u) << "screen time stands still while hidden";
+    walk_->_open_walk_screen(false);
+    run(24.75);
+    EXPECT_EQ(popups_.size(), 2u);
+    run(0.25);
+    ASSERT_EQ(popups_.size(), 3u);
+    EXPECT_EQ(popups_[2], "walk_pee_popup");
+    EXPECT_NEAR(walk_->schedule().screen_elapsed(), 65.0, 1e-6);
+}
+
+TEST_F(OverlayTest, PlayThreeTimesShowsRopeShakeRopeAndAPlayingClipIgnoresPresses) {
+    use_built_assets();
+    ASSERT_TRUE(game_->start_walk());
+    walk_->_open_walk_screen(true);
+    game_->water = 10;
+    std::vector<std::string> clips;
+    for (int i = 0; i < 3; ++i) {
+        press("walk_play");
+        clips.push_back(walk_->last_clip);
+        ASSERT_TRUE(walk_->_walk_action_busy) << "the clip's frames are in the asset tree";
+        // Presses while it plays: no simulation call, no sound.
+        const int64_t plays = game_->lifetime_plays;
+        const double water = game_->water, mood = game_->mood;
+        const std::size_t sounds = sounds_.size();
+        press("walk_play");
+        press("walk_water");
+        press("walk_pet");
+        EXPECT_EQ(game_->lifetime_plays, plays);
+        EXPECT_EQ(game_->water, water);
+        EXPECT_EQ(game_->mood, mood);
+        EXPECT_EQ(sounds_.size(), sounds);
+        EXPECT_EQ(walk_->last_clip, clips.back());
+        for (int f = 0; f < 60 * 12 && walk_->_walk_action_busy; ++f) frame();
+        EXPECT_FALSE(walk_->_walk_action_busy);
+        EXPECT_FALSE(shown("walk_action"));
+    }
+    EXPECT_EQ(clips, (std::vector<std::string>{"play_rope", "play_shake", "play_rope"}));
+    EXPECT_EQ(game_->lifetime_plays, 3);
+}
+
+TEST_F(OverlayTest, AClipWithoutFramesStillFeedsTheAction) {
+    walk_->queue_free();
+    frame();
+    walk_ = ui_.root().add<WalkScreen>(context(), [](std::string_view) { return std::string("assets/none/"); });
+    ASSERT_TRUE(game_->start_walk());
+    walk_->_open_walk_screen(true);
+    game_->water = 30;
+    frame();
+    press("walk_water");
+    EXPECT_DOUBLE_EQ(game_->water, 70);
+    EXPECT_FALSE(walk_->_walk_action_busy);
+    EXPECT_FALSE(shown("walk_action"));
+}
+
+TEST_F(OverlayTest, ButtonsFollowWaterLearnedCommandsAndThePetReminder) {
+    ASSERT_TRUE(game_->start_walk());
+    walk_->_open_walk_screen(true);
+    game_->water = 99;
+    run(0.25);
+    EXPECT_TRUE(node("walk_water")->is_disabled());
+    EXPECT_FLOAT_EQ(node("walk_water")->opacity(), 0.5f);
+    EXPECT_TRUE(node("walk_train")->is_disabled()) << "fewer than three commands learned";
+    game_->water = 98.9;
+    game_->commands_done = {"sit", "down", "come"};
+    run(0.25);
+    EXPECT_FALSE(node("walk_water")->is_disabled());
+    EXPECT_FALSE(node("walk_train")->is_disabled());
+
+    run(5);  // the first poop
+    ASSERT_TRUE(shown("walk_clean_up"));
+    EXPECT_FALSE(walk_->_walk_pet_reminder_active);
+    press("walk_clean_up");
+    EXPECT_FALSE(shown("walk_poop_prop"));
+    EXPECT_TRUE(walk_->_walk_pet_reminder_active);
+    std::vector<float> seen;
+    for (int i = 0; i < 12; ++i) {
+        run(0.1, 0.1);
+        seen.push_back(node("walk_pet")->opacity());
+    }
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 0.35f), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 1.0f), seen.end());
+    press("walk_pet");
+    EXPECT_FALSE(walk_->_walk_pet_reminder_active);
+    run(0.4, 0.1);
+    EXPECT_FLOAT_EQ(node("walk_pet")->opacity(), 1.0f);
+}
+
+TEST_F(OverlayTest, TheWalkEndingWithAPoopPopupOpenLeavesThePopup) {
+    ASSERT_TRUE(game_->start_walk());
+    walk_->_open_walk_screen(true);
+    run(6);
+    ASSERT_TRUE(shown("walk_poop_popup"));
+    walk_->_on_walk_finished();
+    frame();
+    EXPECT_FALSE(walk_->visible());
+    EXPECT_TRUE(shown("walk_poop_popup"));
+    press("walk_clean_up");
+    EXPECT_FALSE(shown("walk_poop_popup"));
+}
+
+TEST_F(OverlayTest, TheBathClosesOnlyAfterSoapAndRinseAndBathesOnce) {
+    int opened = 0, closed = 0;
+    bath_->opened.connect_forever([&] { ++opened; });
+    bath_->closed.connect_forever([&] { ++closed; });
+    game_->hygiene = 20;
+    bath_->_open_bath();
+    frame();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(shown("bath_overlay"));
+    EXPECT_FALSE(shown("bath_close"));
+    press("bath_soap");
+    press("bath_soap");
+    EXPECT_FALSE(shown("bath_close")) << "Soap twice is not a bath";
+    bath_->_on_bath_close_pressed();
+    EXPECT_TRUE(bath_->is_open());
+    press("bath_rinse");
+    EXPECT_TRUE(shown("bath_close"));
+    press("bath_soap");
+    press("bath_rinse");
+    EXPECT_DOUBLE_EQ(game_->hygiene, 20) << "bathe() waits for the close";
+    press("bath_close");
+    EXPECT_FALSE(shown("bath_overlay"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_DOUBLE_EQ(game_->hygiene, 80);
+
+    // Rinse first works too, and a new bath starts with the close hidden.
+    bath_->_open_bath();
+    frame();
+    EXPECT_FALSE(shown("bath_close"));
+    press("bath_rinse");
+    press("bath_soap");
+    EXPECT_TRUE(shown("bath_close"));
+}
+
+TEST_F(OverlayTest, TheBathLoopsItsSegmentFromTheFirstFrameOfEachPress) {
+    use_built_assets();
+    bath_->_open_bath();
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_GT(bath_->_bath_frame_index(), 0) << "the idle loop runs";
+    press("bath_soap");
+    EXPECT_LE(bath_->_bath_frame_index(), 1) << "Soap starts its loop at its beginning";
+    EXPECT_EQ(bath_->model().segment(), BathSegment::soap);
+    for (int i = 0; i < 60 * 5; ++i) frame();
+    EXPECT_GE(bath_->_bath_frame_index(), 0);
+}
+
+TEST_F(OverlayTest, TheNightLayerComesWithTheClockAndKeepsThePuppyAsleep) {
+    auto* content = ui_.root().add<Node>("room_content");
+    auto* column = ui_.root().add<Node>("column");
+    auto* rest = column->add<Node>("rest_holder");
+    auto* night = ui_.root().add<NightLayer>(*loc_);
+    std::vector<bool> resting;
+    bool locked = false;
+    night->set_figure({[&](bool r) { resting.push_back(r); }, [&] { return locked; }});
+    night->set_exempt({content, column}, {rest});
+
+    night->_update_night_overlay(true, 9 * 3600);
+    EXPECT_TRUE(shown("night_layer"));
+    EXPECT_EQ(text_of("night_label"), "Puppy is asleep\n9:00");
+    EXPECT_EQ(content->z_index(), 2);
+    EXPECT_EQ(column->z_index(), 2);
+    EXPECT_EQ(rest->tint().r, NightLayer::NIGHT_DIM_TINT.r);
+    locked = true;
+    night->_update_night_overlay(true, 1800);
+    EXPECT_EQ(text_of("night_label"), "Puppy is asleep\n0:30");
+    locked = false;  // something woke it: back to sleep
+    night->_update_night_overlay(true, 1790);
+    EXPECT_EQ(resting, (std::vector<bool>{true, true}));
+    night->_update_night_overlay(false, 0);
+    EXPECT_FALSE(shown("night_layer"));
+    EXPECT_EQ(content->z_index(), 0);
+    EXPECT_EQ(rest->tint().r, 1.0f);
+    EXPECT_EQ(resting.back(), false);
+}
+
+}  // namespace
+}  // namespace velmora
