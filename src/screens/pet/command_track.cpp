@@ -127,11 +127,10 @@ std::unique_ptr<Node> CommandTrack::_make_command_row(int num, std::string_view 
     return row;
 }
 
-PopupFrame show_blocked(const OverlayContext& ctx, std::string_view reason) {
+OverlayPopup show_blocked(const OverlayContext& ctx, std::string_view reason) {
     ctx.sfx(SFX_CLICK, CLICK_DB);
-    PopupFrame p = ctx.make_popup({460, 0});
+    OverlayPopup p = ctx.make_popup({460, 0}, "blocked_popup", false);
     if (!p.column) return p;
-    p.layer->set_name("blocked_popup");
     auto pic = UIHelpers::sprite_rect(reason == "hungry" ? MOOD_HUNGRY : MOOD_TIRED, {90, 90});
     pic->set_name("blocked_picture");
     pic->h_flags.fill = false;

@@ -59,7 +59,7 @@ struct TrainingHost {
 };
 
 // The blocked popup: the reason's picture and text with the pet's name.
-PopupFrame show_blocked(const OverlayContext& ctx, std::string_view reason);
+OverlayPopup show_blocked(const OverlayContext& ctx, std::string_view reason);
 
 // Training a new command: blocked when the pet may not train now; else the
 // mini-game, and on a win the command learned and its win popup. Returns

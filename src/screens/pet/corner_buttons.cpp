@@ -31,11 +31,10 @@ constexpr double BLINK_PERIOD = 0.4, BLINK_ON = 0.2;
 constexpr float BLINK_FAINT = 0.3f;
 constexpr int BOOK_LAYER_ORDER = 10;
 
-PopupFrame skip_popup(const OverlayContext& ctx, const char* name, const std::string& title, const std::string& body,
+OverlayPopup skip_popup(const OverlayContext& ctx, const char* name, const std::string& title, const std::string& body,
                       Align body_align) {
-    PopupFrame p = ctx.make_popup({560, 0});
+    OverlayPopup p = ctx.make_popup({560, 0}, name, false);
     if (!p.column) return p;
-    p.layer->set_name(name);
     auto* t = p.column->add_child(UIHelpers::heading(title, TITLE_SIZE));
     t->set_name(std::string(name) + "_title");
     auto* b = p.column->add_child(UIHelpers::body(body, BODY_SIZE));
@@ -47,8 +46,8 @@ PopupFrame skip_popup(const OverlayContext& ctx, const char* name, const std::st
 
 }  // namespace
 
-PopupFrame show_skip_none(const OverlayContext& ctx) {
-    PopupFrame p = skip_popup(ctx, "skip_none_popup", ctx.loc.t("skip_none_title"), ctx.loc.t("skip_none_body"),
+OverlayPopup show_skip_none(const OverlayContext& ctx) {
+    OverlayPopup p = skip_popup(ctx, "skip_none_popup", ctx.loc.t("skip_none_title"), ctx.loc.t("skip_none_body"),
                               Align::begin);
     if (!p.column) return p;
     auto ok = UIHelpers::kit_button(ctx.loc.t("ok_button"), {220, 64});
@@ -57,8 +56,8 @@ PopupFrame show_skip_none(const OverlayContext& ctx) {
     return p;
 }
 
-PopupFrame show_skip_confirm(const OverlayContext& ctx, std::function<void()> on_used) {
-    PopupFrame p = skip_popup(ctx, "skip_confirm_popup", ctx.loc.t("skip_confirm_title"),
+OverlayPopup show_skip_confirm(const OverlayContext& ctx, std::function<void()> on_used) {
+    OverlayPopup p = skip_popup(ctx, "skip_confirm_popup", ctx.loc.t("skip_confirm_title"),
                               ctx.loc.t("skip_confirm_body"), Align::centre);
     if (!p.column) return p;
     auto* row = p.column->add<HBox>(16, "skip_confirm_buttons");
@@ -88,8 +87,8 @@ PopupFrame show_skip_confirm(const OverlayContext& ctx, std::function<void()> on
     return p;
 }
 
-PopupFrame show_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok) {
-    PopupFrame p = skip_popup(ctx, "skip_welcome_popup", ctx.loc.t("skip_welcome_title"),
+OverlayPopup show_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok) {
+    OverlayPopup p = skip_popup(ctx, "skip_welcome_popup", ctx.loc.t("skip_welcome_title"),
                               ctx.loc.t("skip_welcome_body"), Align::centre);
     if (!p.column) return p;
     auto ok = UIHelpers::kit_button(ctx.loc.t("ok_button"), {220, 64});
@@ -189,9 +188,8 @@ void CornerButtons::on_skip_pressed() {
 
 void CornerButtons::on_help_pressed() {
     ctx_.sfx(SFX_CLICK, CLICK_DB);
-    PopupFrame p = ctx_.make_popup({480, 0});
+    OverlayPopup p = ctx_.make_popup({480, 0}, "help_popup", false);
     if (!p.column) return;
-    p.layer->set_name("help_popup");
     auto* title = p.column->add_child(UIHelpers::heading(ctx_.loc.t("help_popup_title"), 30));
     title->set_name("help_title");
     struct Link {

@@ -76,9 +76,9 @@ private:
 };
 
 // The skip popups: none left, confirm (use one), and the welcome gift.
-PopupFrame show_skip_none(const OverlayContext& ctx);
-PopupFrame show_skip_confirm(const OverlayContext& ctx, std::function<void()> on_used);
-PopupFrame show_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok);
+OverlayPopup show_skip_none(const OverlayContext& ctx);
+OverlayPopup show_skip_confirm(const OverlayContext& ctx, std::function<void()> on_used);
+OverlayPopup show_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok);
 // The welcome gift once per pet: shows it and clears the pending flag when
 // it is due; false when it is not.
 bool offer_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok);
