@@ -436,3 +436,76 @@ void Painted::draw(const Painter& p) const {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+// ---- what each widget's picture depends on ------------------------------------
+
+namespace {
+void add_style(StateHash& h, const StyleBox& s) {
+    h.add(s.bg);
+    h.add(s.border_color);
+    h.add(s.border_width);
+    h.add(s.shadow_color);
+    h.add(s.radii[0]);
+    h.add(static_cast<uint64_t>(s.kind));
+}
+uint64_t address(const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); }
+}  // namespace
+
+void ColorRect::hash_content(StateHash& h) const {
+    h.add(color);
+    if (box) add_style(h, *box);
+}
+
+void Label::hash_content(StateHash& h) const {
+    h.add(text_);
+    for (const TextSpan& s : spans_) h.add(s.has_color ? s.color : Color::transparent());
+    h.add(color_);
+    h.add(font_.size);
+    h.add(static_cast<uint64_t>(font_.bold) | (uint64_t(font_.oblique) << 1) | (uint64_t(wrap_) << 2) | (uint64_t(clip) << 3) |
+          (uint64_t(h_align) << 4) | (uint64_t(v_align) << 6));
+    h.add(shadow_color);
+}
+
+void Picture::hash_content(StateHash& h) const {
+    h.add(address(image_.get()));
+    h.add(image_ ? image_->version() : 0);
+    h.add(static_cast<uint64_t>(fit));
+    h.add(region.size());
+}
+
+void Button::hash_content(StateHash& h) const {
+    h.add(label_);
+    h.add(static_cast<uint64_t>(state()));
+    add_style(h, current_style());
+    h.add(look.font_color);
+    h.add(look.font_size);
+    h.add(static_cast<uint64_t>(oblique));
+}
+
+void PictureButton::hash_content(StateHash& h) const {
+    h.add(address(image_.get()));
+    h.add(static_cast<uint64_t>(state()));
+    h.add(hover_caption);
+    if (background) add_style(h, *background);
+}
+
+void ProgressBar::hash_content(StateHash& h) const {
+    h.add(static_cast<float>(ratio()));
+    add_style(h, track);
+    add_style(h, fill);
+    h.add(static_cast<uint64_t>(show_percentage));
+}
+
+void TextInput::hash_content(StateHash& h) const {
+    h.add(text_);
+    h.add(placeholder);
+    h.add(static_cast<uint64_t>(caret_));
+    const bool has_focus = focused_ && ui() && ui()->focused() == this;
+    h.add(static_cast<uint64_t>(has_focus) | (uint64_t(has_focus && std::fmod(blink_, 2 * CARET_BLINK_SEC) < CARET_BLINK_SEC) << 1));
+}
+
+void Painted::hash_content(StateHash& h) const { h.add(static_cast<uint64_t>(dirty_)); }
+
+}  // namespace velmora

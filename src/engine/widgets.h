@@ -24,6 +24,7 @@ public:
     std::string_view kind() const override { return "ColorRect"; }
     Color color;
     std::optional<StyleBox> box;
+    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
 };
 
@@ -55,6 +56,7 @@ public:
     Vec2 shadow_offset{0, 2};
 
     Vec2 content_min_size() const override;
+    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     std::string display_text() const override { return text_; }
     // The lines as laid out for the current width.
@@ -97,6 +99,7 @@ public:
     // A sub-rectangle of the picture in its pixels (empty: all of it).
     Rect region;
     Vec2 content_min_size() const override;
+    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     // Where the picture lands inside the node for its fit mode.
     Rect picture_rect() const;
@@ -141,6 +144,7 @@ public:
     bool oblique = false;  // the label drawn slanted
     bool clip_text = false;
     Vec2 content_min_size() const override;
+    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     std::string display_text() const override { return label_; }
     const StyleBox& current_style() const;
@@ -169,6 +173,7 @@ public:
     std::optional<StyleBox> background;
     std::string hover_caption;
     float caption_size = 16;
+    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     std::string caption() const override { return hover_caption; }
 
@@ -190,6 +195,7 @@ public:
     float font_size = 14;
     Color font_color = Color::hex(0x4A3B2A);
     Signal<double> value_changed;
+    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     Vec2 content_min_size() const override;
     std::string display_text() const override;
@@ -219,6 +225,7 @@ public:
     Signal<const std::string&> text_submitted;
 
     Vec2 content_min_size() const override;
+    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     void process(double dt) override;
     void on_pointer(const PointerEvent& e) override;
@@ -245,7 +252,11 @@ public:
     explicit Painted(PaintFn fn = {}, std::string name = {});
     std::string_view kind() const override { return "Painted"; }
     void set_painter(PaintFn fn);
-    void redraw() { dirty_ = true; }
+    void redraw() {
+        dirty_ = true;
+        queue_redraw();
+    }
+    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
 
 private:

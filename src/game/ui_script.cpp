@@ -9,6 +9,7 @@
 #include "engine/layers.h"
 #include "engine/ui.h"
 #include "game/game_shell.h"
+#include "game/avatar_review.h"
 #include "game/shell_commands.h"
 #include "services/game_data.h"
 #include "services/loc.h"
@@ -188,6 +189,7 @@ int run_ui_script(GameShell& shell, ScriptContext& ctx, std::istream& in, std::o
     CommandTable table = standard_commands();
     register_ui_commands(table, shell);
     register_shell_commands(table, shell);
+    register_avatar_review_commands(table, shell);
     ScriptRunner runner(ctx, std::move(table));
     std::string line;
     int number = 0;

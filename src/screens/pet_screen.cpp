@@ -7,6 +7,7 @@
 #include "engine/widgets.h"
 #include "game/services.h"
 #include "game/ui_helpers.h"
+#include "screens/avatar/pet_avatar.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
@@ -62,7 +63,7 @@ void PetScreen::_build() {
     auto* avatar_area = add<Node>("avatar_area");
     avatar_area->set_anchors(0, 0, 1, 1);
     avatar_area->set_offsets(16, 170, -16, -16);
-    avatar_ = avatar_area->add<Picture>(ImagePtr{}, Fit::contain, "pet_avatar");
+    avatar_ = avatar_area->add<PetAvatar>(AvatarContext::from_services());
     avatar_->set_anchors(0, 1, 1, 1);
     avatar_->set_offsets(20, -400, -20, -10);
 
@@ -188,11 +189,18 @@ void PetScreen::_refresh_all() {
     age_label_->set_text(loc().t("age_full", {part("months"), part("weeks"), part("days")}));
     day_label_->set_text(loc().t("age_day", {g->game_day}));
 
-    const std::string path = UIHelpers::breed_age_sprite_path(g->breed, g->age);
-    if (path != avatar_path_) {
-        avatar_path_ = path;
-        avatar_->set_image(assets().image(path));
-    }
+    avatar_->set_pet(g->breed, g->age);
+    avatar_->set_sick(g->is_sick);
+    // Sleep, the night and the time-out hold the figure; the edges tell it.
+    const bool resting = g->is_resting(), punished = g->is_punished(), night = g->is_night();
+    if (punished && !was_punished_) avatar_->set_punished(true);
+    if (!punished && was_punished_) avatar_->set_punished(false);
+    if (!punished && ((resting && !was_resting_) || (night && !avatar_->is_hard_locked()))) avatar_->set_resting(true);
+    // A lock that nothing holds any more (a rest or a night that ended) lets go.
+    if (avatar_->is_hard_locked() && !resting && !punished && !night) avatar_->set_resting(false);
+    was_resting_ = resting;
+    was_punished_ = punished;
+    avatar_->set_distressed(g->is_distressed());
 
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         const double v = (*g).*(BAR_ROWS[i].value);

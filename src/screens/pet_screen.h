@@ -15,7 +15,7 @@ namespace velmora {
 
 class Label;
 class Panel;
-class Picture;
+class PetAvatar;
 class ProgressBar;
 
 class PetScreen : public Node {
@@ -61,8 +61,10 @@ private:
     Label* history_count_ = nullptr;
     Panel* tooltip_ = nullptr;
     Label* tooltip_label_ = nullptr;
-    Picture* avatar_ = nullptr;
-    std::string avatar_path_;
+    PetAvatar* avatar_ = nullptr;
+    // What the figure was last told, so only changes reach it.
+    bool was_resting_ = false;
+    bool was_punished_ = false;
 };
 
 }  // namespace velmora

@@ -1,0 +1,924 @@
+#include "screens/avatar/avatar_machine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+std::string_view avatar_state_name(AvatarState s) {
+    switch (s) {
+        case AvatarState::idle: return "idle";
+        case AvatarState::ambient: return "ambient";
+        case AvatarState::care: return "care";
+        case AvatarState::waking: return "waking";
+        case AvatarState::sleeping: return "sleeping";
+        case AvatarState::punished: return "punished";
+        case AvatarState::crying: return "crying";
+        case AvatarState::growing: return "growing";
+        case AvatarState::book: return "book";
+    }
+    return "?";
+}
+
+namespace {
+
+std::vector<int> frame_range(int first, int last) {
+    std::vector<int> out;
+    for (int i = first; i <= last; ++i) out.push_back(i);
+    return out;
+}
+
+// Props stand in front of the figure's mouth: the figure faces right.
+constexpr float PROP_ANCHOR_X = 0.7f, PROP_ANCHOR_Y = 0.72f, PROP_SIZE_FRACTION = 0.3f;
+
+}  // namespace
+
+AvatarMachine::AvatarMachine(AvatarFacts facts, uint64_t seed) : facts_(std::move(facts)), rng_(seed) {}
+
+AvatarState AvatarMachine::state() const {
+    if (motion_.kind == MotionKind::growing) return AvatarState::growing;
+    if (in_book_) return AvatarState::book;
+    switch (motion_.kind) {
+        case MotionKind::ambient: return AvatarState::ambient;
+        case MotionKind::care: return AvatarState::care;
+        case MotionKind::waking: return AvatarState::waking;
+        default: break;
+    }
+    if (resting_) return punished_lock_ ? AvatarState::punished : AvatarState::sleeping;
+    if (crying_) return AvatarState::crying;
+    return AvatarState::idle;
+}
+
+std::vector<AvatarSound> AvatarMachine::take_sounds() {
+    std::vector<AvatarSound> out;
+    out.swap(sounds_);
+    return out;
+}
+
+void AvatarMachine::layout(float box_w, float box_h) {
+    if (box_h <= 1) return;
+    box_w_ = box_w;
+    box_h_ = box_h;
+    fig_w_ = std::min(box_w, box_h);
+    base_x_ = (box_w - fig_w_) / 2;
+    // Breathing would fight a running motion's scale; it restarts at its end.
+    if (!busy_) view_.scale = Vec2{1, 1} * idle_scale();
+    if (!busy_ || in_book_) start_breath();
+}
+
+void AvatarMachine::set_pet(bool has_poses, bool walk_family_ok) {
+    has_poses_ = has_poses;
+    walk_family_ok_ = walk_family_ok;
+    if (!busy_) show_pose("sit");
+}
+
+float AvatarMachine::clamp_dx(float dx) const {
+    const float x = std::clamp(base_x_ + dx, 0.f, std::max(0.f, box_w_ - fig_w_));
+    return x - base_x_;
+}
+
+// ---- the per-frame update ----------------------------------------------------
+
+void AvatarMachine::tick(double dt) {
+    if (dt < 0) dt = 0;
+    segment_clock_ += dt;
+    advance_motion(dt);
+    tick_left_ = 0;
+    update_frame();
+    advance_breath(dt);
+    advance_prop(dt);
+    if (busy_ || resting_ || crying_ || box_w_ <= 1 || fig_w_ <= 0) return;
+    ambient_timer_ -= dt;
+    if (ambient_timer_ <= 0) random_ambient();
+}
+
+void AvatarMachine::update_frame() {
+    if (view_.show != AvatarView::Show::clip || segment_.frames.empty()) return;
+    const auto n = static_cast<int64_t>(segment_.frames.size());
+    auto idx = static_cast<int64_t>(std::floor(segment_clock_ * segment_.fps + 1e-6));
+    if (idx >= n) {
+        if (segment_.loop_from >= 0 && segment_.loop_from < n) {
+            idx = segment_.loop_from + (idx - n) % (n - segment_.loop_from);
+        } else {
+            idx = n - 1;
+        }
+    }
+    view_.frame = segment_.frames[static_cast<std::size_t>(idx)];
+}
+
+std::array<float, 4> AvatarMachine::current(Channel c) const {
+    switch (c) {
+        case Channel::offset: return {view_.offset.x, view_.offset.y, 0, 0};
+        case Channel::rotation: return {view_.rotation, 0, 0, 0};
+        case Channel::scale: return {view_.scale.x, view_.scale.y, 0, 0};
+        case Channel::tint: return {motion_tint_.r, motion_tint_.g, motion_tint_.b, motion_tint_.a};
+    }
+    return {};
+}
+
+void AvatarMachine::apply(const Track& t, double k) {
+    std::array<float, 4> v{};
+    for (std::size_t i = 0; i < 4; ++i) v[i] = t.from[i] + (t.to[i] - t.from[i]) * static_cast<float>(k);
+    switch (t.channel) {
+        case Channel::offset: view_.offset = {v[0], v[1]}; break;
+        case Channel::rotation: view_.rotation = v[0]; break;
+        case Channel::scale: view_.scale = {v[0], v[1]}; break;
+        case Channel::tint:
+            motion_tint_ = {v[0], v[1], v[2], v[3]};
+            view_.tint = sick_tint_ * motion_tint_;
+            break;
+    }
+}
+
+void AvatarMachine::advance_motion(double dt) {
+    double left = dt;
+    // A step's actions may start another motion; then that one takes the rest of the time.
+    for (int guard = 0; guard < 10000 && motion_.kind != MotionKind::none; ++guard) {
+        if (motion_.current >= motion_.steps.size()) {
+            motion_ = Motion{};
+            break;
+        }
+        Step& step = motion_.steps[motion_.current];
+        if (!motion_.started) {
+            motion_.started = true;
+            motion_.elapsed = 0;
+            const uint64_t serial = motion_serial_;
+            // Run from a local list: an action that ends the motion frees its steps.
+            std::vector<std::function<void()>> actions = std::move(step.actions);
+            tick_left_ = left;  // a clip started now has already run this long
+            for (auto& act : actions) {
+                act();
+                if (motion_serial_ != serial) break;
+            }
+            if (motion_serial_ != serial) continue;
+            for (Track& t : step.tracks) t.from = current(t.channel);
+        }
+        const double use = std::min(left, step.seconds - motion_.elapsed);
+        motion_.elapsed += use;
+        left -= use;
+        for (const Track& t : step.tracks) {
+            const double k = t.seconds > 0 ? std::min(1.0, motion_.elapsed / t.seconds) : 1.0;
+            apply(t, ease_value(t.ease, k));
+        }
+        if (motion_.elapsed + 1e-9 < step.seconds) break;
+        // The next step starts at once, even with no time left this frame.
+        ++motion_.current;
+        motion_.started = false;
+    }
+}
+
+void AvatarMachine::advance_breath(double dt) {
+    if (!breath_on_) return;
+    breath_t_ += dt;
+    while (breath_t_ >= BREATH_LEG_SEC) {
+        breath_t_ -= BREATH_LEG_SEC;
+        breath_leg_ ^= 1;
+        breath_from_ = breath_leg_ == 0 ? Vec2{1, 1} * static_cast<float>(IDLE_SCALE * breath_g_)
+                                        : Vec2{1.015f, 0.99f} * static_cast<float>(IDLE_SCALE * breath_g_);
+    }
+    const Vec2 to = (breath_leg_ == 0 ? Vec2{1.015f, 0.99f} : Vec2{1, 1}) * static_cast<float>(IDLE_SCALE * breath_g_);
+    const float k = static_cast<float>(ease_value(Ease::sine_in_out, breath_t_ / BREATH_LEG_SEC));
+    view_.scale = breath_from_ + (to - breath_from_) * k;
+}
+
+void AvatarMachine::advance_prop(double dt) {
+    if (prop_kind_ == PropKind::none) return;
+    prop_t_ += dt;
+    if (prop_shown_) {
+        view_.prop_opacity = static_cast<float>(std::min(1.0, prop_t_ / 0.18));
+        view_.prop_scale = 0.6f + 0.4f * static_cast<float>(ease_value(Ease::back_out, prop_t_ / 0.22));
+    } else {
+        view_.prop_opacity = static_cast<float>(std::max(0.0, 1.0 - prop_t_ / 0.2)) * view_.prop_opacity;
+        if (prop_t_ >= 0.2) {
+            prop_kind_ = PropKind::none;
+            view_.prop = PropKind::none;
+            view_.prop_opacity = 0;
+        }
+    }
+}
+
+// ---- primitives ------------------------------------------------------------------
+
+void AvatarMachine::start_motion(MotionKind kind, std::vector<Step> steps) {
+    motion_ = Motion{};
+    motion_.kind = kind;
+    motion_.steps = std::move(steps);
+    ++motion_serial_;
+    // The first step starts now, so the picture it shows is right this frame.
+    advance_motion(0);
+}
+
+void AvatarMachine::stop_motion() {
+    motion_ = Motion{};
+    ++motion_serial_;
+}
+
+void AvatarMachine::interrupt() {
+    busy_ = true;
+    crying_ = false;
+    in_book_ = false;
+    stop_breath();
+    stop_motion();
+    view_.offset = {};
+    view_.rotation = 0;
+    // Back to the idle size (not full size), so a care animation never
+    // starts with a jump.
+    view_.scale = Vec2{1, 1} * idle_scale();
+    view_.pivot_height = -1;
+    motion_tint_ = Color::white();
+    view_.tint = sick_tint_;
+}
+
+void AvatarMachine::after_motion() {
+    hide_prop();
+    stop_motion();
+    view_.offset = {};
+    view_.rotation = 0;
+    view_.scale = Vec2{1, 1} * idle_scale();
+    view_.mirror = false;
+    view_.pivot_height = -1;
+    busy_ = false;
+    if (resting_) {
+        if (punished_lock_) set_punished(true);
+        else set_resting(true);
+        return;
+    }
+    if (facts_.is_distressed && facts_.is_distressed() && has_clip("cry")) {
+        crying_ = true;
+        play_clip_hold("cry", 12, IDLE_SCALE);
+        return;
+    }
+    show_pose("sit");
+    ambient_timer_ = rng_.range_f(2.5, 4.5);
+    start_breath();
+}
+
+void AvatarMachine::start_breath() {
+    breath_on_ = true;
+    breath_leg_ = 0;
+    breath_t_ = 0;
+    breath_g_ = growth();
+    breath_from_ = view_.scale;
+}
+
+void AvatarMachine::stop_breath() { breath_on_ = false; }
+
+void AvatarMachine::show_pose(std::string pose) {
+    view_.show = AvatarView::Show::pose;
+    view_.pose = std::move(pose);
+    ++view_.pose_serial;
+    segment_.frames.clear();
+}
+
+void AvatarMachine::show_segment(std::string clip, std::vector<int> frames, double fps, int loop_from) {
+    segment_.clip = std::move(clip);
+    segment_.frames = std::move(frames);
+    segment_.fps = fps;
+    segment_.loop_from = loop_from;
+    segment_.serial = ++segment_serial_;
+    segment_clock_ = tick_left_;
+    view_.show = AvatarView::Show::clip;
+    update_frame();
+}
+
+void AvatarMachine::set_scale_now(float s) { view_.scale = Vec2{s, s} * static_cast<float>(growth()); }
+
+void AvatarMachine::show_prop(PropKind kind) {
+    prop_kind_ = kind;
+    prop_shown_ = true;
+    prop_t_ = 0;
+    view_.prop = kind;
+    view_.prop_opacity = 0;
+    view_.prop_scale = 0.6f;
+}
+
+void AvatarMachine::hide_prop() {
+    if (prop_kind_ == PropKind::none || !prop_shown_) return;
+    prop_shown_ = false;
+    prop_t_ = 0;
+}
+
+void AvatarMachine::queue_sound(std::string path, double db) { sounds_.push_back({std::move(path), db}); }
+
+AvatarMachine::Step AvatarMachine::wait_step(double seconds) {
+    Step s;
+    s.seconds = seconds;
+    return s;
+}
+
+AvatarMachine::Track AvatarMachine::move(Vec2 to, double s, Ease e) {
+    return Track{Channel::offset, {to.x, to.y, 0, 0}, s, e, {}};
+}
+
+AvatarMachine::Track AvatarMachine::turn(float to, double s, Ease e) {
+    return Track{Channel::rotation, {to, 0, 0, 0}, s, e, {}};
+}
+
+AvatarMachine::Track AvatarMachine::grow(float rel, double s, Ease e) const {
+    const float v = rel * idle_scale();
+    return Track{Channel::scale, {v, v, 0, 0}, s, e, {}};
+}
+
+AvatarMachine::Track AvatarMachine::tint_to(Color c, double s, Ease e) {
+    return Track{Channel::tint, {c.r, c.g, c.b, c.a}, s, e, {}};
+}
+
+// ---- clip players -------------------------------------------------------------------
+
+AvatarMachine::Step AvatarMachine::clip_step(std::string_view clip, std::vector<int> frames, double fps) {
+    Step s;
+    s.seconds = static_cast<double>(frames.size()) / fps;
+    std::string name(clip);
+    s.actions.push_back([this, name, frames = std::move(frames), fps]() mutable {
+        show_segment(name, std::move(frames), fps);
+    });
+    return s;
+}
+
+void AvatarMachine::play_clip_once(std::string_view clip, MotionKind kind, double fps, double scale,
+                                   int tail_frames, int tail_loops) {
+    const int n = frames_of(clip);
+    if (n <= 0) {
+        after_motion();
+        return;
+    }
+    std::vector<int> frames = frame_range(1, n);
+    if (tail_loops > 0 && tail_frames > 0) {
+        const int t = std::max(1, n - tail_frames + 1);
+        for (int l = 0; l < tail_loops; ++l)
+            for (int i = t; i <= n; ++i) frames.push_back(i);
+    }
+    std::vector<Step> steps;
+    Step play = clip_step(clip, std::move(frames), fps);
+    const auto s = static_cast<float>(scale);
+    play.actions.insert(play.actions.begin(), [this, s] { set_scale_now(s); });
+    steps.push_back(std::move(play));
+    Step end;
+    end.actions.push_back([this] { after_motion(); });
+    steps.push_back(std::move(end));
+    start_motion(kind, std::move(steps));
+}
+
+bool AvatarMachine::play_clip_hold(std::string_view clip, double fps, double scale) {
+    const int n = frames_of(clip);
+    if (n <= 0) return false;
+    set_scale_now(static_cast<float>(scale));
+    Step hold;
+    hold.seconds = FOREVER;
+    std::string name(clip);
+    hold.actions.push_back([this, name, n, fps] { show_segment(name, frame_range(1, n), fps); });
+    start_motion(MotionKind::hold, {std::move(hold)});
+    return true;
+}
+
+bool AvatarMachine::play_clip_loop_tail(std::string_view clip, double fps, double scale, int tail_frames) {
+    const int n = frames_of(clip);
+    if (n <= 0) return false;
+    set_scale_now(static_cast<float>(scale));
+    const int t = std::max(1, n - std::max(1, tail_frames) + 1);
+    Step loop;
+    loop.seconds = FOREVER;
+    std::string name(clip);
+    loop.actions.push_back([this, name, n, t, fps] {
+        std::vector<int> frames = frame_range(1, n);
+        for (int i = t; i <= n; ++i) frames.push_back(i);
+        show_segment(name, std::move(frames), fps, n);
+    });
+    start_motion(MotionKind::hold, {std::move(loop)});
+    return true;
+}
+
+void AvatarMachine::play_row_once(std::string_view clip, MotionKind kind) {
+    const ClipRow* row = clip_row(clip, adult());
+    if (!row) {
+        after_motion();
+        return;
+    }
+    play_clip_once(clip, kind, row->fps, row->scale, row->tail_frames, row->tail_loops);
+}
+
+// ---- ambient behaviour -----------------------------------------------------------
+
+void AvatarMachine::random_ambient() {
+    if (adult() && has_clip("sniff") && has_clip("playbow")) {
+        const AmbientStep step = ADULT_AMBIENT_CYCLE[static_cast<std::size_t>(ambient_cycle_index_) % 5];
+        ++ambient_cycle_index_;
+        switch (step) {
+            case AmbientStep::WANDER_RIGHT: act_wander(1); break;
+            case AmbientStep::WANDER_LEFT: act_wander(-1); break;
+            case AmbientStep::SNIFF_RIGHT: act_sniff(true); break;
+            case AmbientStep::PLAYBOW: act_playbow(); break;
+            case AmbientStep::SNIFF_LEFT: act_sniff(false); break;
+        }
+        return;
+    }
+    const double r = rng_.uniform();
+    if (r < 0.4) act_idle();
+    else if (r < 0.85 || !has_clip("playbow")) act_wander();
+    else act_playbow();
+}
+
+void AvatarMachine::act_idle() { ambient_timer_ = rng_.range_f(3.0, 5.5); }
+
+void AvatarMachine::act_playbow() {
+    busy_ = true;
+    stop_breath();
+    if (adult()) queue_sound(ADULT_PLAYBOW_BARK_SFX, -6);
+    play_row_once("playbow", MotionKind::ambient);
+}
+
+void AvatarMachine::act_sniff(bool mirrored) {
+    busy_ = true;
+    stop_breath();
+    view_.mirror = mirrored;
+    play_row_once("sniff", MotionKind::ambient);
+}
+
+void AvatarMachine::act_wander(int forced_direction) {
+    busy_ = true;
+    stop_breath();
+    const int dir = forced_direction != 0 ? forced_direction : (rng_.uniform() < 0.5 ? 1 : -1);
+    const double dist = rng_.range_f(WANDER_MIN, WANDER);
+    const float target = clamp_dx(static_cast<float>(dir * dist));
+    const bool facing_out = target < 0;
+    const int n = frames_of("walk");
+    const WalkPoints wp = walk_points(adult());
+    const bool transitions = n >= wp.sit_down_start;
+    const bool is_adult = adult();
+
+    std::vector<Step> steps;
+    Step start;
+    start.actions.push_back([this, facing_out] { view_.mirror = facing_out; });
+    steps.push_back(std::move(start));
+    if (transitions) {
+        Step up = clip_step("walk", frame_range(1, wp.loop_start), wp.fps);
+        const auto s = static_cast<float>(wp.scale);
+        up.actions.insert(up.actions.begin(), [this, s, is_adult] {
+            set_scale_now(s);
+            if (is_adult) queue_sound(ADULT_WALK_FOOTSTEPS_SFX, -10);
+        });
+        steps.push_back(std::move(up));
+    }
+    append_trot(steps, 0, target);
+    if (transitions) {
+        Step down = clip_step("walk", frame_range(wp.sit_down_start, n), wp.fps);
+        down.actions.insert(down.actions.begin(), [this, facing_out] { view_.mirror = !facing_out; });
+        steps.push_back(std::move(down));
+        steps.push_back(wait_step(rng_.range_f(1.0, 2.0)));
+        steps.push_back(clip_step("walk", frame_range(1, wp.loop_start), wp.fps));
+    } else {
+        steps.push_back(wait_step(rng_.range_f(0.15, 0.4)));
+        Step about;
+        about.actions.push_back([this, facing_out] { view_.mirror = !facing_out; });
+        steps.push_back(std::move(about));
+    }
+    append_trot(steps, target, 0);
+    if (transitions) {
+        Step down = clip_step("walk", frame_range(wp.sit_down_start, n), wp.fps);
+        down.actions.insert(down.actions.begin(), [this] { view_.mirror = false; });
+        steps.push_back(std::move(down));
+    }
+    Step end;
+    end.actions.push_back([this] { after_motion(); });
+    steps.push_back(std::move(end));
+    start_motion(MotionKind::ambient, std::move(steps));
+}
+
+void AvatarMachine::append_trot(std::vector<Step>& steps, float from_dx, float to_dx) {
+    const WalkPoints wp = walk_points(adult());
+    const int n_walk = frames_of("walk");
+    const float d = std::fabs(to_dx - from_dx);
+    const int L = wp.loop_length();
+    const bool with_clip = n_walk >= wp.sit_down_start;
+    const bool with_poses = !with_clip && walk_family_ok_ && pose_exists("walka") && pose_exists("walkb");
+    const int by_distance = static_cast<int>(std::floor(d / 26));
+    const int n = with_clip ? std::max(L, by_distance) : std::max(2, by_distance);
+    if (with_clip) {
+        std::vector<int> frames;
+        for (int k = 0; k < n; ++k) frames.push_back(wp.loop_start + (k % L));
+        const double fps = 1.0 / wp.step_seconds;
+        for (int i = 0; i < n; ++i) {
+            const float x = from_dx + (to_dx - from_dx) * static_cast<float>(i + 1) / static_cast<float>(n);
+            Step s;
+            s.seconds = wp.step_seconds;
+            if (i == 0) s.actions.push_back([this, frames, fps] { show_segment("walk", frames, fps); });
+            s.tracks.push_back(move({x, 0}, wp.step_seconds));
+            steps.push_back(std::move(s));
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const float x = from_dx + (to_dx - from_dx) * static_cast<float>(i + 1) / static_cast<float>(n);
+        Step up;
+        up.seconds = 0.045;
+        if (with_poses && i % 2 == 0) {
+            std::string pose = (i / 2) % 2 == 0 ? "walka" : "walkb";
+            up.actions.push_back([this, pose] { show_pose(pose); });
+        }
+        up.tracks.push_back(move({x, -9}, 0.045));
+        steps.push_back(std::move(up));
+        Step down;
+        down.seconds = 0.045;
+        down.tracks.push_back(move({x, 0}, 0.045));
+        steps.push_back(std::move(down));
+    }
+}
+
+// ---- care animations -------------------------------------------------------------------
+
+void AvatarMachine::play_feed() {
+    interrupt();
+    if (has_clip("eat")) {
+        play_row_once("eat", MotionKind::care);
+        return;
+    }
+    std::vector<Step> steps;
+    if (has_poses_) {
+        Step first;
+        const bool own_bowl = pose_exists("eatbowl");
+        first.actions.push_back([this, own_bowl] {
+            show_pose(own_bowl ? "eatbowl" : "eat");
+            if (!own_bowl) show_prop(PropKind::food);
+        });
+        steps.push_back(std::move(first));
+        for (int i = 0; i < 5; ++i) {
+            Step down;
+            down.seconds = 0.16;
+            down.tracks.push_back(move({0, 6}, 0.16));
+            Step up;
+            up.seconds = 0.16;
+            up.tracks.push_back(move({0, 0}, 0.16));
+            steps.push_back(std::move(down));
+            steps.push_back(std::move(up));
+        }
+        Step hide;
+        hide.actions.push_back([this] { hide_prop(); });
+        steps.push_back(std::move(hide));
+        Step big;
+        big.seconds = 0.12;
+        big.tracks.push_back(grow(1.08f, 0.12, Ease::back_out));
+        Step back;
+        back.seconds = 0.15;
+        back.tracks.push_back(grow(1.0f, 0.15));
+        steps.push_back(std::move(big));
+        steps.push_back(std::move(back));
+    } else {
+        Step dip;
+        dip.seconds = 0.25;
+        dip.tracks.push_back(move({0, 18}, 0.25));
+        dip.tracks.push_back(turn(0.07f, 0.25));
+        steps.push_back(std::move(dip));
+        for (int i = 0; i < 4; ++i) {
+            Step a;
+            a.seconds = 0.12;
+            a.tracks.push_back(move({0, 10}, 0.12));
+            Step b;
+            b.seconds = 0.12;
+            b.tracks.push_back(move({0, 18}, 0.12));
+            steps.push_back(std::move(a));
+            steps.push_back(std::move(b));
+        }
+        Step rise;
+        rise.seconds = 0.2;
+        rise.tracks.push_back(turn(0, 0.15));
+        rise.tracks.push_back(move({0, 0}, 0.2));
+        steps.push_back(std::move(rise));
+        Step big;
+        big.seconds = 0.12;
+        big.tracks.push_back(grow(1.1f, 0.12, Ease::back_out));
+        Step back;
+        back.seconds = 0.15;
+        back.tracks.push_back(grow(1.0f, 0.15));
+        steps.push_back(std::move(big));
+        steps.push_back(std::move(back));
+    }
+    Step end;
+    end.actions.push_back([this] { after_motion(); });
+    steps.push_back(std::move(end));
+    start_motion(MotionKind::care, std::move(steps));
+}
+
+void AvatarMachine::play_play() {
+    interrupt();
+    ++play_click_count_;
+    const bool rope = has_clip("play_rope"), shake = has_clip("play_shake");
+    if ((play_click_count_ % 2 == 1 && rope) || (rope && !shake)) {
+        play_clip_once("play_rope", MotionKind::care, 12, 0.897);
+        return;
+    }
+    if (shake) {
+        play_clip_once("play_shake", MotionKind::care, 12, IDLE_SCALE);
+        return;
+    }
+    std::vector<Step> steps;
+    if (has_poses_) {
+        const bool wag = pose_exists("playwag");
+        for (int i = 0; i < 3; ++i) {
+            Step left;
+            left.seconds = 0.2;
+            left.actions.push_back([this] {
+                show_pose("play");
+                view_.pivot_height = 0.7f;
+            });
+            left.tracks.push_back(turn(-0.14f, 0.2));
+            left.tracks.push_back(move({-14, -6}, 0.2));
+            Step right;
+            right.seconds = 0.2;
+            if (wag) right.actions.push_back([this] { show_pose("playwag"); });
+            right.tracks.push_back(turn(0.14f, 0.2));
+            right.tracks.push_back(move({10, 0}, 0.2));
+            steps.push_back(std::move(left));
+            steps.push_back(std::move(right));
+        }
+        Step last;
+        last.seconds = 0.12;
+        last.actions.push_back([this] { show_pose("play"); });
+        last.tracks.push_back(turn(0, 0.12));
+        last.tracks.push_back(move({0, 0}, 0.12));
+        steps.push_back(std::move(last));
+    } else {
+        for (int dir : {1, -1, 1}) {
+            const float x = clamp_dx(72.f * static_cast<float>(dir));
+            Step up;
+            up.seconds = 0.16;
+            up.actions.push_back([this, dir] { view_.mirror = dir < 0; });
+            up.tracks.push_back(move({x, -28}, 0.16, Ease::sine_out));
+            Step down;
+            down.seconds = 0.16;
+            down.tracks.push_back(move({x, 0}, 0.16, Ease::sine_in));
+            steps.push_back(std::move(up));
+            steps.push_back(std::move(down));
+        }
+        Step home;
+        home.seconds = 0.2;
+        home.actions.push_back([this] { view_.mirror = false; });
+        home.tracks.push_back(move({0, 0}, 0.2));
+        steps.push_back(std::move(home));
+        constexpr std::pair<float, double> WIGGLE[] = {{0.09f, 0.1}, {-0.09f, 0.16}, {0.f, 0.1}};
+        for (auto [r, secs] : WIGGLE) {
+            Step t;
+            t.seconds = secs;
+            t.tracks.push_back(turn(r, secs));
+            steps.push_back(std::move(t));
+        }
+    }
+    Step end;
+    end.actions.push_back([this] { after_motion(); });
+    steps.push_back(std::move(end));
+    start_motion(MotionKind::care, std::move(steps));
+}
+
+void AvatarMachine::play_drink() {
+    interrupt();
+    if (has_clip("drink")) {
+        play_row_once("drink", MotionKind::care);
+        return;
+    }
+    if (has_clip("eat")) {
+        show_prop(PropKind::water);
+        const ClipRow* row = clip_row("eat", adult());
+        play_clip_once("eat", MotionKind::care, row->fps, row->scale);
+        return;
+    }
+    std::vector<Step> steps;
+    if (has_poses_) {
+        Step first;
+        const bool own_bowl = pose_exists("eatbowl");
+        first.actions.push_back([this, own_bowl] {
+            show_pose(own_bowl ? "eatbowl" : "eat");
+            show_prop(PropKind::water);
+        });
+        steps.push_back(std::move(first));
+        for (int i = 0; i < 4; ++i) {
+            Step down;
+            down.seconds = 0.14;
+            down.tracks.push_back(move({0, 5}, 0.14));
+            Step up;
+            up.seconds = 0.14;
+            up.tracks.push_back(move({0, 0}, 0.14));
+            steps.push_back(std::move(down));
+            steps.push_back(std::move(up));
+        }
+    } else {
+        Step dip;
+        dip.seconds = 0.2;
+        dip.tracks.push_back(move({0, 14}, 0.2));
+        steps.push_back(std::move(dip));
+        for (int i = 0; i < 4; ++i) {
+            Step a;
+            a.seconds = 0.14;
+            a.tracks.push_back(move({0, 20}, 0.14));
+            Step b;
+            b.seconds = 0.14;
+            b.tracks.push_back(move({0, 14}, 0.14));
+            steps.push_back(std::move(a));
+            steps.push_back(std::move(b));
+        }
+        Step rise;
+        rise.seconds = 0.2;
+        rise.tracks.push_back(move({0, 0}, 0.2));
+        steps.push_back(std::move(rise));
+    }
+    Step end;
+    end.actions.push_back([this] { after_motion(); });
+    steps.push_back(std::move(end));
+    start_motion(MotionKind::care, std::move(steps));
+}
+
+void AvatarMachine::play_pet_me() {
+    interrupt();
+    if (has_clip("pet")) {
+        play_row_once("pet", MotionKind::care);
+        return;
+    }
+    std::vector<Step> steps;
+    for (int i = 0; i < 3; ++i) {
+        for (float r : {0.06f, -0.06f}) {
+            Step s;
+            s.seconds = 0.1;
+            s.tracks.push_back(turn(r, 0.1));
+            steps.push_back(std::move(s));
+        }
+    }
+    Step home;
+    home.seconds = 0.1;
+    home.tracks.push_back(turn(0, 0.1));
+    steps.push_back(std::move(home));
+    Step end;
+    end.actions.push_back([this] { after_motion(); });
+    steps.push_back(std::move(end));
+    start_motion(MotionKind::care, std::move(steps));
+}
+
+void AvatarMachine::play_walk() {
+    interrupt();
+    if (has_clip("walk")) {
+        // In place, at the walk's own size, so the figure keeps its size.
+        play_clip_once("walk", MotionKind::care, 12, walk_points(adult()).scale);
+        return;
+    }
+    const float target = clamp_dx(90);
+    std::vector<Step> steps;
+    if (has_poses_) {
+        const char* out[] = {"walka", "walkb", "walka", "walkb"};
+        for (int i = 0; i < 4; ++i) {
+            Step s;
+            s.seconds = 0.15;
+            std::string pose = out[i];
+            s.actions.push_back([this, pose] { show_pose(pose); });
+            s.tracks.push_back(move({target * static_cast<float>(i + 1) / 4, 0}, 0.15));
+            steps.push_back(std::move(s));
+        }
+        const char* back[] = {"walkb", "walka", "walkb", "walka"};
+        for (int i = 0; i < 4; ++i) {
+            Step s;
+            s.seconds = 0.15;
+            std::string pose = back[i];
+            s.actions.push_back([this, pose] { show_pose(pose); });
+            s.tracks.push_back(move({target * static_cast<float>(3 - i) / 4, 0}, 0.15));
+            steps.push_back(std::move(s));
+        }
+    } else {
+        Step out;
+        out.seconds = 0.5;
+        out.actions.push_back([this] { view_.mirror = false; });
+        out.tracks.push_back(move({target, 0}, 0.5));
+        Step back;
+        back.seconds = 0.5;
+        back.actions.push_back([this] { view_.mirror = true; });
+        back.tracks.push_back(move({0, 0}, 0.5));
+        steps.push_back(std::move(out));
+        steps.push_back(std::move(back));
+        Step off;
+        off.actions.push_back([this] { view_.mirror = false; });
+        steps.push_back(std::move(off));
+    }
+    Step end;
+    end.actions.push_back([this] { after_motion(); });
+    steps.push_back(std::move(end));
+    start_motion(MotionKind::care, std::move(steps));
+}
+
+// ---- held states ------------------------------------------------------------------------
+
+void AvatarMachine::set_resting(bool resting) {
+    if (resting) {
+        resting_ = true;
+        punished_lock_ = false;
+        interrupt();
+        if (has_clip("rest_sleep")) {
+            const ClipRow* row = clip_row("rest_sleep", adult());
+            if (adult()) play_clip_loop_tail("rest_sleep", row->fps, row->scale, ADULT_SLEEP_LOOP_TAIL_FRAMES);
+            else play_clip_hold("rest_sleep", 12, IDLE_SCALE);
+        } else if (has_poses_ && pose_exists("sleep")) {
+            show_pose("sleep");
+        } else if (has_poses_) {
+            show_pose("lie");
+        }
+        return;
+    }
+    resting_ = false;
+    punished_lock_ = false;
+    if (adult() && has_clip("wake")) {
+        play_row_once("wake", MotionKind::waking);
+        return;
+    }
+    after_motion();
+}
+
+void AvatarMachine::set_punished(bool punished) {
+    if (punished) {
+        resting_ = true;
+        punished_lock_ = true;
+        interrupt();
+        play_clip_hold("punish_enter", 12, PUNISH_CLIP_SCALE);
+        return;
+    }
+    resting_ = false;
+    punished_lock_ = false;
+    interrupt();
+    play_clip_once("punish_exit", MotionKind::waking, 12, PUNISH_CLIP_SCALE);
+}
+
+void AvatarMachine::set_distressed(bool distressed) {
+    if (!has_clip("cry")) return;
+    if (distressed == crying_) return;
+    if (distressed && (resting_ || busy_)) return;
+    if (distressed) {
+        interrupt();
+        crying_ = true;
+        play_clip_hold("cry", 12, IDLE_SCALE);
+        return;
+    }
+    crying_ = false;
+    after_motion();
+}
+
+void AvatarMachine::set_sick(bool sick) {
+    sick_tint_ = sick ? SICK_TINT : Color::white();
+    view_.tint = sick_tint_ * motion_tint_;
+}
+
+void AvatarMachine::settle_for_growth_popup() {
+    interrupt();
+    after_motion();
+}
+
+double AvatarMachine::play_growth(double old_mult, double new_mult, bool becomes_adult) {
+    busy_ = true;
+    stop_breath();
+    stop_motion();
+    // The figure grows sitting, whatever was showing before.
+    view_.offset = {};
+    view_.rotation = 0;
+    view_.mirror = false;
+    view_.pivot_height = -1;
+    if (view_.show != AvatarView::Show::pose) show_pose("sit");
+    view_.scale = Vec2{1, 1} * static_cast<float>(IDLE_SCALE * old_mult);
+    std::vector<Step> steps;
+    Step scale;
+    scale.seconds = GROWTH_ANIM_SEC;
+    const auto to = static_cast<float>(IDLE_SCALE * new_mult);
+    scale.tracks.push_back(Track{Channel::scale, {to, to, 0, 0}, GROWTH_ANIM_SEC, Ease::sine_in_out, {}});
+    steps.push_back(std::move(scale));
+    double seconds = GROWTH_ANIM_SEC;
+    if (becomes_adult) {
+        const double flash = 0.35 * GROWTH_ANIM_SEC;
+        Step bright;
+        bright.seconds = flash;
+        bright.tracks.push_back(tint_to({3, 3, 3, 1}, flash, Ease::quad_out));
+        Step back;
+        back.seconds = flash;
+        back.actions.push_back([this] { show_pose("sit"); });
+        back.tracks.push_back(tint_to(Color::white(), flash, Ease::quad_in));
+        steps.push_back(std::move(bright));
+        steps.push_back(std::move(back));
+        seconds += 2 * flash;
+    }
+    Step end;
+    end.actions.push_back([this] {
+        stop_motion();
+        busy_ = false;
+        start_breath();
+    });
+    steps.push_back(std::move(end));
+    start_motion(MotionKind::growing, std::move(steps));
+    return seconds;
+}
+
+void AvatarMachine::enter_book_pose() {
+    interrupt();
+    in_book_ = true;
+    show_pose("sit");
+    view_.mirror = true;
+    start_breath();
+}
+
+void AvatarMachine::exit_book_pose() {
+    busy_ = false;
+    in_book_ = false;
+    view_.mirror = false;
+    ambient_timer_ = rng_.range_f(1.5, 3.0);
+}
+
+}  // namespace velmora
