@@ -148,6 +148,7 @@ TEST_F(OverlayTest, ButtonsFollowWaterLearnedCommandsAndThePetReminder) {
     walk_->_open_walk_screen(true);
     game_->water = 99;
     run(0.25);
+    EXPECT_EQ(text_of("walk_time"), "10:00");
     EXPECT_TRUE(node("walk_water")->is_disabled());
     EXPECT_FLOAT_EQ(node("walk_water")->opacity(), 0.5f);
     EXPECT_TRUE(node("walk_train")->is_disabled()) << "fewer than three commands learned";

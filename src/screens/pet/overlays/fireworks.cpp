@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/random.h"
+#include "engine/canvas.h"
+#include "engine/image.h"
 #include "engine/node.h"
 #include "engine/particles.h"
 
@@ -12,6 +14,28 @@ namespace velmora {
 namespace {
 
 constexpr int FIREWORK_Z = 50;
+constexpr int DOT_PX = 32;
+
+// The particle: a dot fading from opaque white in its centre to nothing at
+// its edge, tinted by each particle's colour. Drawn once, shared.
+const ImagePtr& glow_dot() {
+    static const ImagePtr dot = [] {
+        auto img = std::make_shared<Image>(DOT_PX, DOT_PX);
+        Canvas canvas(*img);
+        const float r = DOT_PX / 2.f;
+        canvas.paint({0, 0, DOT_PX, DOT_PX}, Color::white(), [r](float x, float y) {
+            const float d = (Vec2{x, y} - Vec2{r, r}).length() / r;
+            return d >= 1 ? 0.f : 1 - d;
+        });
+        return ImagePtr(std::move(img));
+    }();
+    return dot;
+}
+
+// Sizes on screen. The sparks stay small so a burst reads as a shower of
+// sparks rather than a cloud of balls, and the text under them stays legible.
+constexpr float SPARK_SIZE_MIN = 7, SPARK_SIZE_MAX = 15, SPARK_SIZE_END = 3;
+constexpr float FLASH_SIZE_MIN = 50, FLASH_SIZE_MAX = 90;
 
 // The two emitters of one burst, as the sparks and the flash.
 ParticleParams sparks(Color c, uint32_t seed) {
@@ -25,10 +49,11 @@ ParticleParams sparks(Color c, uint32_t seed) {
     p.spread = std::numbers::pi_v<float>;
     p.gravity = {0, 340};
     p.damping = 0.9f;  // the shower spreads fast, then hangs and falls
-    // A soft dot 3.5 to 7.5 times the 10 px dot, burning down as it falls.
-    p.size_start = 7.5f * 10 * 0.45f;
-    p.size_end = 1.5f;
-    p.size_random = 1 - 3.5f / 7.5f;
+    // Small glowing sparks that burn down as they fall.
+    p.size_start = SPARK_SIZE_MAX;
+    p.size_end = SPARK_SIZE_END;
+    p.size_random = 1 - SPARK_SIZE_MIN / SPARK_SIZE_MAX;
+    p.texture = glow_dot();
     p.spin = 0;
     p.colors = {c};
     p.seed = seed;
@@ -46,9 +71,10 @@ ParticleParams flash(Color c, uint32_t seed) {
     p.spread = std::numbers::pi_v<float>;
     p.gravity = {0, 0};
     p.damping = 0;
-    p.size_start = 18 * 10 * 0.45f;
-    p.size_end = 10 * 10 * 0.3f;
-    p.size_random = 1 - 10.f / 18.f;
+    p.size_start = FLASH_SIZE_MAX;
+    p.size_end = FLASH_SIZE_MAX * 0.6f;
+    p.size_random = 1 - FLASH_SIZE_MIN / FLASH_SIZE_MAX;
+    p.texture = glow_dot();
     p.spin = 0;
     p.colors = {c.lightened(0.7f)};
     p.seed = seed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/assets.h"
 #include "engine/containers.h"
@@ -37,9 +38,12 @@ constexpr WalkButtonRow WALK_BUTTONS[] = {
     {"assets/sprites/items/dog_bowl_water.png", "give_water", "walk_water", &WalkScreen::_on_walk_water_pressed},
 };
 
+// Whole minutes, not folded into hours, and two-digit seconds: 600 is 10:00.
 std::string format_mmss(int64_t total) {
     total = std::max<int64_t>(0, total);
-    return format_text("%d:%02d", {total / 60, total % 60});
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld:%02lld", static_cast<long long>(total / 60), static_cast<long long>(total % 60));
+    return buf;
 }
 
 }  // namespace
@@ -260,12 +264,6 @@ void WalkScreen::_show_event_popup(WalkEventKind kind) {
         w->_hide_prop(kind);
         w->_walk_pet_reminder_active = true;
     };
-    if (!poop) {
-        // The pee popup closes by its "X" in the panel's corner.
-        auto x = UIHelpers::make_close_button(ctx_.close_size);
-        x->set_name("walk_pee_close");
-        add_closing_button(ctx_, p, std::move(x), answered);
-    }
     p.column->add_child(UIHelpers::sprite_rect(poop ? POOP_BAG : PEE_PROP, poop ? Vec2{120, 110} : Vec2{160, 110}));
     Label* text = p.column->add_child(UIHelpers::body(ctx_.loc.t(poop ? "walk_poop_message" : "walk_pee_message"), 20));
     text->set_name(poop ? "walk_poop_text" : "walk_pee_text");
@@ -275,6 +273,10 @@ void WalkScreen::_show_event_popup(WalkEventKind kind) {
         auto clean = UIHelpers::kit_button(ctx_.loc.t("clean_up"));
         clean->set_name("walk_clean_up");
         add_closing_button(ctx_, p, std::move(clean), answered);
+    } else {
+        auto x = UIHelpers::make_close_button(ctx_.close_size);
+        x->set_name("walk_pee_close");
+        add_closing_button(ctx_, p, std::move(x), answered);
     }
 }
 
