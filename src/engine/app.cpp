@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/assets.h"
+#include "engine/damage.h"
 #include "engine/text.h"
 
 namespace velmora {
@@ -245,6 +246,30 @@ void App::draw_frame() {
     renderer_->end_frame();
 }
 
+bool App::draw_changes() {
+    if (software_) renderer_->set_direct_surface(SDL_GetWindowSurface(window_.get()));
+    const bool full = must_draw_ || !partial_ok();
+    std::vector<SDL_Rect> drawn = redrawer_.draw(ui_, *renderer_, fit_.scale, out_w_, out_h_, clear_color, full);
+    if (drawn.empty()) return false;
+    must_draw_ = false;
+    const bool whole = drawn.size() == 1 && drawn[0].w >= out_w_ && drawn[0].h >= out_h_;
+    last_damage_ = std::move(drawn);
+    if (whole || !partial_ok()) {
+        SDL_RenderPresent(sdl_renderer_.get());
+    } else {
+        // Only what changed goes to the screen.
+        SDL_RenderFlush(sdl_renderer_.get());
+        SDL_UpdateWindowSurfaceRects(window_.get(), last_damage_.data(), static_cast<int>(last_damage_.size()));
+    }
+    return true;
+}
+
+bool App::partial_ok() const {
+    // Only a software window keeps its pixels between frames; a GPU's back
+    // buffer does not.
+    return software_ && window_ && !options_.headless;
+}
+
 bool App::step() {
     const uint64_t now = SDL_GetPerformanceCounter();
     const double dt = std::clamp(static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency()),
@@ -257,15 +282,10 @@ bool App::step() {
     ++stepped_;
     if (options_.exit_after_frames > 0 && stepped_ >= static_cast<uint64_t>(options_.exit_after_frames)) quit_ = true;
     if (!options_.headless) {
-        const uint64_t h = ui_.state_hash();
-        if (!must_draw_ && h == last_hash_) {
+        if (!draw_changes()) {
             ++skipped_;
             return !quit_;
         }
-        last_hash_ = h;
-        must_draw_ = false;
-        draw_frame();
-        SDL_RenderPresent(sdl_renderer_.get());
         if (++presented_ == 1) {
             startup_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - init_counter_) /
                                static_cast<double>(SDL_GetPerformanceFrequency());

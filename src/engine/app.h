@@ -19,8 +19,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/signal.h"
+#include "engine/damage.h"
 #include "engine/renderer.h"
 #include "engine/sdl_handles.h"
 #include "engine/ui.h"
@@ -88,8 +90,11 @@ public:
     double startup_seconds() const { return startup_seconds_; }
     uint64_t presented_frames() const { return presented_; }
     // Frames whose picture did not change are not drawn again (a static
-    // screen costs next to nothing); counted here.
+    // screen costs next to nothing); counted here. A software window draws
+    // only the rectangles that changed.
     uint64_t skipped_frames() const { return skipped_; }
+    // The pixel rectangles the last presented frame drew.
+    const std::vector<SDL_Rect>& last_damage() const { return last_damage_; }
 
     Signal<> close_requested;  // the window's close button; quits unless handled by a listener
     bool close_quits = true;
@@ -114,8 +119,9 @@ private:
     uint64_t init_counter_ = 0;
     double startup_seconds_ = 0;
     uint64_t presented_ = 0;
-    uint64_t last_hash_ = 0;
     uint64_t skipped_ = 0;
+    Redrawer redrawer_;
+    std::vector<SDL_Rect> last_damage_;
     uint64_t stepped_ = 0;
     bool must_draw_ = true;
 
@@ -124,6 +130,9 @@ private:
     void refresh_output_size();
     void handle_event(const SDL_Event& e);
     void draw_frame();
+    // Records the frame and draws what changed; false when nothing did.
+    bool draw_changes();
+    bool partial_ok() const;
 };
 
 }  // namespace velmora

@@ -173,15 +173,6 @@ void Panel::arrange() {
     }
 }
 
-void Panel::hash_content(StateHash& h) const {
-    const StyleBox& s = style();
-    h.add(s.bg);
-    h.add(s.border_color);
-    h.add(s.border_width);
-    h.add(s.radii[0]);
-    h.add(s.texture);
-}
-
 void Panel::draw(const Painter& p) const { p.box(style(), {0, 0, size().x, size().y}); }
 
 ScrollArea::ScrollArea(std::string name) : Node(std::move(name)) {

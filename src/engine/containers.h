@@ -66,7 +66,6 @@ public:
     void set_style_name(std::string style_name);
     void set_style(const StyleBox& s);
     const StyleBox& style() const;
-    void hash_content(StateHash& h) const override;
     Vec2 content_min_size() const override;
     void arrange() override;
     void draw(const Painter& p) const override;
@@ -93,11 +92,6 @@ public:
     void arrange() override;
     void on_pointer(const PointerEvent& e) override;
     void draw(const Painter& p) const override;
-    void hash_content(StateHash& h) const override {
-        h.add(scroll_);
-        h.add(content_h_);
-    }
-
 private:
     float scroll_ = 0;
     float content_h_ = 0;

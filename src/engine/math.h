@@ -37,6 +37,11 @@ struct Rect {
         const float r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
         return {l, t, std::max(0.f, r - l), std::max(0.f, b - t)};
     }
+    // The smallest rectangle holding both (an empty one counts as a point).
+    Rect united(const Rect& o) const {
+        const float l = std::min(x, o.x), t = std::min(y, o.y);
+        return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+    }
 };
 
 // RGBA with float channels. Channels above 1 are legal in tints (they

@@ -72,27 +72,6 @@ struct KeyEvent {
     static KeyEvent parse(std::string_view chord);
 };
 
-// Folds what a node shows into one number, so a frame whose picture would
-// not change is not drawn again.
-struct StateHash {
-    uint64_t h = 1469598103934665603ull;
-    void add(uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    }
-    void add(float v) {
-        uint32_t bits;
-        static_assert(sizeof bits == sizeof v);
-        __builtin_memcpy(&bits, &v, sizeof bits);
-        add(static_cast<uint64_t>(bits));
-    }
-    void add(Vec2 v) { add(v.x); add(v.y); }
-    void add(Color c) { add(c.r); add(c.g); add(c.b); add(c.a); }
-    void add(std::string_view s) {
-        for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
-        add(static_cast<uint64_t>(s.size()));
-    }
-};
-
 // A weak reference: get() is null once the node is destroyed.
 template <class T = Node>
 class NodeRef {
@@ -268,13 +247,11 @@ public:
     void keep(Connection c) { kept_.push_back(std::move(c)); }
 
     // ---- for widgets ------------------------------------------------------
+    // Draws the node in its own units. Whatever it draws is recorded and
+    // compared with the last frame, so a change of anything it reads shows
+    // without being announced (a picture whose pixels change in place must
+    // bump its version with Image::touch()).
     virtual void draw(const Painter&) const {}
-    // Adds everything draw() depends on beyond the node's own geometry,
-    // tint and visibility. A widget whose look comes from state kept
-    // elsewhere calls queue_redraw() when that state changes.
-    virtual void hash_content(StateHash&) const {}
-    void queue_redraw() { ++redraw_serial_; }
-    uint64_t redraw_serial() const { return redraw_serial_; }
     virtual void process(double /*dt*/) {}
     // Places the children; the default applies each child's anchors.
     virtual void arrange();
@@ -318,7 +295,6 @@ private:
     float opacity_ = 1;
     int z_index_ = 0;
     bool visible_ = true;
-    uint64_t redraw_serial_ = 0;
     mutable Vec2 min_cache_;
     mutable uint64_t min_cache_pass_ = 0;
 

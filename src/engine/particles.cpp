@@ -30,7 +30,6 @@ void ParticleEmitter::burst() {
 
 void ParticleEmitter::process(double dt) {
     if (particles_.empty()) return;
-    ++frames_;
     const float k = static_cast<float>(dt);
     const float keep = std::max(0.f, 1 - params.damping * k);
     for (Particle& q : particles_) {

@@ -44,14 +44,8 @@ public:
     Signal<> finished;
     void process(double dt) override;
     void draw(const Painter& p) const override;
-    // While particles fly every frame differs.
-    void hash_content(StateHash& h) const override {
-        h.add(static_cast<uint64_t>(particles_.size()));
-        h.add(frames_);
-    }
 
 private:
-    uint64_t frames_ = 0;
     struct Particle {
         Vec2 pos, vel;
         float rotation, spin;

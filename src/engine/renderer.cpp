@@ -22,6 +22,28 @@ SDL_Vertex vertex(Vec2 p, Color c, float u = 0, float v = 0) {
     return SDL_Vertex{{p.x, p.y}, {c.r8(), c.g8(), c.b8(), c.a8()}, {u, v}};
 }
 
+void add_xf(StateHash& h, const Affine& xf) {
+    h.add(xf.a); h.add(xf.b); h.add(xf.c); h.add(xf.d); h.add(xf.tx); h.add(xf.ty);
+}
+
+void add_style(StateHash& h, const StyleBox& s) {
+    h.add(static_cast<uint64_t>(s.kind));
+    h.add(s.bg);
+    for (float r : s.radii) h.add(r);
+    h.add(s.border_width);
+    h.add(s.border_color);
+    h.add(s.shadow_color);
+    h.add(s.shadow_size);
+    h.add(s.shadow_offset);
+    h.add(std::string_view(s.texture));
+    for (float p : s.patch) h.add(p);
+    h.add(s.modulate);
+    h.add(static_cast<uint64_t>(s.draw_center));
+}
+
+// Call kinds, so two different calls with equal numbers differ.
+enum : uint64_t { REC_IMAGE = 1, REC_PATCH, REC_BOX, REC_RECT, REC_LINE, REC_CONVEX, REC_TEXT, REC_SPRITES, REC_CLIP };
+
 TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
     TexturePtr t{SDL_CreateTextureFromSurface(r, s)};
     if (t) {
@@ -95,14 +117,26 @@ void Renderer::blit(SDL_Texture* t, SDL_Surface* cpu, const SDL_Rect& src, const
     SDL_RenderCopy(sdl_, t, &src, &dst);
 }
 
-void Renderer::begin_frame(float view_scale, Color clear) {
+void Renderer::begin_frame(float view_scale, Color clear, const SDL_Rect* area, const std::vector<DrawCommand>* recorded) {
     ++frame_;
     draw_calls_ = 0;
     view_scale_ = view_scale;
+    recording_ = false;
     clips_.clear();
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    cull_ = area && recorded ? recorded : nullptr;
+    cull_index_ = 0;
+    if (area) cull_area_ = *area;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+    if (area) {
+        // Everything of this frame stays inside the area (nested clips
+        // intersect with it).
+        clips_.push_back(*area);
+        SDL_RenderSetClipRect(sdl_, area);
+        SDL_RenderFillRect(sdl_, area);
+        return;
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_RenderClear(sdl_);
 }
 
@@ -135,7 +169,30 @@ void Renderer::set_mod(SDL_Texture* t, Color c, bool opaque) {
     SDL_SetTextureAlphaMod(t, k.a8());
     // A fully opaque picture drawn at full alpha needs no blending (much
     // cheaper in the software renderer).
-    SDL_SetTextureBlendMode(t, opaque && k.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, additive_ ? SDL_BLENDMODE_ADD
+                               : opaque && k.a8() == 255 ? SDL_BLENDMODE_NONE
+                                                         : SDL_BLENDMODE_BLEND);
+}
+
+namespace {
+// A tint above 1 in some channel: the picture is to come out brighter.
+bool brightens(Color c) { return c.r > 1.002f || c.g > 1.002f || c.b > 1.002f; }
+Color base_part(Color c) { return {std::min(c.r, 1.f), std::min(c.g, 1.f), std::min(c.b, 1.f), c.a}; }
+Color bright_part(Color c) { return {std::max(0.f, c.r - 1), std::max(0.f, c.g - 1), std::max(0.f, c.b - 1), c.a}; }
+}  // namespace
+
+void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque) {
+    if (!brightens(c)) {
+        copy_pass(t, tw, th, src, dst, xf, c, opaque);
+        return;
+    }
+    // The picture at up to full colour, then the part of the tint above 1
+    // added on top: p·1 + p·(k − 1) = p·k.
+    copy_pass(t, tw, th, src, dst, xf, base_part(c), opaque);
+    additive_ = true;
+    copy_pass(t, tw, th, src, dst, xf, bright_part(c), false);
+    additive_ = false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
@@ -144,8 +201,8 @@ void Renderer::geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& v, const 
     SDL_RenderGeometry(sdl_, t, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src0, const Rect& dst, const Affine& xf, Color c,
-                    bool opaque) {
+void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const Rect& dst, const Affine& xf, Color c,
+                         bool opaque) {
     if (!t || dst.w == 0 || dst.h == 0) return;
     const Rect src = src0.w > 0 && src0.h > 0 ? src0 : Rect{0, 0, static_cast<float>(tw), static_cast<float>(th)};
     const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
@@ -157,7 +214,7 @@ void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src0, const Rect
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
         const Color k = c.clamped();
-        if (!flip && !opaque && cpu_src_ && k.r8() == 255 && k.g8() == 255 && k.b8() == 255 &&
+        if (!flip && !opaque && !additive_ && cpu_src_ && k.r8() == 255 && k.g8() == 255 && k.b8() == 255 &&
             direct_blit(cpu_src_, s, {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)},
                         k.a8())) {
             return;
@@ -188,7 +245,7 @@ void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src0, const Rect
     const float u0 = src.x / tw, v0 = src.y / th, u1 = src.right() / tw, v1 = src.bottom() / th;
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, additive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     geometry(t,
              {vertex(xf.apply(dst.pos()), k, u0, v0), vertex(xf.apply({dst.right(), dst.y}), k, u1, v0),
               vertex(xf.apply({dst.right(), dst.bottom()}), k, u1, v1), vertex(xf.apply({dst.x, dst.bottom()}), k, u0, v1)},
@@ -197,6 +254,19 @@ void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src0, const Rect
 
 void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod) {
     if (mod.a <= 0) return;
+    if (culled()) return;
+    if (recording_) {
+        StateHash h;
+        h.add(REC_IMAGE);
+        h.add(&img);
+        h.add(img.version());
+        h.add(src);
+        h.add(dst);
+        add_xf(h, xf);
+        h.add(mod);
+        record(h, dst, xf);
+        return;
+    }
     SDL_Texture* t = texture_for(img);
     const bool whole = src.w <= 0 || (src == Rect{0, 0, img.size().x, img.size().y});
     if (software_ && t && whole && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && img.surface()) {
@@ -223,6 +293,7 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
                 cpu_src_ = nullptr;
                 return;
             }
+            if (e) mark_provisional(dst, xf);  // shown coarse now, smooth from the next frame
         }
     }
     if (software_ && t && whole && !xf.is_axis_aligned()) {
@@ -264,6 +335,7 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
                     e->h = bh;
                 }
             }
+            if (!e) mark_provisional(dst, xf);
             if (e && e->tex) {
                 const Vec2 centre = xf.apply(dst.centre());
                 cpu_src_ = e->cpu.get();
@@ -282,7 +354,20 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
 }
 
 void Renderer::slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>& ts, const Rect& dst,
-                      const std::array<float, 4>& ds0, const Affine& xf, Color c, bool draw_center) {
+                      const std::array<float, 4>& ds, const Affine& xf, Color c, bool draw_center) {
+    if (!brightens(c)) {
+        slices_pass(t, tw, th, ts, dst, ds, xf, c, draw_center);
+        return;
+    }
+    slices_pass(t, tw, th, ts, dst, ds, xf, base_part(c), draw_center);
+    additive_ = true;
+    slices_pass(t, tw, th, ts, dst, ds, xf, bright_part(c), draw_center);
+    additive_ = false;
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::slices_pass(SDL_Texture* t, int tw, int th, const std::array<float, 4>& ts, const Rect& dst,
+                           const std::array<float, 4>& ds0, const Affine& xf, Color c, bool draw_center) {
     if (!t || dst.w <= 0 || dst.h <= 0) return;
     std::array<float, 4> ds = ds0;
     // Borders wider than the box shrink in proportion.
@@ -336,13 +421,27 @@ void Renderer::slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>
     }
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, additive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     geometry(t, v, idx);
 }
 
 void Renderer::draw_nine_patch(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
                                Color mod, bool draw_center) {
     if (mod.a <= 0) return;
+    if (culled()) return;
+    if (recording_) {
+        StateHash h;
+        h.add(REC_PATCH);
+        h.add(&img);
+        h.add(img.version());
+        for (float p : patch) h.add(p);
+        h.add(dst);
+        add_xf(h, xf);
+        h.add(mod);
+        h.add(static_cast<uint64_t>(draw_center));
+        record(h, dst, xf);
+        return;
+    }
     slices(texture_for(img), img.width(), img.height(), patch, dst, patch, xf, mod, draw_center);
 }
 
@@ -409,6 +508,21 @@ SDL_Texture* Renderer::coloured(Mask& m, Color c, SDL_Surface** cpu) {
 
 void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf, Color mod) {
     if (style.kind == StyleBox::Kind::empty || dst.w <= 0 || dst.h <= 0 || mod.a <= 0) return;
+    if (culled()) return;
+    if (recording_) {
+        StateHash h;
+        h.add(REC_BOX);
+        add_style(h, style);
+        h.add(dst);
+        add_xf(h, xf);
+        h.add(mod);
+        // A shadow reaches beyond the box by its blur and offset.
+        const float reach = style.shadow_color.a > 0 ? style.shadow_size * 1.5f + std::max(std::fabs(style.shadow_offset.x),
+                                                                                             std::fabs(style.shadow_offset.y))
+                                                     : 0;
+        record(h, {dst.x - reach, dst.y - reach, dst.w + 2 * reach, dst.h + 2 * reach}, xf, 3);
+        return;
+    }
     if (style.kind == StyleBox::Kind::nine_patch) {
         // The picture is held for the renderer's life; a missing one draws
         // nothing.
@@ -567,6 +681,16 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
 void Renderer::fill_rect(const Rect& dst, const Affine& xf, Color c0) {
     const Color c = c0.clamped();
     if (c.a <= 0) return;
+    if (culled()) return;
+    if (recording_) {
+        StateHash h;
+        h.add(REC_RECT);
+        h.add(dst);
+        add_xf(h, xf);
+        h.add(c);
+        record(h, dst, xf);
+        return;
+    }
     if (xf.is_axis_aligned()) {
         const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
         const float x0 = std::round(std::min(p0.x, p1.x)), x1 = std::round(std::max(p0.x, p1.x));
@@ -584,6 +708,20 @@ void Renderer::fill_rect(const Rect& dst, const Affine& xf, Color c0) {
 void Renderer::fill_convex(const std::vector<Vec2>& pts, const Affine& xf, Color c0) {
     const Color c = c0.clamped();
     if (pts.size() < 3 || c.a <= 0) return;
+    if (culled()) return;
+    if (recording_) {
+        StateHash h;
+        h.add(REC_CONVEX);
+        Rect box{pts[0].x, pts[0].y, 0, 0};
+        for (const Vec2& q : pts) {
+            h.add(q);
+            box = box.united({q.x, q.y, 0, 0});
+        }
+        add_xf(h, xf);
+        h.add(c);
+        record(h, box, xf, 2);
+        return;
+    }
     std::vector<Vec2> p;
     Vec2 centre;
     for (const Vec2& q : pts) {
@@ -613,6 +751,22 @@ void Renderer::fill_convex(const std::vector<Vec2>& pts, const Affine& xf, Color
 void Renderer::draw_polyline(const std::vector<Vec2>& pts0, float width, const Affine& xf, Color c0, bool closed) {
     const Color c = c0.clamped();
     if (pts0.size() < 2 || c.a <= 0) return;
+    if (culled()) return;
+    if (recording_) {
+        StateHash h;
+        h.add(REC_LINE);
+        Rect box{pts0[0].x, pts0[0].y, 0, 0};
+        for (const Vec2& q : pts0) {
+            h.add(q);
+            box = box.united({q.x, q.y, 0, 0});
+        }
+        h.add(width);
+        add_xf(h, xf);
+        h.add(c);
+        h.add(static_cast<uint64_t>(closed));
+        record(h, box, xf, width * transform_scale(xf) / 2 + 2);
+        return;
+    }
     std::vector<Vec2> pts;
     for (const Vec2& q : pts0) pts.push_back(xf.apply(q));
     if (closed) pts.push_back(pts.front());
@@ -654,8 +808,8 @@ void Renderer::draw_arc(Vec2 centre, float radius, float a0, float a1, float wid
     draw_polyline(pts, width, xf, c);
 }
 
-void Renderer::draw_text(std::string_view text, const FontStyle& font, Vec2 pos, const Affine& xf, Color c) {
-    if (text.empty() || c.a <= 0) return;
+Renderer::CachedTexture* Renderer::text_texture(std::string_view text, const FontStyle& font, const Affine& xf, Color c,
+                                                float* unit) {
     // Rasterise at the output scale so text stays crisp; small animated
     // scales (a hover bump) reuse the same rasterisation.
     float s = transform_scale(xf);
@@ -672,28 +826,50 @@ void Renderer::draw_text(std::string_view text, const FontStyle& font, Vec2 pos,
     e.last_used = frame_;
     if (!e.tex) {
         TTF_Font* f = fonts().get(px, font.bold);
-        if (!f) return;
+        if (!f) return nullptr;
         SurfacePtr surf{TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{k8.r8(), k8.g8(), k8.b8(), 255})};
-        if (!surf) return;
+        if (!surf) return nullptr;
         if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) surf.reset(SDL_ConvertSurfaceFormat(surf.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!surf) return;
+        if (!surf) return nullptr;
         e.tex = texture_from(sdl_, surf.get());
         e.w = surf->w;
         e.h = surf->h;
         e.cpu = std::move(surf);
     }
-    if (!e.tex) return;
-    c = Color{1, 1, 1, k8.a};
-    const float k = font.size / static_cast<float>(px);
-    const Rect dst{pos.x, pos.y, e.w * k, e.h * k};
+    if (!e.tex) return nullptr;
+    *unit = font.size / static_cast<float>(px);
+    return &e;
+}
+
+void Renderer::draw_text(std::string_view text, const FontStyle& font, Vec2 pos, const Affine& xf, Color c) {
+    if (text.empty() || c.a <= 0) return;
+    float k = 1;
+    CachedTexture* e = text_texture(text, font, xf, c, &k);
+    if (!e) return;
+    const Rect dst{pos.x, pos.y, e->w * k, e->h * k};
+    if (culled()) return;
+    if (recording_) {
+        StateHash h;
+        h.add(REC_TEXT);
+        h.add(text);
+        h.add(font.size);
+        h.add(static_cast<uint64_t>(font.bold) | (static_cast<uint64_t>(font.oblique) << 1));
+        h.add(pos);
+        add_xf(h, xf);
+        h.add(c.clamped());
+        // An oblique run leans right by a fifth of its height.
+        record(h, {dst.x, dst.y, dst.w + (font.oblique ? dst.h * OBLIQUE_SHEAR : 0), dst.h}, xf, 2);
+        return;
+    }
+    c = Color{1, 1, 1, c.clamped().a};
     if (!font.oblique) {
-        cpu_src_ = e.cpu.get();
-        copy(e.tex.get(), e.w, e.h, {}, dst, xf, c, false);
+        cpu_src_ = e->cpu.get();
+        copy(e->tex.get(), e->w, e->h, {}, dst, xf, c, false);
         cpu_src_ = nullptr;
         return;
     }
     const Affine shear{1, 0, -OBLIQUE_SHEAR, 1, OBLIQUE_SHEAR * dst.bottom(), 0};
-    copy(e.tex.get(), e.w, e.h, {}, dst, xf * shear, c, false);
+    copy(e->tex.get(), e->w, e->h, {}, dst, xf * shear, c, false);
 }
 
 Renderer::Derived* Renderer::derived(const Image& img, const DerivedKey& key) {
@@ -731,6 +907,24 @@ SDL_Texture* Renderer::dot_texture(int size, Color c) {
 
 void Renderer::draw_sprites(const std::vector<SpriteQuad>& quads, const Image* img) {
     if (quads.empty()) return;
+    if (culled()) return;
+    if (recording_) {
+        StateHash h;
+        h.add(REC_SPRITES);
+        h.add(img);
+        h.add(img ? img->version() : 0);
+        Rect box{quads[0].centre.x, quads[0].centre.y, 0, 0};
+        for (const SpriteQuad& q : quads) {
+            h.add(q.centre);
+            h.add(q.size);
+            h.add(q.rotation);
+            h.add(q.color);
+            const float r = q.size * 0.75f + 1;  // a rotated square reaches √2/2 of its side
+            box = box.united({q.centre.x - r, q.centre.y - r, 2 * r, 2 * r});
+        }
+        record(h, box, Affine{}, 1);
+        return;
+    }
     SDL_Texture* t = img ? texture_for(*img) : nullptr;
     if (!t && software_) {
         // Round dots look the same at any rotation: copied 1:1 from a
@@ -798,6 +992,13 @@ void Renderer::push_clip(const Rect& local, const Affine& xf) {
         rect = out;
     }
     clips_.push_back(rect);
+    if (cull_) ++cull_index_;  // keeps step with the recorded calls
+    if (recording_) {
+        StateHash h;
+        h.add(REC_CLIP);
+        record_pixels(h, rect);
+        return;
+    }
     // An empty clip rectangle would mean "no clipping" to SDL.
     SDL_Rect applied = rect.w > 0 && rect.h > 0 ? rect : SDL_Rect{-10, -10, 1, 1};
     SDL_RenderSetClipRect(sdl_, &applied);
@@ -805,6 +1006,7 @@ void Renderer::push_clip(const Rect& local, const Affine& xf) {
 
 void Renderer::pop_clip() {
     if (!clips_.empty()) clips_.pop_back();
+    if (recording_) return;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(sdl_, nullptr);
     } else {

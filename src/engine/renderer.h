@@ -16,6 +16,7 @@
 #include "engine/image.h"
 #include "engine/math.h"
 #include "engine/sdl_handles.h"
+#include "engine/state_hash.h"
 #include "engine/style.h"
 #include "engine/text.h"
 
@@ -27,6 +28,17 @@ struct SpriteQuad {
     float size = 1;
     float rotation = 0;
     Color color;
+};
+
+// One draw call as recorded: what it draws folded into a number, and the
+// output pixels it may touch (already cut to the clip).
+struct DrawCommand {
+    uint64_t hash = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+    bool operator==(const DrawCommand& o) const {
+        return hash == o.hash && bounds.x == o.bounds.x && bounds.y == o.bounds.y && bounds.w == o.bounds.w &&
+               bounds.h == o.bounds.h;
+    }
 };
 
 class Renderer {
@@ -42,7 +54,11 @@ public:
     // slower); everything else still goes through SDL, in order.
     void set_direct_surface(SDL_Surface* target);
     // Clears the target; view_scale is layout units → pixels at the root.
-    void begin_frame(float view_scale, Color clear);
+    // With `area`, only that pixel rectangle is cleared and drawn (the rest
+    // of the target keeps the last frame); with the frame's `recorded`
+    // commands too, calls that lie wholly outside it are skipped.
+    void begin_frame(float view_scale, Color clear, const SDL_Rect* area = nullptr,
+                     const std::vector<DrawCommand>* recorded = nullptr);
     // Drops cached textures that were not used for a while.
     void end_frame();
     float view_scale() const { return view_scale_; }
@@ -68,6 +84,17 @@ public:
     // Clipping to a local rectangle's pixel bounds (nested clips intersect).
     void push_clip(const Rect& local, const Affine& xf);
     void pop_clip();
+
+    // Recording: between these, draw calls draw nothing and are kept as
+    // commands instead (on an output of w × h pixels). Everything a call
+    // draws with goes into its command, so two frames with equal commands
+    // look the same, and the bounds of those that differ are what changed.
+    void begin_record(float view_scale, int w, int h);
+    std::vector<DrawCommand> end_record();
+    bool recording() const { return recording_; }
+    // Rectangles drawn this frame with a stand-in that a later frame
+    // replaces (a picture scaled coarsely until its smooth copy is made).
+    std::vector<SDL_Rect> take_provisional();
 
     SDL_Texture* texture_for(const Image& img);
 
@@ -111,6 +138,21 @@ private:
 
     SDL_Renderer* sdl_;
     bool software_ = false;
+    bool recording_ = false;
+    SDL_Rect record_area_{0, 0, 0, 0};
+    std::vector<DrawCommand> commands_;
+    std::vector<SDL_Rect> provisional_;
+    const std::vector<DrawCommand>* cull_ = nullptr;
+    std::size_t cull_index_ = 0;
+    SDL_Rect cull_area_{0, 0, 0, 0};
+    // Drawing an area: whether the next call lies wholly outside it.
+    bool culled();
+    // Records a call whose drawing covers `local` under xf, grown by `pad`
+    // pixels; true when recording (the caller then draws nothing).
+    bool record(const StateHash& h, const Rect& local, const Affine& xf, float pad = 1);
+    bool record_pixels(const StateHash& h, SDL_Rect px);
+    void mark_provisional(const Rect& local, const Affine& xf);
+    CachedTexture* text_texture(std::string_view text, const FontStyle& font, const Affine& xf, Color c, float* unit);
     float view_scale_ = 1;
     uint64_t frame_ = 0;
     int draw_calls_ = 0;
@@ -126,9 +168,14 @@ private:
     std::map<std::string, ImagePtr, std::less<>> patch_images_;
 
     void set_mod(SDL_Texture* t, Color c, bool opaque);
+    // A copy tinted by c; a tint above 1 brightens (a second, additive pass).
     void copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque);
+    void copy_pass(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque);
     void slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>& tex_slices, const Rect& dst,
                 const std::array<float, 4>& dst_slices, const Affine& xf, Color c, bool draw_center);
+    void slices_pass(SDL_Texture* t, int tw, int th, const std::array<float, 4>& tex_slices, const Rect& dst,
+                     const std::array<float, 4>& dst_slices, const Affine& xf, Color c, bool draw_center);
+    bool additive_ = false;  // the brightening pass of a tint above 1
     // The coloured copy of a mask (and its pixels in `cpu`).
     SDL_Texture* coloured(Mask& m, Color c, SDL_Surface** cpu = nullptr);
     SDL_Surface* direct_ = nullptr;

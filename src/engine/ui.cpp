@@ -137,31 +137,10 @@ void Ui::draw(Renderer& r, const Affine& root_xf) {
     draw_node(r, *root_, root_xf, Color::white());
 }
 
-uint64_t Ui::state_hash() const {
-    StateHash h;
-    h.add(root_->size_);
-    hash_node(*root_, h);
-    return h.h;
-}
-
-void Ui::hash_node(const Node& n, StateHash& h) const {
-    if (!n.visible_ || n.queued_free_) {
-        h.add(uint64_t{0});
-        return;
-    }
-    h.add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&n)));
-    h.add(n.position_);
-    h.add(n.size_);
-    h.add(n.scale_);
-    h.add(n.rotation_);
-    h.add(n.pivot_);
-    h.add(n.tint_);
-    h.add(n.opacity_);
-    h.add(static_cast<uint64_t>(n.mirror_) | (static_cast<uint64_t>(n.clip_contents) << 1));
-    h.add(n.redraw_serial_);
-    n.hash_content(h);
-    h.add(static_cast<uint64_t>(n.children_.size()));
-    for (const Node* c : n.draw_order()) hash_node(*c, h);
+std::vector<DrawCommand> Ui::record(Renderer& r, const Affine& root_xf, int w, int h) {
+    r.begin_record(root_xf.a, w, h);
+    draw_node(r, *root_, root_xf, Color::white());
+    return r.end_record();
 }
 
 void Ui::draw_node(Renderer& r, const Node& n, const Affine& parent_xf, Color parent_mod) {

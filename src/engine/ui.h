@@ -37,9 +37,9 @@ public:
     void layout();
     // Draws the tree; root_xf takes root units to output pixels.
     void draw(Renderer& r, const Affine& root_xf);
-    // A number that changes whenever the drawn picture would (geometry,
-    // tint, visibility, order and each widget's content).
-    uint64_t state_hash() const;
+    // The frame's draw calls as commands, drawing nothing (on an output of
+    // w × h pixels): equal lists draw equal pictures.
+    std::vector<DrawCommand> record(Renderer& r, const Affine& root_xf, int w, int h);
     uint64_t frame_count() const { return frames_; }
 
     // ---- input in root units ---------------------------------------------
@@ -95,7 +95,6 @@ private:
     void set_hovered(Node* n);
     void process_tree(Node& n, double dt);
     void layout_node(Node& n);
-    void hash_node(const Node& n, StateHash& h) const;
     void draw_node(Renderer& r, const Node& n, const Affine& parent_xf, Color parent_mod);
     Node* hit_node(Node& n, const Affine& parent_xf, Vec2 p);
     void deliver(Node* target, PointerEvent e);

@@ -24,7 +24,6 @@ public:
     std::string_view kind() const override { return "ColorRect"; }
     Color color;
     std::optional<StyleBox> box;
-    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
 };
 
@@ -56,7 +55,6 @@ public:
     Vec2 shadow_offset{0, 2};
 
     Vec2 content_min_size() const override;
-    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     std::string display_text() const override { return text_; }
     // The lines as laid out for the current width.
@@ -99,7 +97,6 @@ public:
     // A sub-rectangle of the picture in its pixels (empty: all of it).
     Rect region;
     Vec2 content_min_size() const override;
-    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     // Where the picture lands inside the node for its fit mode.
     Rect picture_rect() const;
@@ -144,7 +141,6 @@ public:
     bool oblique = false;  // the label drawn slanted
     bool clip_text = false;
     Vec2 content_min_size() const override;
-    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     std::string display_text() const override { return label_; }
     const StyleBox& current_style() const;
@@ -173,7 +169,6 @@ public:
     std::optional<StyleBox> background;
     std::string hover_caption;
     float caption_size = 16;
-    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     std::string caption() const override { return hover_caption; }
 
@@ -195,7 +190,6 @@ public:
     float font_size = 14;
     Color font_color = Color::hex(0x4A3B2A);
     Signal<double> value_changed;
-    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     Vec2 content_min_size() const override;
     std::string display_text() const override;
@@ -225,7 +219,6 @@ public:
     Signal<const std::string&> text_submitted;
 
     Vec2 content_min_size() const override;
-    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     void process(double dt) override;
     void on_pointer(const PointerEvent& e) override;
@@ -252,11 +245,7 @@ public:
     explicit Painted(PaintFn fn = {}, std::string name = {});
     std::string_view kind() const override { return "Painted"; }
     void set_painter(PaintFn fn);
-    void redraw() {
-        dirty_ = true;
-        queue_redraw();
-    }
-    void hash_content(StateHash& h) const override;
+    void redraw() { dirty_ = true; }
     void draw(const Painter& p) const override;
 
 private:

@@ -2,6 +2,8 @@
 // darken and brighten, opacity, clipping, mirrored pictures and text.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/containers.h"
 #include "engine/widgets.h"
 #include "engine/app.h"
@@ -73,6 +75,53 @@ TEST(Render, TintMultipliesAndBrightensAboveOne) {
         ui.draw(*c.renderer, Affine{});
         expect_color(c.at(20, 20), k.expected);
     }
+}
+
+// A picture tinted above 1 comes out brighter by the tint (to 255), by
+// every way a picture is drawn: 1:1, scaled, rotated, as a nine-patch.
+TEST(Render, PicturesTintedAboveOneBrighten) {
+    auto img = std::make_shared<Image>(20, 20);
+    Canvas(*img).fill_rect({0, 0, 20, 20}, Color::rgb8(100, 150, 200));
+    img->touch();
+    struct Path {
+        const char* what;
+        std::function<void(Renderer&, Color)> draw;
+    };
+    const Path paths[] = {
+        {"unscaled", [&](Renderer& r, Color k) { r.draw_image(*img, {}, {10, 10, 20, 20}, Affine{}, k); }},
+        {"scaled", [&](Renderer& r, Color k) { r.draw_image(*img, {}, {5, 5, 30, 30}, Affine{}, k); }},
+        {"rotated", [&](Renderer& r, Color k) {
+             r.draw_image(*img, {}, {-15, -15, 30, 30}, Affine::translate({20, 20}) * Affine::rotate(0.4f), k);
+         }},
+        {"nine-patch", [&](Renderer& r, Color k) { r.draw_nine_patch(*img, {4, 4, 4, 4}, {5, 5, 30, 30}, Affine{}, k); }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.what);
+        for (int frame = 0; frame < 3; ++frame) {  // the first frame and the steady ones
+            Canvas2D c(40, 40);
+            for (int i = 0; i <= frame; ++i) {
+                c.renderer->begin_frame(1, BG);
+                p.draw(*c.renderer, {1.1f, 1.5f, 1.1f, 1});
+                c.renderer->end_frame();
+            }
+            expect_color(c.at(20, 20), Color::rgb8(110, 225, 220), 3.f / 255);
+        }
+    }
+    // The hover tint of a picture button changes its pixels.
+    Canvas2D c(60, 60);
+    Ui ui;
+    ui.set_viewport({60, 60});
+    auto* b = ui.root().add<PictureButton>(img);
+    b->set_rect({0, 0, 60, 60});
+    b->tint_hover = {1.1f, 1.1f, 1.1f, 1};
+    ui.layout();
+    c.renderer->begin_frame(1, BG);
+    ui.draw(*c.renderer, Affine{});
+    expect_color(c.at(30, 30), Color::rgb8(100, 150, 200), 3.f / 255);
+    ui.pointer_move({30, 30});
+    c.renderer->begin_frame(1, BG);
+    ui.draw(*c.renderer, Affine{});
+    expect_color(c.at(30, 30), Color::rgb8(110, 165, 220), 3.f / 255);
 }
 
 TEST(Render, OpacityAndClippingApplyToChildren) {

@@ -1,5 +1,4 @@
-// The asset store, the theme file, the redraw check and the one-shot
-// particle emitter.
+// The asset store, the theme file and the one-shot particle emitter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,41 +118,6 @@ TEST(Colors, ParseHexWithOrWithoutAlpha) {
     EXPECT_EQ(Color::parse("#E9B872"), Color::hex(0xE9B872));
     EXPECT_EQ(Color::parse("E9B87280"), Color::rgb8(0xE9, 0xB8, 0x72, 0x80));
     for (const char* bad : {"", "#", "#12345", "#1234567", "#GGGGGG", "12 456"}) EXPECT_EQ(Color::parse(bad), std::nullopt) << bad;
-}
-
-TEST(RedrawCheck, TheHashMovesWithWhatIsShownOnly) {
-    Ui ui;
-    auto* panel = ui.root().add<Panel>("DialogPanel");
-    panel->place(Anchor::top_left, {200, 100});
-    auto* label = panel->add<Label>("Привет", 18);
-    auto* bar = panel->add<ProgressBar>();
-    ui.layout();
-    const uint64_t base = ui.state_hash();
-    ui.update(0.1);
-    ui.layout();
-    EXPECT_EQ(ui.state_hash(), base);
-
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-    };
-    const Change changes[] = {
-        {"text", [&] { label->set_text("Пока"); }},
-        {"colour", [&] { label->set_color(Color::hex(0xD98C7A)); }},
-        {"value", [&] { bar->set_value(40); }},
-        {"tint", [&] { panel->set_tint({0.9f, 0.9f, 0.9f, 1}); }},
-        {"hidden", [&] { label->hide(); }},
-        {"moved", [&] { panel->set_position({5, 0}); }},
-        {"asked", [&] { panel->queue_redraw(); }},
-    };
-    uint64_t last = base;
-    for (const Change& c : changes) {
-        c.apply();
-        ui.layout();
-        const uint64_t now = ui.state_hash();
-        EXPECT_NE(now, last) << c.what;
-        last = now;
-    }
 }
 
 TEST(Particles, ABurstFliesFadesAndFinishes) {

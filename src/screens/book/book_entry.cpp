@@ -11,18 +11,11 @@ BookEntry::BookEntry(std::string name) : BaseButton(std::move(name)) { pointer_f
 void BookEntry::set_text(std::string t) {
     if (t == text_) return;
     text_ = std::move(t);
-    queue_redraw();
 }
 
 Vec2 BookEntry::content_min_size() const {
     // Clipped to its column: it needs no width, only a line's height.
     return {0, fonts().line_height(font_)};
-}
-
-void BookEntry::hash_content(StateHash& h) const {
-    h.add(text_);
-    h.add(font_.size);
-    h.add(static_cast<uint64_t>(state()));
 }
 
 void BookEntry::draw(const Painter& p) const {

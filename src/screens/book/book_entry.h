@@ -19,7 +19,6 @@ public:
     void set_font_size(float s) { font_.size = s; }
     FontStyle font() const { return font_; }
     Vec2 content_min_size() const override;
-    void hash_content(StateHash& h) const override;
     void draw(const Painter& p) const override;
     std::string display_text() const override { return text_; }
 

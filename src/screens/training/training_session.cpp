@@ -167,7 +167,6 @@ void TrainingSession::process(double dt) {
         const Color c{K::HONEY.r + (K::RED.r - K::HONEY.r) * t, K::HONEY.g + (K::RED.g - K::HONEY.g) * t,
                       K::HONEY.b + (K::RED.b - K::HONEY.b) * t, 1};
         timer_->fill.bg = c;
-        timer_->queue_redraw();
     }
     _apply(step);
 }
