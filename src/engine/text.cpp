@@ -68,13 +68,24 @@ struct Word {
 
 class LineBuilder {
 public:
-    LineBuilder(const std::vector<TextSpan>& spans, TextLayout& out) : spans_(spans), out_(out) { out_.lines.emplace_back(); }
+    LineBuilder(const std::vector<TextSpan>& spans, const FontStyle& font, TextLayout& out)
+        : spans_(spans), font_(font), out_(out) {
+        out_.lines.emplace_back();
+    }
     void add(const Piece& p) {
         TextLine& line = out_.lines.back();
         if (!line.runs.empty() && run_span_.back() == p.span) {
             line.runs.back().text += p.text;
             line.runs.back().width += p.width;
         } else {
+            if (!line.runs.empty()) {
+                // A run is drawn as one string, a little wider than the sum of
+                // its words measured apart: the next colour starts where it
+                // really ends, so no space between them is lost.
+                TextRun& prev = line.runs.back();
+                prev.width = std::max(prev.width, fonts().measure(prev.text, font_).x);
+                line.width = prev.x + prev.width;
+            }
             const TextSpan& s = spans_[p.span];
             line.runs.push_back(TextRun{p.text, s.color, s.has_color, line.width, p.width});
             run_span_.push_back(p.span);
@@ -90,6 +101,7 @@ public:
 
 private:
     const std::vector<TextSpan>& spans_;
+    FontStyle font_;
     TextLayout& out_;
     std::vector<std::size_t> run_span_;
 };
@@ -136,7 +148,7 @@ TextLayout layout_text(const std::vector<TextSpan>& spans, const FontStyle& font
         }
     }
 
-    LineBuilder lb(spans, out);
+    LineBuilder lb(spans, font, out);
     for (Word& w : words) {
         if (w.newline_before) lb.new_line();
         const bool wrap = max_width > 0;

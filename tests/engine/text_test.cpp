@@ -144,3 +144,24 @@ TEST(TextInput, EnterSubmitsAndControlCharactersAreDropped) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(TextLayoutSpans, AColourRunStartsWhereThePreviousRunReallyEnds) {
+    // Words measured one by one add up to a little less than the run drawn
+    // as one string; the next colour must not start inside it.
+    const FontStyle font{20, false, false};
+    const std::vector<TextSpan> spans{{"Sit close by, and ", {}, false}, {"pet its back", Color::hex(0x2E6FE0), true},
+                                      {" or head.", {}, false}};
+    const TextLayout l = layout_text(spans, font, 0);
+    ASSERT_EQ(l.lines.size(), 1u);
+    ASSERT_EQ(l.lines[0].runs.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        const TextRun& prev = l.lines[0].runs[i - 1];
+        EXPECT_GE(l.lines[0].runs[i].x + 0.01f, prev.x + fonts().measure(prev.text, font).x) << i;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
