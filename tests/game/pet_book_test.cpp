@@ -132,6 +132,14 @@ TEST_F(PetBookTest, ControlsFollowTheBoxAndTheCroppedDrawing) {
     const BookView v = book_view(1600, 600);
     EXPECT_NEAR(next.y + next.h / 2, v.point(0.855, 0.9).y, 0.5);
     EXPECT_GT(next.y + next.h / 2, 0.9 * 600);
+    // Narrower than 4:3 the drawing would lose its text columns at the
+    // sides: the book keeps a 4:3 band, centred in its box.
+    book_->set_rect({10, 10, 900, 900});
+    frame();
+    const Rect page = node("book_page")->rect();
+    EXPECT_NEAR(page.h, 675, 0.5);
+    EXPECT_NEAR(page.y, 112.5, 0.5);
+    EXPECT_GE(node("book_contents_left")->rect().x, 0);
 }
 
 }  // namespace

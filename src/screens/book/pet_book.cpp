@@ -21,6 +21,7 @@ using K = BookConst;
 
 constexpr const char* CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
 const Color TITLE_COLOR = UIHelpers::RED.darkened(0.2f);
+constexpr float MIN_FONT_SHARE = 0.6f;
 
 std::string frame_path(bool light, int frame) {
     char name[16];
@@ -48,6 +49,11 @@ std::unique_ptr<Button> book_flat(std::string text, Color fill, Color ink, std::
 
 int px(double v) { return static_cast<int>(std::lround(v)); }
 
+// The narrowest box the drawing covers: a narrower one would cut the text
+// columns at the sides, so the book then sits in a band of this shape,
+// centred in its box.
+constexpr float MIN_ASPECT = 4.f / 3.f;
+
 // Centres a node of `size` on a point.
 Rect centred(Vec2 at, Vec2 size) { return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}; }
 
@@ -74,25 +80,26 @@ ImagePtr PetBook::_frame_image(int frame) const {
 void PetBook::_build() {
     // Only the frames a turn shows are kept, decoded once for the book's life.
     for (int f : K::FORWARD_KEYFRAMES) frames_[static_cast<std::size_t>(f)] = _frame_image(f);
-    backdrop_ = add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_backdrop");
-    flip_ = add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_flip");
+    page_ = add<BookPage>("book_page");
+    backdrop_ = page_->add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_backdrop");
+    flip_ = page_->add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_flip");
     // The flip picture at rest is the backdrop's own frame drawn over it; the
     // backdrop shows only where a flip frame is missing.
     backdrop_->set_visible(!frames_[K::PAGE1_FRAME]);
 
-    left_picture_ = add<Picture>(ImagePtr{}, Fit::contain, "book_left_picture");
-    right_picture_ = add<Picture>(ImagePtr{}, Fit::contain, "book_right_picture");
-    left_title_ = add_child(book_label(23, TITLE_COLOR, Align::centre, "book_left_title"));
-    left_text_ = add_child(book_label(17, K::BOOK_TEXT_COLOR, Align::begin, "book_left_text"));
+    left_picture_ = page_->add<Picture>(ImagePtr{}, Fit::contain, "book_left_picture");
+    right_picture_ = page_->add<Picture>(ImagePtr{}, Fit::contain, "book_right_picture");
+    left_title_ = page_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_left_title"));
+    left_text_ = page_->add_child(book_label(17, K::BOOK_TEXT_COLOR, Align::begin, "book_left_text"));
     left_text_->set_wrap(true);
-    right_title_ = add_child(book_label(23, TITLE_COLOR, Align::centre, "book_right_title"));
-    right_text_ = add_child(book_label(15, K::BOOK_TEXT_COLOR, Align::begin, "book_right_text"));
+    right_title_ = page_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_right_title"));
+    right_text_ = page_->add_child(book_label(15, K::BOOK_TEXT_COLOR, Align::begin, "book_right_text"));
     right_text_->set_wrap(true);
-    indicator_ = add_child(book_label(14, UIHelpers::TEAL_DARK, Align::centre, "book_page_indicator"));
-    contents_title_ = add_child(book_label(23, TITLE_COLOR, Align::centre, "book_contents_title"));
+    indicator_ = page_->add_child(book_label(14, UIHelpers::TEAL_DARK, Align::centre, "book_page_indicator"));
+    contents_title_ = page_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_contents_title"));
 
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        columns_[c] = add<VBox>(4, c == 0 ? "book_contents_left" : "book_contents_right");
+        columns_[c] = page_->add<VBox>(4, c == 0 ? "book_contents_left" : "book_contents_right");
         columns_[c]->clip_contents = true;
     }
     for (std::size_t i = 0; i < plan_.toc().size(); ++i) {
@@ -104,13 +111,13 @@ void PetBook::_build() {
         entries_.push_back(entry);
     }
 
-    prev_ = add_child(book_flat("<", UIHelpers::TEAL_DARK, Color::white(), "book_prev"));
+    prev_ = page_->add_child(book_flat("<", UIHelpers::TEAL_DARK, Color::white(), "book_prev"));
     prev_->pressed.connect_forever([this] { previous_page(); });
-    next_ = add_child(book_flat(">", UIHelpers::TEAL_DARK, Color::white(), "book_next"));
+    next_ = page_->add_child(book_flat(">", UIHelpers::TEAL_DARK, Color::white(), "book_next"));
     next_->pressed.connect_forever([this] { next_page(); });
-    contents_ = add_child(book_flat("", UIHelpers::HONEY.darkened(0.05f), K::BOOK_TEXT_COLOR, "book_contents"));
+    contents_ = page_->add_child(book_flat("", UIHelpers::HONEY.darkened(0.05f), K::BOOK_TEXT_COLOR, "book_contents"));
     contents_->pressed.connect_forever([this] { go_to_page(1); });
-    close_ = add_child(UIHelpers::make_close_button(36));
+    close_ = page_->add_child(UIHelpers::make_close_button(36));
     close_->set_name("book_close");
     close_->oblique = true;
     close_->pressed.connect_forever([this] {
@@ -209,7 +216,9 @@ void PetBook::arrange() {
 }
 
 void PetBook::_layout_controls() {
-    const Vec2 box = size();
+    const float band = std::min(size().y, size().x / MIN_ASPECT);
+    page_->fit({0, (size().y - band) / 2, size().x, band});
+    const Vec2 box = page_->size();
     const BookView v = book_view(box.x, box.y);
     const bool android = android_;
     const double s = book_control_scale(box.x, box.y, android);
@@ -229,20 +238,54 @@ void PetBook::_layout_controls() {
     close_->look.font_size = static_cast<float>(px(36 * s * 0.42));
     close_->fit(centred(v.point(0.82, 0.12), {f(36), f(36)}));
 
-    auto text_block = [&](Label* l, double fx, double fy, float height, float font) {
-        l->set_font(FontStyle{font, false, true});
-        const Vec2 at = v.point(fx, fy);
+    // A text block keeps its size; its font shrinks (to no less than
+    // MIN_FONT_SHARE of its own) until the text fits the room it has, so a
+    // long title stays clear of the close button and a long body of the
+    // buttons below it.
+    auto fitted_font = [&](Label* l, float font, float width, float height) {
+        const float least = std::floor(font * MIN_FONT_SHARE);
+        for (float size = font;; size -= 1) {
+            const FontStyle style{size, false, true};
+            const Vec2 need = l->wrap() ? layout_text(l->spans(), style, width).size : fonts().measure(l->text(), style);
+            if ((need.x <= width + 0.5f && need.y <= height + 0.5f) || size <= least) return size;
+        }
+    };
+    auto text_block = [&](Label* l, Vec2 at, float width, float height, float room_w, float room_h, float font) {
+        l->set_font(FontStyle{fitted_font(l, font, room_w, room_h), false, true});
         // Text blocks do not scroll: they grow to fit their text.
-        const float need = layout_text(l->spans(), l->font(), col_w).size.y;
-        l->fit({at.x, at.y, col_w, std::max(height, need)});
+        const float need = layout_text(l->spans(), l->font(), width).size.y;
+        l->fit({at.x, at.y, width, std::max(height, need)});
     };
     const float title_h = static_cast<float>(K::TITLE_HEIGHT * s);
-    text_block(left_title_, content_.title_left_fx, K::TITLE_FY, title_h, f(23));
-    text_block(right_title_, K::RIGHT_FX, K::TITLE_FY, title_h, f(23));
-    text_block(contents_title_, K::LEFT_FX, K::TITLE_FY, title_h, f(23));
-    text_block(left_text_, K::LEFT_FX, K::BODY_FY, v.size(0, K::BODY_HEIGHT_FRAC).y, f(17));
-    text_block(right_text_, K::RIGHT_FX, K::BODY_FY, v.size(0, K::BODY_HEIGHT_FRAC - 0.06).y, f(15));
-    text_block(indicator_, K::RIGHT_FX, 0.86, f(24), f(14));
+    const Vec2 close_at = v.point(0.82, 0.12);
+    const float close_half = f(36) / 2;
+    {
+        const Vec2 at = v.point(content_.title_left_fx, K::TITLE_FY);
+        // The left title may start left of the column but must not reach over the spine.
+        const float room = v.point(0.5, 0).x - at.x - 4;
+        text_block(left_title_, at, col_w, title_h, std::min(col_w, room), title_h * 1.4f, f(23));
+    }
+    {
+        const Vec2 at = v.point(K::RIGHT_FX, K::TITLE_FY);
+        // Centred in its column, the right title keeps clear of the close button.
+        const float centre = at.x + col_w / 2;
+        const float room = std::min(col_w, 2 * (close_at.x - close_half - 6 - centre));
+        text_block(right_title_, at, col_w, title_h, std::max(room, col_w * 0.5f), title_h * 1.4f, f(23));
+    }
+    text_block(contents_title_, v.point(K::LEFT_FX, K::TITLE_FY), col_w, title_h, col_w, title_h * 1.4f, f(23));
+    {
+        const Vec2 at = v.point(K::LEFT_FX, K::BODY_FY);
+        const float height = v.size(0, K::BODY_HEIGHT_FRAC).y;
+        // The contents button sits on the block's lower edge.
+        const float room = v.point(0.28, 0.86).y - f(44) / 2 - 4 - at.y;
+        text_block(left_text_, at, col_w, height, col_w, std::min(height, room), f(17));
+    }
+    {
+        const Vec2 at = v.point(K::RIGHT_FX, K::BODY_FY);
+        const float height = v.size(0, K::BODY_HEIGHT_FRAC - 0.06).y;
+        text_block(right_text_, at, col_w, height, col_w, height, f(15));
+    }
+    text_block(indicator_, v.point(K::RIGHT_FX, 0.86), col_w, f(24), col_w, f(24) * 2, f(14));
 
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const Vec2 at = v.point(c == 0 ? K::LEFT_FX : K::RIGHT_FX, K::BODY_FY);

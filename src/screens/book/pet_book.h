@@ -35,6 +35,14 @@ struct PetBookDeps {
     bool android = false;
 };
 
+// The page the book lays out by hand: it leaves its children where the
+// book's layout put them.
+class BookPage : public Node {
+public:
+    using Node::Node;
+    void arrange() override {}
+};
+
 class PetBook : public Node {
 public:
     explicit PetBook(const PetBookDeps& deps);
@@ -82,6 +90,7 @@ private:
     bool laid_out_once_ = false;
     Vec2 laid_out_size_;
 
+    BookPage* page_ = nullptr;
     Picture* backdrop_ = nullptr;
     Picture* flip_ = nullptr;
     std::array<ImagePtr, 13> frames_{};

@@ -18,8 +18,14 @@ constexpr int FLIP_FRAMES = 12;
 constexpr double WEB_FACTOR = 0.5;
 
 // ---- the open book -----------------------------------------------------------------------
+// The book covers a box narrower than the drawing's 16:9 at the usual window
+// (936 × 696: only 0.12 to 0.88 of the width shows), so the book is drawn
+// within that band and its pages still frame the text columns.
+constexpr double PAGE_LEFT = 166, PAGE_RIGHT = 1114;
+constexpr double PAGE_HALF = 640 - PAGE_LEFT;
+
 void page_shape(cairo_t* cr, bool left, double lift) {
-    double x0 = left ? 96 : 640, x1 = left ? 640 : 1184;
+    double x0 = left ? PAGE_LEFT : 640, x1 = left ? 640 : PAGE_RIGHT;
     double outer = left ? x0 : x1;
     cairo_move_to(cr, 640, 70);
     cairo_curve_to(cr, 640 + (outer - 640) * 0.3, 52 - lift, outer - (outer - 640) * 0.1, 56, outer, 64);
@@ -30,9 +36,9 @@ void page_shape(cairo_t* cr, bool left, double lift) {
 
 void open_book(cairo_t* cr) {
     // cover behind the pages
-    round_rect(cr, 70, 44, 1140, 636, 30);
+    round_rect(cr, PAGE_LEFT - 16, 44, PAGE_RIGHT - PAGE_LEFT + 32, 636, 30);
     outlined(cr, pal::teal, 4);
-    round_rect(cr, 84, 58, 1112, 608, 24);
+    round_rect(cr, PAGE_LEFT - 2, 58, PAGE_RIGHT - PAGE_LEFT + 4, 608, 24);
     cairo_set_line_width(cr, 3);
     set(cr, pal::teal_dark);
     cairo_stroke(cr);
@@ -65,11 +71,11 @@ void open_book(cairo_t* cr) {
     set(cr, pal::ink, 0.7);
     cairo_stroke(cr);
     // bookmark ribbon
-    cairo_move_to(cr, 1040, 660);
-    cairo_line_to(cr, 1068, 660);
-    cairo_line_to(cr, 1068, 712);
-    cairo_line_to(cr, 1054, 700);
-    cairo_line_to(cr, 1040, 712);
+    cairo_move_to(cr, 980, 660);
+    cairo_line_to(cr, 1008, 660);
+    cairo_line_to(cr, 1008, 712);
+    cairo_line_to(cr, 994, 700);
+    cairo_line_to(cr, 980, 712);
     cairo_close_path(cr);
     outlined(cr, pal::coral, 2.2);
 }
@@ -82,7 +88,7 @@ void book_frame(cairo_t* cr, int w, int h, int i) {
     open_book(cr);
     if (i > 1 && i < FLIP_FRAMES) {
         double th = PI * (i - 1) / (FLIP_FRAMES - 1);
-        double edge = 640 + std::cos(th) * 544;
+        double edge = 640 + std::cos(th) * PAGE_HALF;
         double lift = std::sin(th) * 46;
         double bulge = std::sin(th) * 70 * (std::cos(th) >= 0 ? 1 : -1);
         // its shadow on the pages below
@@ -476,21 +482,60 @@ void illustration(cairo_t* cr, Art art, double cx, double ground, double scale) 
     }
 }
 
-void chapter_picture(cairo_t* cr, int w, int h, const ChapterPicture& c, bool en) {
+// How a picture keeps clear of what the book draws around it: shares of its
+// width left empty at the left and right (its box reaches past the part of
+// the drawing that shows at the usual window, or over the spine into the
+// other page), a share of its height left empty at the top (under the page
+// title), the share of what remains that the text may take before the
+// illustration (a wide picture keeps its text on the left page), and the
+// illustration's share of the width.
+struct SafeInset {
+    const char* key;
+    double left, right, top, text_share, art_share;
+};
+constexpr SafeInset SAFE_INSETS[] = {
+    {"book_ch_first_days", 0, 0, 0.07, 0.45, 0.36},   {"book_ch_shopping", 0.20, 0.14, 0, 1, 0.36},
+    {"book_ch_long_sleep", 0.20, 0.17, 0, 1, 0.30},   {"book_ch_biting", 0.19, 0.22, 0, 1, 0.30},
+    {"book_ch_mischief", 0, 0, 0.05, 0.44, 0.36},     {"book_ch_walks", 0.13, 0.14, 0, 1, 0.36},
+    {"book_ch_first_commands", 0, 0.08, 0.13, 0.43, 0.36}, {"book_ch_vet", 0, 0.08, 0.13, 0.43, 0.36},
+    {"book_ch_forbidden", 0, 0.10, 0, 1, 0.36},       {"book_ch_home_safety", 0, 0.10, 0, 1, 0.36},
+    {"book_ch_teething", 0, 0.10, 0, 1, 0.36},        {"book_ch_potty", 0, 0.11, 0, 1, 0.36},
+};
+
+SafeInset safe_inset(const char* key) {
+    for (const SafeInset& s : SAFE_INSETS)
+        if (std::string(s.key) == key) return s;
+    return {key, 0, 0, 0, 1, 0.36};
+}
+
+void chapter_picture(cairo_t* cr, int w_full, int h, const ChapterPicture& c, bool en) {
+    const SafeInset inset = safe_inset(c.key);
+    const double x_off = w_full * inset.left;
+    const double w = w_full * (1 - inset.left - inset.right);
+    cairo_save(cr);
+    cairo_translate(cr, x_off, 0);
     double pad = 18;
-    double y = pad;
+    double y = pad + h * inset.top;
     const char* title = en ? c.title_en : c.title_ru;
     if (title) {
-        double size = h * 0.11;
+        double size = std::min(h * 0.11, w * 0.11);
         text_outlined(cr, title, w / 2.0, y + size, size, Font::heavy, pal::coral, pal::white, 5, 0.5);
         y += size * 1.45;
     }
     bool wide_art = c.art != Art::none;
     double text_x = pad, text_w = w - 2 * pad;
     if (wide_art) {
-        double aw = w * 0.36;
-        illustration(cr, c.art, w - aw / 2 - pad, h - pad - 10, aw / 520.0);
-        text_w = w - aw - 3 * pad;
+        if (inset.text_share < 1) {
+            // Text on the left part, the illustration centred in the rest.
+            text_w = w * inset.text_share - 2 * pad;
+            const double rest = w - w * inset.text_share;
+            const double aw = std::min(w * inset.art_share, rest * 0.85);
+            illustration(cr, c.art, w * inset.text_share + rest / 2, h - pad - 10, aw / 520.0);
+        } else {
+            double aw = w * inset.art_share;
+            illustration(cr, c.art, w - aw / 2 - pad, h - pad - 10, aw / 520.0);
+            text_w = w - aw - 3 * pad;
+        }
     }
     size_t n = c.lines.size();
     double avail = h - y - pad;
@@ -507,10 +552,17 @@ void chapter_picture(cairo_t* cr, int w, int h, const ChapterPicture& c, bool en
             double s = std::min(cw, ch) * 0.62;
             small_icon(cr, c.lines[i].icon, cx, cy, s);
             no_sign(cr, cx, cy, s * 0.5);
-            auto lines = wrap(cr, en ? c.lines[i].en : c.lines[i].ru, ch * 0.13, Font::bold, cw - 12);
+            // The name in two lines at most, smaller when it needs it.
+            double ts = ch * 0.13;
+            auto lines = wrap(cr, en ? c.lines[i].en : c.lines[i].ru, ts, Font::bold, cw - 12);
+            while (lines.size() > 2 && ts > ch * 0.07) {
+                ts *= 0.92;
+                lines = wrap(cr, en ? c.lines[i].en : c.lines[i].ru, ts, Font::bold, cw - 12);
+            }
             for (size_t k = 0; k < lines.size(); ++k)
-                text(cr, lines[k], cx, cy + s * 0.62 + ch * 0.1 + k * ch * 0.15, ch * 0.13, Font::bold, pal::ink, 0.5);
+                text(cr, lines[k], cx, cy + s * 0.62 + ch * 0.1 + k * ts * 1.15, ts, Font::bold, pal::ink, 0.5);
         }
+        cairo_restore(cr);
         return;
     }
     // the largest text size at which every row's wrapped lines fit its height
@@ -535,6 +587,7 @@ void chapter_picture(cairo_t* cr, int w, int h, const ChapterPicture& c, bool en
         double top = cy - lh * lines.size() / 2 + size * 0.8;
         for (size_t k = 0; k < lines.size(); ++k) text(cr, lines[k], tx, top + k * lh, size, Font::bold, hex(0x13151d), 0);
     }
+    cairo_restore(cr);
 }
 
 }  // namespace
