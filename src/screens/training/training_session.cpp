@@ -92,20 +92,24 @@ void TrainingSession::_build() {
 
     impulse_ = col->add_child(UIHelpers::heading("", 22));
     impulse_->set_name("training_impulse");
-    timer_ = col->add<ProgressBar>("training_timer");
+    impulse_->set_min_size({0, 30});
+    // The bar's slot keeps its height while the bar hides, so the panel stays still.
+    auto* timer_slot = col->add<Node>("training_timer_slot");
+    timer_slot->set_min_size({0, 16});
+    timer_ = timer_slot->add<ProgressBar>("training_timer");
+    timer_->place(Anchor::full_rect);
     timer_->min_value = 0;
     timer_->max_value = 1;
     timer_->set_value(1);
-    timer_->set_min_size({0, 16});
-    timer_->v_flags.fill = false;
     timer_->track = StyleBox::flat(K::INK.with_alpha(0.12f), 8);
     timer_->fill = StyleBox::flat(K::HONEY, 8);
     timer_->hide();
     feedback_ = col->add_child(UIHelpers::heading("", 20));
     feedback_->set_name("training_feedback");
+    feedback_->set_min_size({0, 28});
 
     tip_panel_ = col->add<Panel>("InventoryPanel", "training_tip_panel");
-    auto* tip_col = tip_panel_->add<VBox>(4);
+    auto* tip_col = tip_panel_->add<Margins>(14, 8, 14, 8)->add<VBox>(4);
     auto* tip_title = tip_col->add_child(UIHelpers::heading(loc_.t("tip_label"), 18, K::TEAL_DARK));
     tip_title->set_name("training_tip_label");
     tip_ = tip_col->add_child(UIHelpers::body(loc_.command_tip(cmd_), 17));
@@ -115,12 +119,17 @@ void TrainingSession::_build() {
     action_row_ = col->add<HBox>(10, "training_actions");
     action_row_->alignment = Align::centre;
     for (std::size_t i = 0; i < ACTIONS.size(); ++i) {
-        auto* b = action_row_->add_child(
-            UIHelpers::flat_button(loc_.t("action_" + std::string(ACTIONS[i].id)), ACTION_SIZE, K::TEAL));
+        // The label wraps onto two lines: the Russian texts are long.
+        auto* b = action_row_->add_child(UIHelpers::flat_button("", ACTION_SIZE, K::TEAL));
         b->set_name("training_action_" + std::string(ACTIONS[i].id));
-        b->look.font_size = ACTION_FONT;
-        b->clip_text = true;
         b->h_flags.fill = false;
+        auto* text = b->add<Label>(loc_.t("action_" + std::string(ACTIONS[i].id)), ACTION_FONT, Color::white(),
+                                   "training_action_text_" + std::string(ACTIONS[i].id));
+        text->set_font(FontStyle{ACTION_FONT, true, false});
+        text->set_wrap(true);
+        text->h_align = Align::centre;
+        text->v_align = Align::centre;
+        text->place(Anchor::full_rect, {}, {10, 6});
         const TrainingAction a = ACTIONS[i].action;
         b->pressed.connect_forever([this, a] { _on_action(a); });
         actions_[i] = b;
