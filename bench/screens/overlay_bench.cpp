@@ -1,0 +1,218 @@
+// What the walk screen and the bath cost: each plays its full-screen frames
+// in a software-rendered window at the 60 fps cap for a number of frames,
+// and the process's CPU time over the wall time is its share of one core.
+// The anchor is a plain SDL loop showing the walk's frames decoded
+// beforehand, uploaded and copied to the window whenever the 24 fps clip
+// moves on.
+//
+//   xvfb-run -s "-screen 0 1280x720x24" velmora_overlay_bench walk --assets BUILD --frames 600
+//   ... bath | anchor
+// Prints one line: mode, frames, wall s, CPU s, CPU share, median and 95th
+// percentile of the work per frame (ms).
+#include <sys/resource.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "engine/app.h"
+#include "engine/assets.h"
+#include "engine/containers.h"
+#include "engine/style.h"
+#include "engine/widgets.h"
+#include "game/services.h"
+#include "screens/pet/overlays/bath_overlay.h"
+#include "screens/pet/overlays/walk_screen.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace {
+
+using velmora::Vec2;
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    std::vector<double> work_ms;
+    std::vector<double> drawn_ms;  // the frames that drew a new picture
+    double wall = 0, cpu = 0;
+};
+
+double median_of(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void report(const char* mode, const Timing& t) {
+    std::vector<double> w = t.work_ms;
+    std::sort(w.begin(), w.end());
+    const double median = w.empty() ? 0 : w[w.size() / 2];
+    const double p95 = w.empty() ? 0 : w[std::min(w.size() - 1, w.size() * 95 / 100)];
+    std::printf("%s: %zu frames, wall %.2f s, cpu %.2f s, cpu share %.1f %%, work per frame median %.2f ms, p95 %.2f ms; "
+                "%zu frames drew a new picture, median %.2f ms each\n",
+                mode, w.size(), t.wall, t.cpu, 100.0 * t.cpu / std::max(1e-9, t.wall), median, p95, t.drawn_ms.size(),
+                median_of(t.drawn_ms));
+}
+
+// The frame loop of App::run, timed: each frame's work, then the wait.
+// `step` answers false to stop and sets `drew` when it drew a new picture.
+template <class Step>
+Timing run_capped(int frames, Step step) {
+    Timing t;
+    const auto w0 = std::chrono::steady_clock::now();
+    const double c0 = cpu_seconds();
+    for (int i = 0; i < frames; ++i) {
+        const auto s = std::chrono::steady_clock::now();
+        bool drew = false;
+        if (!step(drew)) break;
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count();
+        t.work_ms.push_back(spent * 1000);
+        if (drew) t.drawn_ms.push_back(spent * 1000);
+        if (spent < velmora::FRAME_SECONDS) SDL_Delay(static_cast<Uint32>((velmora::FRAME_SECONDS - spent) * 1000));
+    }
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    t.cpu = cpu_seconds() - c0;
+    return t;
+}
+
+// The same picture work with nothing of ours: 24 frames of the walk decoded
+// once beforehand, uploaded and copied to the window when the 24 fps clip
+// moves on, checked at every 60 fps frame.
+int anchor(int frames, const std::string& asset_root) {
+    SDL_Window* win = SDL_CreateWindow("anchor", 0, 0, 1280, 720, 0);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    SDL_Texture* tex = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1280, 720) : nullptr;
+    if (!tex) {
+        std::fprintf(stderr, "anchor: no window (%s)\n", SDL_GetError());
+        return 1;
+    }
+    std::vector<SDL_Surface*> clip;
+    for (int i = 1; i <= 24; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/assets/sprites/walk/scene1/f_%03d.png", i);
+        SDL_Surface* loaded = IMG_Load((asset_root + name).c_str());
+        if (!loaded) continue;
+        clip.push_back(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+        SDL_FreeSurface(loaded);
+    }
+    if (clip.empty()) {
+        std::fprintf(stderr, "anchor: no walk frames under %s\n", asset_root.c_str());
+        return 1;
+    }
+    int k = 0, shown = -1;
+    const Timing t = run_capped(frames, [&](bool& drew) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        const int want = static_cast<int>(k++ * 24 / 60) % static_cast<int>(clip.size());
+        // Like the engine, a frame whose picture did not change is not drawn.
+        if (want == shown) return true;
+        shown = want;
+        drew = true;
+        SDL_UpdateTexture(tex, nullptr, clip[static_cast<std::size_t>(want)]->pixels, clip[static_cast<std::size_t>(want)]->pitch);
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, tex, nullptr, nullptr);
+        SDL_RenderPresent(r);
+        return true;
+    });
+    report("anchor", t);
+    for (SDL_Surface* c : clip) SDL_FreeSurface(c);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace velmora;
+    std::string mode = argc > 1 ? argv[1] : "walk";
+    std::string asset_root = ".";
+    int frames = 600;
+    bool headless = false;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) asset_root = argv[++i];
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--headless")) headless = true;
+    }
+    if (mode == "anchor") {
+        SDL_Init(SDL_INIT_VIDEO);
+        const int rc = anchor(frames, asset_root);
+        SDL_Quit();
+        return rc;
+    }
+
+    assets().set_root(asset_root);
+    theme().load_from_assets();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("velmora-overlay-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    Loc loc(PlatformInfo{});
+    SystemClock clock;
+    Random random(1);
+    GameData game(GameDataDeps{loc, clock, random, data, nullptr, {}});
+    game.create_pet("beagle", "Rex");
+    Random ui_random(1);
+
+    App app;
+    AppOptions o;
+    o.headless = headless;
+    o.software = true;
+    std::string err;
+    if (!app.init(o, &err)) {
+        std::fprintf(stderr, "overlay bench: %s\n", err.c_str());
+        return 1;
+    }
+    OverlayContext ctx{loc, game, ui_random, {}, {}};
+    // The walk's popups, each on the root and answered at once, so the
+    // measurement is of the walk screen itself.
+    ctx.make_popup = [&app](Vec2, std::string name, bool) {
+        auto* layer = app.ui().root().add<Node>(std::move(name));
+        auto* column = layer->add<VBox>(16);
+        layer->after_frames(1, [r = layer->ref()] {
+            if (Node* n = r.get()) n->queue_free();
+        });
+        return OverlayPopup{layer, nullptr, column};
+    };
+    if (mode == "walk") {
+        auto* walk = app.ui().root().add<WalkScreen>(ctx, [](std::string_view clip) {
+            return "assets/sprites/character_clips/beagle_puppy_" + std::string(clip) + "/";
+        });
+        game.start_walk();
+        walk->_open_walk_screen(true);
+    } else if (mode == "bath") {
+        auto* bath = app.ui().root().add<BathOverlay>(ctx);
+        bath->_open_bath();
+        bath->_on_bath_soap_pressed();
+    } else {
+        std::fprintf(stderr, "overlay bench: walk, bath or anchor\n");
+        return 2;
+    }
+    const Timing t = run_capped(frames, [&](bool& drew) {
+        const uint64_t before = app.presented_frames();
+        const bool go = app.step();
+        drew = app.presented_frames() != before;
+        return go;
+    });
+    report(mode.c_str(), t);
+    std::printf("%s: %llu frames drawn, %llu unchanged\n", mode.c_str(),
+                static_cast<unsigned long long>(app.presented_frames()), static_cast<unsigned long long>(app.skipped_frames()));
+    std::filesystem::remove_all(data);
+    return 0;
+}
