@@ -8,6 +8,7 @@
 #include "engine/app.h"
 #include "engine/layers.h"
 #include "engine/ui.h"
+#include "engine/widgets.h"
 #include "game/game_shell.h"
 #include "game/avatar_review.h"
 #include "game/shell_commands.h"
@@ -131,6 +132,16 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                         ui.pointer_move(at);
                         ui.pointer_down(at);
                         ui.pointer_up(at);
+                        return {};
+                    }});
+    // A button pressed as a click would, found by name even where the player
+    // cannot reach it yet (the command track waits behind a disabled entry).
+    t.add("press", {1, 1, false, "press name:NAME", [sh](ScriptContext&, const ScriptLine& l) -> CommandError {
+                        const std::string_view sel = l.args[0].text;
+                        if (sel.rfind("name:", 0) != 0) return "press takes name:NAME, not '" + std::string(sel) + "'";
+                        auto* b = dynamic_cast<BaseButton*>(sh->app().ui().root().find(sel.substr(5)));
+                        if (!b || b->is_queued_for_removal()) return no_match(*sh, sel);
+                        b->press();
                         return {};
                     }});
     t.add("hover", {1, 1, false, "hover SELECTOR", [sh, pointer_target](ScriptContext&, const ScriptLine& l) -> CommandError {

@@ -6,6 +6,7 @@
 //   wait S              run frames for S seconds of game time
 //   click SEL           press and release the pointer at the node's centre
 //   hover SEL, unhover  move the pointer onto the node / out of the window
+//   press name:NAME     press a button by name, shown or not (disabled: no effect)
 //   type TEXT           text input
 //   key COMBO           a key or chord: ctrl+shift+d, f9, return, backspace
 //   screenshot FILE     draw the current frame into a PNG
