@@ -205,6 +205,82 @@ TEST(Frames, ClipsAndPosesStandInsideTransparentFrames) {
     EXPECT_TRUE(bad.empty()) << bad.size() << " bad frames:" << all;
 }
 
+// The lowest row holding a pixel whose alpha is above `alpha`; -1: none.
+int lowest_row(cairo_surface_t* s, double alpha) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) / 255.0 > alpha) return y;
+    }
+    return -1;
+}
+
+// The figure stands a clip where the lowest opaque row of its first frame is
+// and keeps that place for the whole clip, so in every frame the dog's paws
+// (and the soft shadow under them) must reach down to the same row as in the
+// first: the puppy never floats above the floor or sinks into it.
+TEST(Frames, EveryClipFrameStandsOnTheFloorLineOfItsFirstFrame) {
+    int checked = 0;
+    for (const auto& e : of_kind("frames")) {
+        if (e.path.find("character_clips") == std::string::npos) continue;
+        Image first = load_png(frame(e.path, 1));
+        ASSERT_TRUE(first) << e.path;
+        // two pixels of the frame: at most a pixel and a half on screen at full size
+        const int tolerance = 2;
+        const int shadow = lowest_row(first.get(), 0.05), paws = lowest_row(first.get(), 0.5);
+        std::string off;
+        for (int i = 2; i <= e.count; ++i) {
+            Image img = load_png(frame(e.path, i));
+            if (!img) continue;
+            const int s = lowest_row(img.get(), 0.05), p = lowest_row(img.get(), 0.5);
+            if (std::abs(s - shadow) > tolerance || std::abs(p - paws) > tolerance)
+                off += " f_" + std::to_string(i) + " (" + std::to_string(s) + ", " + std::to_string(p) + ")";
+            ++checked;
+        }
+        EXPECT_TRUE(off.empty()) << e.path << ": floor line at rows (" << shadow << ", " << paws
+                                 << ") for the shadow and the paws, off it:" << off;
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+// The box around a picture's pixels above half alpha: width and height.
+std::pair<int, int> opaque_extent(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) > 127) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    return x1 < 0 ? std::pair{0, 0} : std::pair{x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Growing up must look like growing: shown with the growth of its last
+// puppy month (1.1 cubed) against the adult's (1.1 to the fourth), the adult
+// sits clearly taller and stands clearly longer than the puppy ever did.
+TEST(Frames, TheAdultStandsTallerAndLongerThanThePuppyAtEveryAge) {
+    const std::string dir = root() + "/assets/sprites/characters/";
+    const double puppy_growth = 1.331, adult_growth = 1.4641;
+    for (const auto& [pose, axis] : {std::pair{"_idle.png", 1}, std::pair{"_stand_walk.png", 0}}) {
+        Image puppy = load_png(dir + "beagle_puppy" + pose), adult = load_png(dir + "beagle" + pose);
+        ASSERT_TRUE(puppy && adult) << pose;
+        auto p = opaque_extent(puppy.get()), a = opaque_extent(adult.get());
+        const double shown_puppy = (axis ? p.second : p.first) * puppy_growth;
+        const double shown_adult = (axis ? a.second : a.first) * adult_growth;
+        EXPECT_GT(shown_adult, 1.1 * shown_puppy) << pose << (axis ? " height" : " length");
+    }
+}
+
 TEST(Frames, EveryFolderHasOneSizeAndTheWebSetIsLighter) {
     auto dims = [](const std::string& p) {
         Image img = load_png(p);

@@ -47,19 +47,6 @@ bool opaque(const Image& tex, int x, int y) {
 }
 
 
-// The picture's shape in white, its alpha kept.
-ImagePtr white_silhouette(const Image& src) {
-    auto out = std::make_shared<Image>(src.width(), src.height());
-    SDL_Surface* s = out->surface();
-    if (!s) return nullptr;
-    for (int y = 0; y < src.height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-        for (int x = 0; x < src.width(); ++x) row[x] = (src.pixel(x, y) & 0xFF000000u) | 0x00FFFFFFu;
-    }
-    out->touch();
-    return out;
-}
-
 uint64_t entropy_seed() {
     std::random_device rd;
     return (static_cast<uint64_t>(rd()) << 32) ^ rd();
@@ -102,9 +89,6 @@ PetAvatar::PetAvatar(AvatarContext ctx, std::string name)
     pointer_filter = PointerFilter::ignore;
     _sprite = add<Picture>(ImagePtr{}, Fit::contain, "pet_avatar_figure");
     _sprite->pointer_filter = PointerFilter::ignore;
-    flash_ = _sprite->add<Picture>(ImagePtr{}, Fit::contain, "pet_avatar_flash");
-    flash_->pointer_filter = PointerFilter::ignore;
-    flash_->hide();
     _prop = add<Picture>(ImagePtr{}, Fit::contain, "pet_avatar_prop");
     _prop->pointer_filter = PointerFilter::ignore;
     _prop->hide();
@@ -281,22 +265,7 @@ void PetAvatar::_apply_view() {
     _sprite->set_scale(v.scale);
     _sprite->set_rotation(v.rotation);
     _sprite->set_mirror(v.mirror);
-    _sprite->set_tint(Color{std::min(1.f, v.tint.r), std::min(1.f, v.tint.g), std::min(1.f, v.tint.b), v.tint.a});
-    // Over-bright tints (the growth flash) fade a white silhouette in.
-    const float bright = std::clamp((std::max({v.tint.r, v.tint.g, v.tint.b}) - 1.f) / 2.f, 0.f, 1.f);
-    if (bright > 0 && _sprite->image()) {
-        if (flash_of_ != _sprite->image()) {
-            flash_of_ = _sprite->image();
-            flash_->set_image(white_silhouette(*flash_of_));
-        }
-        flash_->set_size(fig);
-        flash_->set_opacity(bright);
-        flash_->show();
-    } else if (flash_->visible()) {
-        flash_->hide();
-        flash_->set_image(nullptr);
-        flash_of_.reset();
-    }
+    _sprite->set_tint(v.tint);  // above 1 (the growth flash) brightens
 
     if (v.prop != shown_prop_) {
         shown_prop_ = v.prop;

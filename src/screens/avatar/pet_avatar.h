@@ -154,10 +154,6 @@ private:
     AvatarMachine machine_;
     Picture* _sprite = nullptr;
     Picture* _prop = nullptr;
-    // The growth flash: a white silhouette of the figure's picture over it
-    // (the renderer's tint cannot brighten past the picture's own colours).
-    Picture* flash_ = nullptr;
-    std::shared_ptr<const Image> flash_of_;
     // Decodes the clip's frames ahead, holds them while it plays, lets them go after.
     std::unique_ptr<FramePlayer> player_;
     std::string _breed_id, _age_id;

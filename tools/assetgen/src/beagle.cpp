@@ -188,6 +188,13 @@ void draw_eye(cairo_t* cr, V c, double rx, double ry, const Pose& p, double s) {
     (void)s;
 }
 
+// A long ear that reaches the floor (lying, bowing) lies on it instead of
+// passing through it; the figure's floor line is the dog's paws.
+constexpr double EAR_FLOOR_Y = -10;
+void rest_on_floor(Pts& pts) {
+    for (auto& q : pts) q.y = std::min(q.y, EAR_FLOOR_Y);
+}
+
 void draw_head(cairo_t* cr, const Pose& p, const Build& b, const Head& h, bool near_ear_only) {
     double m = b.muzzle;
     double ears = b.ears;
@@ -196,6 +203,7 @@ void draw_head(cairo_t* cr, const Pose& p, const Build& b, const Head& h, bool n
     for (auto& q : near_ear_local) q.y *= ears * (1 - 0.35 * p.ear_lift);
     V ear_root = h.pt(46, -70);
     Pts near_ear = transform(near_ear_local, ear_root, h.rot + p.ear_near - 0.5 * p.ear_lift, h.s, h.s);
+    rest_on_floor(near_ear);
     if (near_ear_only) {
         draw_group(cr, {part(near_ear, pal::ear, 0.25, 0.18)}, LINE);
         // a soft fold line inside the ear
@@ -213,6 +221,7 @@ void draw_head(cairo_t* cr, const Pose& p, const Build& b, const Head& h, bool n
     Pts far_ear_local = {{2, -6}, {-30, -10}, {-50, 14}, {-48, 52}, {-36, 86}, {-18, 78}, {-6, 40}, {6, 12}};
     for (auto& q : far_ear_local) q.y *= ears * (1 - 0.35 * p.ear_lift);
     Pts far_ear = transform(far_ear_local, h.pt(-62, -74), h.rot - p.ear_far + 0.4 * p.ear_lift, h.s, h.s);
+    rest_on_floor(far_ear);
     Pts cranium = h.tr(cranium_pts());
     Pts muzzle = h.tr(muzzle_pts(m));
 
@@ -354,6 +363,9 @@ Build puppy_build() {
     Build b;
     b.head = 1.1;  // a puppy is mostly head, eyes and ears
     b.muzzle = 0.92;
+    // Drawn a little smaller than the adult, so that after the game's growth
+    // scaling the grown dog always stands taller and longer than the puppy.
+    b.scale = 0.83;
     return b;
 }
 Build adult_build() {
@@ -362,10 +374,10 @@ Build adult_build() {
     b.head = 0.84;
     b.muzzle = 1.32;
     b.eyes = 0.74;
-    b.leg = 1.5;
-    b.body = 1.32;
+    b.leg = 1.38;
+    b.body = 1.34;
     b.ears = 1.12;
-    b.scale = 0.86;
+    b.scale = 0.9;
     return b;
 }
 
@@ -480,7 +492,8 @@ Pose stand_pose(const Build& b, double phase, double stride) {
         double s = std::sin(2 * PI * ph);
         double lift = std::max(0.0, std::cos(2 * PI * ph)) * stride;
         px = base_x + s * 34 * stride * L;
-        py = -6 - lift * 22 * L;
+        // a planted paw rests on the floor exactly as a sitting one does
+        py = -12 - lift * 22 * L;
         kx = (base_x + px) * 0.5 + (hind ? 16 : -8) * L - s * 6 * stride;
         ky = (body_y + 28 + py) * 0.5 - lift * 6;
     };
@@ -516,11 +529,11 @@ Pose lie_pose(const Build& b) {
     p.head_rot = -0.08;
     // front paws stretched forward on the ground, under the chin
     p.fn_kx = p.chest_x - 40;
-    p.fn_ky = -16;
+    p.fn_ky = -22;  // the forearm rests on the floor, not through it
     p.fn_px = p.chest_x - 118 * b.leg * 0.8;
     p.fn_py = -12;
     p.ff_kx = p.chest_x - 24;
-    p.ff_ky = -18;
+    p.ff_ky = -23;
     p.ff_px = p.chest_x - 96 * b.leg * 0.8;
     p.ff_py = -14;
     p.hn_kx = p.rump_x - 20;
@@ -535,7 +548,7 @@ Pose lie_pose(const Build& b) {
     p.paw_flat = 1;
     p.tail_angle = 2.2;
     p.tail_curl = 0.3;
-    shift(p, b.adult ? 4 : 22, 0);
+    shift(p, b.adult ? 20 : 22, 0);
     Pose r = neutral_face(p);
     r.tail_len = 0.78;  // tucked along the body
     return r;
@@ -556,11 +569,11 @@ Pose bow_pose(const Build& b) {
     p.fn_px = p.chest_x - 92 * L;
     p.fn_py = -12;
     p.fn_kx = p.chest_x - 40 * L;
-    p.fn_ky = -16;
+    p.fn_ky = -22;  // the forearm rests on the floor, not through it
     p.ff_px = p.chest_x - 70 * L;
     p.ff_py = -14;
     p.ff_kx = p.chest_x - 26 * L;
-    p.ff_ky = -18;
+    p.ff_ky = -23;
     p.paw_flat = 1;
     p.tail_angle = 0.1;
     p.tail_curl = -0.2;
@@ -616,6 +629,8 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         for (int i = 0; i < 3; ++i) {
             dir = rot(dir, p.tail_curl * 0.6);
             q = q + dir * seg;
+            // a tucked tail lies along the floor, never through it
+            q.y = std::min(q.y, -12.0);
             center.push_back(P(q));
         }
         // tapered outline around the centre line
@@ -640,6 +655,35 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
     }
 
     // legs: top of a front leg under the chest, of a hind leg in the rump
+    Pts torso = circles_hull({{neck.x, neck.y, p.neck_r},
+                              {chest.x, chest.y, p.chest_r * breathe},
+                              {belly.x, belly.y, p.belly_r * breathe},
+                              {rump.x, rump.y, p.rump_r}});
+    // A part drawn over the body keeps its outline only outside the body, so
+    // legs and haunches grow out of it instead of lying on it.
+    auto outline_outside_body = [&](const Pts& shape, double width) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, -4000, -4000, 8000, 8000);
+        smooth_closed(cr, torso);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        smooth_closed(cr, shape);
+        cairo_set_line_width(cr, width * 2);
+        set(cr, pal::ink);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    };
+    auto fill_shaded = [&](const Pts& shape, Rgb c, double shade, double hl) {
+        cairo_save(cr);
+        smooth_closed(cr, shape);
+        set(cr, c);
+        cairo_fill(cr);
+        shade_shape(cr, shape, c, shade, hl, LINE * 3.2);
+        cairo_restore(cr);
+    };
+    bool body_drawn = false;
     auto front_top = [&](bool near) { return chest + V{near ? -14.0 : 10.0, p.chest_r * 0.35}; };
     auto hind_top = [&](bool near) { return rump + V{near ? -6.0 : 12.0, p.rump_r * 0.1}; };
     double lw = b.adult ? 16.5 : 20.0;
@@ -651,8 +695,14 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         Pts leg = limb(top, knee, paw, lw + 3, lw, lw - 2);
         double fl = p.paw_flat;
         Pts pawp = ellipse_pts(paw.x - 8 - 10 * fl, paw.y + 2, 22 + 8 * fl, 13, 12);
-        std::vector<Part> parts{part(leg, c, 0.2, 0.2), part(pawp, c, 0.2, 0.1)};
-        draw_group(cr, parts, LINE);
+        if (body_drawn) {
+            outline_outside_body(leg, LINE);
+            outline_outside_body(pawp, LINE);
+            fill_shaded(leg, c, 0.2, 0.2);
+            fill_shaded(pawp, c, 0.2, 0.1);
+        } else {
+            draw_group(cr, {part(leg, c, 0.2, 0.2), part(pawp, c, 0.2, 0.1)}, LINE);
+        }
         // toe lines
         cairo_save(cr);
         cairo_set_line_width(cr, LINE * 0.55);
@@ -671,29 +721,77 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         V paw = near ? V{p.hn_px, p.hn_py} : V{p.hf_px, p.hf_py};
         Rgb white = near ? pal::white : far_tint(pal::white);
         Rgb tan = near ? pal::tan : far_tint(pal::tan);
-        std::vector<Part> parts;
         double sit = p.hind_sit;
+        double k = clamp01(sit);
         Pts sit_paw;
+        Pts leg, pawp;
         if (sit > 0.5) {
             // sitting: the paw lies flat in front of the haunch (drawn after it)
             sit_paw = {{paw.x - 30, paw.y - 6}, {paw.x - 10, paw.y - 16}, {paw.x + 40, paw.y - 16},
                        {paw.x + 56, paw.y - 4}, {paw.x + 40, paw.y + 10}, {paw.x - 24, paw.y + 10}};
-            if (!near) parts.push_back(part(sit_paw, white, 0.18, 0.1));
         } else {
-            Pts leg = limb(top + V{0, 20}, knee, paw, lw + 4, lw - 1, lw - 3);
-            Pts pawp = ellipse_pts(paw.x - 8, paw.y + 2, 21, 12, 12);
-            parts.push_back(part(leg, white, 0.2, 0.15));
-            parts.push_back(part(pawp, white, 0.2, 0.1));
+            leg = limb(top + V{0, 20}, knee, paw, lw + 4, lw - 1, lw - 3);
+            pawp = ellipse_pts(paw.x - 8, paw.y + 2, 21, 12, 12);
         }
-        draw_group(cr, parts, LINE);
-        if (near || sit < 0.5) {
-            // the haunch: a big round thigh
-            double r = p.rump_r * (0.86 + 0.14 * clamp01(sit));
-            V c = rump + V{-4, 4.0 + 2.0 * clamp01(sit)};
-            Pts thigh = ellipse_pts(c.x, c.y, r * 0.98, r * (0.92 + 0.02 * clamp01(sit)), 14, 0.2 * clamp01(sit));
-            if (near) draw_group(cr, {part(thigh, tan, 0.3, 0.3)}, LINE);
+        if (!near) {
+            std::vector<Part> parts;
+            if (sit > 0.5) parts.push_back(part(sit_paw, white, 0.18, 0.1));
+            else {
+                parts.push_back(part(leg, white, 0.2, 0.15));
+                parts.push_back(part(pawp, white, 0.2, 0.1));
+            }
+            draw_group(cr, parts, LINE);
+            return;
         }
-        if (near && sit > 0.5) draw_group(cr, {part(sit_paw, white, 0.18, 0.1)}, LINE);
+        if (sit < 0.5) {
+            outline_outside_body(leg, LINE);
+            outline_outside_body(pawp, LINE);
+            fill_shaded(leg, white, 0.2, 0.15);
+            fill_shaded(pawp, white, 0.2, 0.1);
+        }
+        // The haunch: a rounded thigh that grows out of the rump and narrows
+        // toward the knee (forward when sitting), with a crease where it
+        // folds against the belly instead of a ring all round.
+        double r = p.rump_r;
+        V hip = rump + V{-2, 2 + 4 * k};
+        V toward = sit > 0.5 ? norm(V{-1.0, 0.28}) : norm(knee - hip);
+        V mid = hip + toward * (r * (0.42 + 0.12 * k));
+        Pts thigh = circles_hull({{hip.x, hip.y, r * 0.9}, {mid.x, mid.y, r * (0.62 + 0.1 * k)}});
+        outline_outside_body(thigh, LINE);
+        fill_shaded(thigh, tan, 0.32, 0.0);
+        {
+            // a warm light across the top of the haunch
+            cairo_save(cr);
+            smooth_closed(cr, thigh);
+            cairo_clip(cr);
+            cairo_pattern_t* g = cairo_pattern_create_radial(hip.x + 6, hip.y - r * 0.45, r * 0.1, hip.x, hip.y, r * 1.1);
+            cairo_pattern_add_color_stop_rgba(g, 0, pal::tan_light.r, pal::tan_light.g, pal::tan_light.b, 0.75);
+            cairo_pattern_add_color_stop_rgba(g, 0.6, pal::tan_light.r, pal::tan_light.g, pal::tan_light.b, 0.0);
+            cairo_set_source(cr, g);
+            cairo_paint(cr);
+            cairo_pattern_destroy(g);
+            cairo_restore(cr);
+        }
+        {
+            // the crease: the front and lower edge only
+            V n = perp(toward);
+            if (n.y < 0) n = n * -1;
+            Pts crease;
+            for (double a = -0.2; a <= 1.2; a += 0.35) {
+                V q = mid + toward * (r * 0.5 * std::cos(a)) + n * (r * 0.62 * std::sin(a));
+                crease.push_back(P(q));
+            }
+            cairo_save(cr);
+            smooth_open(cr, crease);
+            cairo_set_line_width(cr, LINE * 0.75);
+            set(cr, pal::ink, 0.55);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        if (sit > 0.5) {
+            outline_outside_body(sit_paw, LINE);
+            fill_shaded(sit_paw, white, 0.18, 0.1);
+        }
     };
 
     hind_leg(false);
@@ -701,28 +799,47 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
     if (!sitting) front_leg(false);
 
     // torso
-    Pts torso = circles_hull({{neck.x, neck.y, p.neck_r},
-                              {chest.x, chest.y, p.chest_r * breathe},
-                              {belly.x, belly.y, p.belly_r * breathe},
-                              {rump.x, rump.y, p.rump_r}});
     draw_group(cr, {part(torso, pal::tan, 0.22, 0.26)}, LINE);
+    body_drawn = true;
     {
         // black saddle along the back
         V mid = (chest + rump) * 0.5;
         double d = len(rump - chest);
         double ang = std::atan2(axis.y, axis.x);
         V sc = mid + up * (p.chest_r * 0.95) + axis * 8;
-        Pts saddle = ellipse_pts(sc.x, sc.y, d * 0.5 + p.chest_r * 0.35, p.chest_r * 0.78, 16, ang);
+        // the lower edge of the saddle is soft and scalloped, like fur
+        Pts saddle = ellipse_pts(sc.x, sc.y, d * 0.5 + p.chest_r * 0.35, p.chest_r * 0.78, 24, ang);
+        for (size_t i = 0; i < saddle.size(); ++i) {
+            V q{saddle[i].x - sc.x, saddle[i].y - sc.y};
+            const double below = -(q.x * up.x + q.y * up.y) / (p.chest_r * 0.78);
+            if (below > 0.2) {
+                const double wave = (i % 2 == 0 ? 1.0 : -0.6) * 7 * below;
+                V nq = norm(q);
+                saddle[i] = P(V{saddle[i].x, saddle[i].y} + nq * wave);
+            }
+        }
         cairo_save(cr);
         smooth_closed(cr, torso);
         cairo_clip(cr);
         smooth_closed(cr, saddle);
-        set(cr, pal::black);
-        cairo_fill(cr);
+        {
+            // lit along the spine, deepest in the middle, warm where it meets the tan
+            const double R = p.chest_r * 0.78;
+            cairo_pattern_t* g = cairo_pattern_create_linear(sc.x + up.x * R, sc.y + up.y * R, sc.x - up.x * R,
+                                                             sc.y - up.y * R);
+            Rgb top = mix(pal::black, pal::black_light, 0.85), deep = pal::black,
+                low = mix(pal::black, hex(0x7a4a30), 0.45);
+            cairo_pattern_add_color_stop_rgb(g, 0.0, top.r, top.g, top.b);
+            cairo_pattern_add_color_stop_rgb(g, 0.45, deep.r, deep.g, deep.b);
+            cairo_pattern_add_color_stop_rgb(g, 1.0, low.r, low.g, low.b);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        }
         // a soft sheen on the saddle
-        Pts sheen = ellipse_pts(sc.x - up.x * 18, sc.y - up.y * 18, d * 0.3, p.chest_r * 0.18, 12, ang);
+        Pts sheen = ellipse_pts(sc.x + up.x * 10, sc.y + up.y * 10, d * 0.32, p.chest_r * 0.14, 12, ang);
         smooth_closed(cr, sheen);
-        set(cr, pal::black_light, 0.6);
+        set(cr, mix(pal::black_light, pal::white, 0.2), 0.55);
         cairo_fill(cr);
         // white chest and belly
         Pts bib = ellipse_pts(chest.x - p.chest_r * 0.3 - up.x * 10, chest.y - up.y * 14 + 10, p.chest_r * 0.86,

@@ -22,18 +22,32 @@ Pose happy(Pose p) {
 
 Pose sit_face(const Build& b) { return sit_pose(b); }
 
+// Where the mouth goes to eat: just under the rim of a bowl on the floor
+// (the bowl is drawn in front of the dog, so the muzzle dips into it).
+constexpr double BOWL_MOUTH_Y = -40;
+
+// Moves the head (and a little of the neck) down so that the mouth ends at
+// `to_y`, a share `d` of the way from where it is.
+void lower_mouth_to(Pose& p, const Build& b, double from_y, double to_y, double d) {
+    const double want = from_y + (to_y - from_y) * d;
+    const double dy = want - mouth_point(p, b).y;
+    p.head_y += dy;
+    p.neck_y += 0.3 * dy;
+}
+
 // Head lowered toward a bowl in front of the sitting dog.
 Pose sit_head_down(const Build& b, double depth) {
     Pose p = sit_pose(b);
+    const double from_y = mouth_point(p, b).y;
     double d = depth;
     p.head_x -= 60 * d;
-    p.head_y += (b.adult ? 150 : 110) * d;
     p.head_rot = -0.55 * d;
     p.neck_x -= 30 * d;
-    p.neck_y += 40 * d;
     p.chest_x -= 10 * d;
+    p.chest_y += 8 * d;
     p.eye_open = 1 - 0.5 * d;
     p.gaze_y = 1 * d;
+    lower_mouth_to(p, b, from_y, BOWL_MOUTH_Y, d);
     return p;
 }
 
@@ -80,8 +94,20 @@ Frame with_ear_lag(const Build& b, Frame (*make)(const Build&, int, int), int i,
 // ---- still poses -----------------------------------------------------------------
 Frame still_sit(const Build& b) { return {happy(sit_face(b)), {}}; }
 Frame still_stand(const Build& b) { return {happy(stand_pose(b, 0, 0)), {}}; }
-Frame still_walka(const Build& b) { return {happy(stand_pose(b, 0.25, 1)), {}}; }
-Frame still_walkb(const Build& b) { return {happy(stand_pose(b, 0.75, 1)), {}}; }
+// The two walk pictures alternate, so they differ plainly: in each a
+// different pair of legs is lifted mid-stride, the head nods and the tail
+// swings the other way.
+Pose walk_still(const Build& b, double phase, double nod, double tail) {
+    Pose p = happy(stand_pose(b, phase, 1.45));
+    p.head_rot += nod;
+    p.head_y += 6 * nod / 0.06;
+    p.tail_angle += tail;
+    p.ear_near += -0.6 * nod;
+    p.ear_far += 0.4 * nod;
+    return p;
+}
+Frame still_walka(const Build& b) { return {walk_still(b, 0.12, 0.06, -0.25), {}}; }
+Frame still_walkb(const Build& b) { return {walk_still(b, 0.62, -0.04, 0.3), {}}; }
 Frame still_lie(const Build& b) {
     Pose p = lie_pose(b);
     p.head_y -= 18;
@@ -92,17 +118,18 @@ Frame still_sleep(const Build& b) { return {lying_asleep(b, 0, 0.35), {}}; }
 Pose eating_stand(const Build& b, double chew) {
     Pose p = stand_pose(b, 0, 0);
     p.head_x -= 40;
-    p.head_y += (b.adult ? 150 : 115) + 6 * chew;
     p.head_rot = -0.6;
-    p.neck_y += 40;
     p.neck_x -= 10;
     p.eye_open = 0.5;
     p.gaze_y = 1;
     p.mouth_open = 0.3 * chew;
     p.tail_angle = 0.3;
+    lower_mouth_to(p, b, 0, BOWL_MOUTH_Y + 6 * chew, 1.0);
+    // back a little, so the lowered head and the bowl stay in the frame
+    const double back = b.adult ? 16 : 40;
     for (double* v : {&p.neck_x, &p.chest_x, &p.belly_x, &p.rump_x, &p.head_x, &p.fn_kx, &p.fn_px, &p.ff_kx,
                       &p.ff_px, &p.hn_kx, &p.hn_px, &p.hf_kx, &p.hf_px})
-        *v += 40;
+        *v += back;
     return p;
 }
 Frame still_eat(const Build& b) { return {eating_stand(b, 0), {}}; }
