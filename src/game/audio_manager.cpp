@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "engine/node.h"
 #include "platform/ini_file.h"
+#include "services/save_file.h"
 
 namespace velmora {
 
@@ -30,10 +29,10 @@ bool ends_with_mp3(std::string_view path) {
 }  // namespace
 
 std::optional<bool> read_audio_settings_muted(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return IniFile::parse(text).get_bool("audio", "muted").value_or(false);
+    // Missing, or not a file the game can read (logged): the default.
+    const std::optional<std::string> text = read_optional_file(file, IniFile::MAX_FILE_BYTES);
+    if (!text) return std::nullopt;
+    return IniFile::parse(*text).get_bool("audio", "muted").value_or(false);
 }
 
 bool write_audio_settings(const std::filesystem::path& file, bool muted) {

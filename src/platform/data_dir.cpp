@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "core/log.h"
+#include "services/save_file.h"
 
 namespace velmora {
 
@@ -31,35 +37,32 @@ bool DataFiles::exists(std::string_view name) const {
 }
 
 std::optional<std::string> DataFiles::read(std::string_view name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return read_optional_file(path(name), MAX_READ_BYTES);
 }
 
 bool DataFiles::write(std::string_view name, std::string_view content) const {
-    const std::filesystem::path target = path(name);
-    std::filesystem::path tmp = target;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
-    return !ec;
+    std::string reason;
+    if (write_file_atomically(path(name), content, &reason)) return true;
+    log_line("cannot write " + path(name).string() + " (" + reason + ")");
+    return false;
 }
 
 bool DataFiles::append(std::string_view name, std::string_view content) const {
-    std::ofstream out(path(name), std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return static_cast<bool>(out.flush());
+    // Non-blocking and regular files only: a FIFO in the log's place must not
+    // hold the game waiting for a reader.
+    const std::filesystem::path file = path(name);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::string_view rest = content;
+    while (ok && !rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 bool DataFiles::remove(std::string_view name) const {

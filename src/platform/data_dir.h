@@ -3,6 +3,7 @@
 // value; nothing is thrown.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,10 +24,16 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path path(std::string_view name) const { return dir_ / std::string(name); }
 
+    // Longer files are not the game's own and read as unreadable.
+    static constexpr std::size_t MAX_READ_BYTES = std::size_t{1} << 20;
+
     bool exists(std::string_view name) const;
+    // Nothing when the file is missing, is not a regular file, is longer
+    // than MAX_READ_BYTES or cannot be read (the last three logged).
     std::optional<std::string> read(std::string_view name) const;
     // Writes through a temporary file in the same folder, flushed and
-    // renamed over the old one, so a crash never leaves half a file.
+    // renamed over the old one, so a crash never leaves half a file. A
+    // failure is logged.
     bool write(std::string_view name, std::string_view content) const;
     bool append(std::string_view name, std::string_view content) const;
     bool remove(std::string_view name) const;

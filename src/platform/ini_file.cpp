@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/data_dir.h"
+#include "core/log.h"
+#include "services/save_file.h"
 
 namespace velmora {
 namespace {
@@ -18,6 +19,15 @@ std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// The reader trims white space and strips one pair of enclosing quotes: a
+// value that would lose either is written inside quotes.
+std::string quoted_if_needed(const std::string& v) {
+    const bool loses_space = !v.empty() && (std::isspace(static_cast<unsigned char>(v.front())) ||
+                                            std::isspace(static_cast<unsigned char>(v.back())));
+    const bool loses_quotes = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+    return loses_space || loses_quotes ? "\"" + v + "\"" : v;
 }
 
 }  // namespace
@@ -48,8 +58,7 @@ IniFile IniFile::parse(std::string_view text) {
 }
 
 IniFile IniFile::load(const std::filesystem::path& file) {
-    DataFiles files(file.parent_path());
-    const auto text = files.read(file.filename().string());
+    const auto text = read_optional_file(file, MAX_FILE_BYTES);
     return text ? parse(*text) : IniFile{};
 }
 
@@ -103,17 +112,22 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
 std::string IniFile::to_string() const {
     std::string out;
     for (const Section& s : sections_) {
-        if (!s.name.empty()) {
+        // Keys without a section read back as such only before the first
+        // header; later they need an empty one.
+        if (!s.name.empty() || !out.empty()) {
             if (!out.empty()) out += '\n';
             out += "[" + s.name + "]\n";
         }
-        for (const auto& [k, v] : s.keys) out += k + "=" + v + "\n";
+        for (const auto& [k, v] : s.keys) out += k + "=" + quoted_if_needed(v) + "\n";
     }
     return out;
 }
 
 bool IniFile::save(const std::filesystem::path& file) const {
-    return DataFiles(file.parent_path()).write(file.filename().string(), to_string());
+    std::string reason;
+    if (write_file_atomically(file, to_string(), &reason)) return true;
+    log_line("cannot write " + file.string() + " (" + reason + ")");
+    return false;
 }
 
 }  // namespace velmora

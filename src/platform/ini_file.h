@@ -3,6 +3,7 @@
 // skipped. Writing keeps the order in which sections and keys first appeared.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,8 +15,11 @@ namespace velmora {
 
 class IniFile {
 public:
+    // A settings file is a few lines; a longer one is not ours.
+    static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
+
     static IniFile parse(std::string_view text);
-    // Empty when the file cannot be read.
+    // Empty when the file is missing or cannot be read (the latter logged).
     static IniFile load(const std::filesystem::path& file);
 
     std::optional<std::string> get(std::string_view section, std::string_view key) const;

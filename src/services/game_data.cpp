@@ -6,7 +6,8 @@ namespace velmora {
 // the game was closed). Nothing in this program pauses, so there is no
 // "keep running while paused" switch to set.
 GameData::GameData(const GameDataDeps& deps)
-    : loc_(deps.loc), clock_(deps.clock), random_(deps.random), data_dir_(deps.data_dir), notifications_(deps.notifications) {
+    : loc_(deps.loc), clock_(deps.clock), random_(deps.random), data_dir_(deps.data_dir), notifications_(deps.notifications),
+      save_file_(deps.data_dir / SAVE_FILE_NAME) {
     if (deps.before_load) deps.before_load(*this);
     load_game();
 }

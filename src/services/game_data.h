@@ -20,6 +20,7 @@
 #include "core/random.h"
 #include "core/signal.h"
 #include "services/pet_record.h"
+#include "services/save_file.h"
 
 namespace velmora {
 
@@ -70,7 +71,7 @@ public:
     // ---- record and save file (game_data_record.cpp) --------------------
     static constexpr const char* SAVE_FILE_NAME = "save_velmora.json";
     // A save file that is not a JSON object is kept here before anything
-    // can overwrite it.
+    // can overwrite it (later ones as .bad.2, .bad.3, ...).
     static constexpr const char* DAMAGED_SAVE_FILE_NAME = "save_velmora.json.bad";
     // Deeper JSON than this is taken as damage, not as a save.
     static constexpr int SAVE_MAX_NESTING = 64;
@@ -80,7 +81,9 @@ public:
     void reset_all();
     nlohmann::json breed_data() const;
     nlohmann::json age_data() const;
-    void save_game();
+    // False when the save could not be written (the reason is logged); the
+    // game goes on and the next save tries again.
+    bool save_game();
     void load_game();
     int64_t _now() const;
     std::string pet_name() const;
@@ -381,6 +384,7 @@ private:
     Random& random_;
     std::filesystem::path data_dir_;
     Notifications* notifications_;
+    SaveFile save_file_;
 };
 
 }  // namespace velmora

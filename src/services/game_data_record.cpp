@@ -141,30 +141,31 @@ nlohmann::json GameData::to_save_json() const {
     return j;
 }
 
-void GameData::save_game() {
+bool GameData::save_game() {
     last_seen_unix = _now();
     // A name with broken UTF-8 is written with replacement characters rather
     // than failing the whole save.
     const std::string text = to_save_json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    // Failure is silent: the old file stays as it was.
-    (void)write_file_atomically(save_path(), text + "\n");
+    // On failure the old file stays as it was.
+    return save_file_.write(text + "\n");
 }
 
 void GameData::load_game() {
-    std::error_code ec;
-    const auto status = std::filesystem::status(save_path(), ec);
-    if (std::filesystem::status_known(status) && !std::filesystem::exists(status)) {
+    const FileRead file = save_file_.read();
+    if (file.status == FileRead::Status::missing) {
         exists = false;
         return;
     }
-    const std::optional<std::string> text = read_whole_file(save_path());
-    if (!text) return;  // there but unreadable: nothing changes
+    // There but unreadable: nothing changes, and the file is moved aside
+    // before anything is saved over it.
+    if (!file.ok()) return;
+    const std::string* text = &file.bytes;
 
     nlohmann::json doc;
     if (json_nesting_within(*text, SAVE_MAX_NESTING)) doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
         // Keep the damaged bytes: the next save would overwrite them.
-        (void)write_file_atomically(data_dir_ / DAMAGED_SAVE_FILE_NAME, *text);
+        save_file_.keep_damaged(*text);
         exists = false;
         return;
     }

@@ -1,8 +1,10 @@
-// File helpers for the save file: whole-file reads, atomic replacement (a
-// crash or a full disk never leaves a cut-off save), and a guard against
-// JSON nested too deeply to handle safely.
+// The game's own files on disk: bounded reads that never block or throw,
+// atomic replacement (a crash or a full disk never leaves a cut-off file),
+// the save file's rule that nothing the player had is written over before it
+// was read or set aside, and a guard against JSON nested too deeply.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,16 +12,70 @@
 
 namespace velmora {
 
-// The whole content of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+// What reading one file came to.
+struct FileRead {
+    enum class Status { ok, missing, unreadable };
+    Status status = Status::missing;
+    std::string bytes;   // ok: the whole content
+    std::string reason;  // unreadable: why, in the system's words
+    bool ok() const { return status == Status::ok; }
+};
+
+// Reads a regular file of at most `max_bytes`. A folder, FIFO or device in
+// its place, a longer file or a read error is `unreadable`; opening never
+// waits for a writer.
+FileRead read_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
+
+// The content of a small file the game can do without (settings, markers):
+// nothing when it is missing or cannot be read, the latter with one log line.
+std::optional<std::string> read_optional_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to the disk
 // and renames it over `path`. On any failure the old file is left as it was,
-// the temporary file is removed, and false is returned.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// the temporary file is removed, `reason` (when given) says why, and false is
+// returned. A file-size limit fails the write instead of ending the process.
+bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* reason = nullptr);
 
 // Whether arrays and objects in `text` nest at most `max_depth` levels
 // (strings are skipped, so brackets inside them do not count).
 bool json_nesting_within(std::string_view text, int max_depth);
+
+// The save file and the copies of damaged saves kept beside it
+// (NAME.bad, NAME.bad.2, ... NAME.bad.MAX_DAMAGED_COPIES).
+class SaveFile {
+public:
+    static constexpr std::size_t MAX_BYTES = std::size_t{8} << 20;
+    static constexpr int MAX_DAMAGED_COPIES = 20;
+
+    explicit SaveFile(std::filesystem::path path) : path_(std::move(path)) {}
+    const std::filesystem::path& path() const { return path_; }
+
+    // The save's bytes, or missing. A save that is there but cannot be read
+    // blocks every write until it has been moved aside.
+    FileRead read();
+    // `bytes`, read from the save, are not a save: a copy is kept under the
+    // next free damaged name (none when the same bytes are kept already).
+    // When no copy can be made the save itself is moved aside before the
+    // next write.
+    void keep_damaged(std::string_view bytes);
+    // Replaces the save atomically, first moving aside a save that could not
+    // be read or copied. False when nothing was written; the first failure of
+    // a run of them (and each new reason) is logged.
+    bool write(std::string_view bytes);
+    // A damaged or unreadable save still waits to be moved aside.
+    bool must_move_aside() const { return must_move_aside_; }
+
+    // The name of the n-th copy of a damaged save (n from 1).
+    std::filesystem::path damaged_copy_path(int n) const;
+
+private:
+    std::optional<std::filesystem::path> free_damaged_copy_path(std::optional<std::string_view> same_bytes, bool& already_kept) const;
+    bool move_aside(std::string& reason);
+    void report_failure(const std::string& line);
+
+    std::filesystem::path path_;
+    bool must_move_aside_ = false;
+    std::string last_failure_;
+};
 
 }  // namespace velmora
