@@ -68,6 +68,9 @@ void UpdatePopup::download() {
 
 UpdatePopup* show_update_popup(LayerStack& layers, const std::string& latest_version, const std::string& apk_url,
                                std::function<bool(std::string_view)> open_address) {
+    // Whatever reaches here is shown inside the game's own dialog: only a
+    // version number, never free text.
+    if (!AppUpdate::is_plain_version(latest_version)) return nullptr;
     return layers.push_as(std::make_unique<UpdatePopup>(latest_version, apk_url, std::move(open_address)),
                           LayerSpec{"update_popup", LayerBand::notice, true, false});
 }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/save_file.h"
+
 namespace velmora {
 
 namespace {
@@ -60,6 +62,23 @@ bool AppUpdate::_is_newer(std::string_view a, std::string_view b) {
     return false;
 }
 
+bool AppUpdate::is_plain_version(std::string_view text) {
+    if (text.empty() || text.size() > MAX_VERSION_CHARS) return false;
+    int parts = 1;
+    bool digit_before = false;
+    for (const char c : text) {
+        if (c == '.') {
+            if (!digit_before || ++parts > MAX_VERSION_PARTS) return false;
+            digit_before = false;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            digit_before = true;
+        } else {
+            return false;
+        }
+    }
+    return digit_before;
+}
+
 bool AppUpdate::is_https_url(std::string_view url) {
     constexpr std::string_view scheme = "https://";
     if (url.size() <= scheme.size()) return false;
@@ -85,7 +104,8 @@ void AppUpdate::check_for_update() {
 }
 
 void AppUpdate::on_answer(const HttpResponse& response) {
-    if (response.status != 200) return;
+    if (response.status != 200 || response.body.size() > MAX_MANIFEST_BYTES) return;
+    if (!json_nesting_within(response.body, MAX_MANIFEST_NESTING)) return;
     const nlohmann::json manifest = nlohmann::json::parse(response.body, nullptr, false);
     if (!manifest.is_object() || !manifest.contains("latest_version") || !manifest.contains("apk_url")) return;
     const auto& latest_json = manifest["latest_version"];
@@ -97,6 +117,9 @@ void AppUpdate::on_answer(const HttpResponse& response) {
     } else {
         return;
     }
+    // Only a version number goes into the popup: free text from the server
+    // must not read as the game's own words.
+    if (!is_plain_version(latest)) return;
     const auto& url_json = manifest["apk_url"];
     if (!url_json.is_string()) return;
     const std::string apk_url = url_json.get<std::string>();

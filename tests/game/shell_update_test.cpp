@@ -65,6 +65,16 @@ TEST_F(Popup, ShowsTheVersionAndAnswersWithLaterOrDownload) {
     }
 }
 
+TEST_F(Popup, ShowsNothingButAPlainVersionNumber) {
+    start_services();
+    for (const std::string v : {std::string("1") + std::string(9999, '0'), std::string("9.9 URGENT: http://x.example")}) {
+        EXPECT_EQ(show_update_popup(app_.ui().layers(), v, "https://x.org/a.apk", [](std::string_view) { return true; }),
+                  nullptr);
+        app_.advance(0);
+        EXPECT_EQ(find("update_popup"), nullptr);
+    }
+}
+
 TEST_F(Popup, TextsAreTakenWhenBuilt) {
     start_services();
     loc_->set_lang("en");

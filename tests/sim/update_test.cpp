@@ -118,6 +118,50 @@ TEST(AppUpdateCheck, OffersOnlyANewerVersionFromAWellFormedAnswer) {
     }
 }
 
+// A hostile server: only a plain version number reaches the popup, and an
+// answer too long or too deep to be a manifest is dropped before parsing.
+TEST(AppUpdateCheck, HostileManifestsOfferNothing) {
+    const std::string pkg = R"("apk_url": "https://updates.example/velmora.apk")";
+    const auto manifest = [&](const std::string& version) { return "{\"latest_version\": " + version + ", " + pkg + "}"; };
+    std::string deep = "{\"latest_version\": \"9.0\", " + pkg + ", \"x\": ";
+    for (int i = 0; i < 500000; ++i) deep += '[';
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"a version of ten thousand digits", manifest("\"1" + std::string(9999, '0') + "\"")},
+        {"free text", manifest(R"("9.9 URGENT: your game is out of date, install from http://evil.example")")},
+        {"a version with a newline", manifest(R"("9.9\nPlease")")},
+        {"too many parts", manifest(R"("9.9.9.9.9")")},
+        {"an empty part", manifest(R"("9..9")")},
+        {"a trailing dot", manifest(R"("9.")")},
+        {"a negative number", manifest("-9")},
+        {"a number written with an exponent", manifest("1e40")},
+        {"a megabyte of nesting", deep + std::string(1 << 20, '[')},
+        {"a good manifest padded past the size cap",
+         manifest(R"("9.0")") + std::string(AppUpdate::MAX_MANIFEST_BYTES, ' ')},
+    };
+    for (const auto& c : cases) {
+        FakeHttp http;
+        AppUpdate update(PlatformKind::android, &http, "https://updates.example");
+        int offers = 0;
+        Connection conn = update.update_available.connect([&](std::string, std::string) { ++offers; });
+        update.check_for_update();
+        http.answer(HttpResponse{200, c.body});
+        EXPECT_EQ(offers, 0) << c.name;
+    }
+}
+
+TEST(AppUpdateVersions, PlainVersionNumbersOnly) {
+    for (const char* ok : {"2", "1.3", "10.0.1", "1.2.3.4", "01.3", "1234567890123456789012345678.1.2"}) {
+        EXPECT_TRUE(AppUpdate::is_plain_version(ok)) << ok;
+    }
+    for (const char* bad : {"", ".", "1.", ".1", "1..2", "1.2.3.4.5", "1.3beta", "v1.3", " 1.3", "1.3 ", "1,3", "-1",
+                            "123456789012345678901234567890.1.2"}) {
+        EXPECT_FALSE(AppUpdate::is_plain_version(bad)) << bad;
+    }
+}
+
 TEST(AppUpdateCheck, HttpsAddressesOnly) {
     struct Case { const char* url; bool ok; };
     const Case cases[] = {
