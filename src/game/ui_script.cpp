@@ -65,7 +65,11 @@ void run_frames(GameShell& shell, ScriptContext& ctx, int64_t n) {
 }
 
 CommandError no_match(GameShell& shell, std::string_view selector) {
-    return "no node matches '" + std::string(selector) + "'; tree: " + ui_tree_json(shell.app().ui().root()).dump();
+    // A node's text may hold broken UTF-8 (typed by the script itself): it is
+    // shown with replacement characters rather than failing the report.
+    const std::string tree =
+        ui_tree_json(shell.app().ui().root()).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return "no node matches '" + std::string(selector) + "'; tree: " + tree;
 }
 
 }  // namespace
