@@ -64,7 +64,8 @@ void register_clock_ops(OpRegistry& r) {
     };
     for (const auto& [name, fn] : queries) {
         r.query(name, fn);
-        r.op(name, {}, [fn](GameData& g, Loc& l, const Args&) -> std::optional<nlohmann::json> { return fn(g, l); });
+        // A copy by name: not every compiler lets a lambda capture a structured binding.
+        r.op(name, {}, [fn = fn](GameData& g, Loc& l, const Args&) -> std::optional<nlohmann::json> { return fn(g, l); });
     }
 }
 
