@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "cores.h"
 #include "jobs.h"
 #include "tools.h"
 
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
         else return usage();
     }
     if (opt.cache.empty()) opt.cache = opt.out / "assetgen-cache" / "sound";
-    if (opt.jobs <= 0) opt.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    // One worker per core this process may use, not per core of the machine.
+    if (opt.jobs <= 0) opt.jobs = velmora::art::usable_cores();
     const auto t0 = std::chrono::steady_clock::now();
 
     const std::string story_text = read_file(opt.source / "intro_story.json");

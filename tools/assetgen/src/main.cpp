@@ -10,16 +10,18 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "cores.h"
 #include "registry.h"
 
 using namespace velmora::art;
 
 int main(int argc, char** argv) {
     std::string source = ".", out = "build", cache, fonts;
-    int threads = int(std::thread::hardware_concurrency());
+    // One worker per core this process may use (its CPU affinity and its
+    // container's quota), not per core of the machine.
+    int threads = usable_cores();
     std::vector<std::string> only;
     bool verbose = false, list = false;
     for (int i = 1; i < argc; ++i) {
