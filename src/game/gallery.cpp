@@ -61,6 +61,15 @@ std::unique_ptr<Node> palette_row() {
     return row;
 }
 
+// Another burst every BURST_EVERY_SEC for as long as the emitter lives: each
+// wait is a callback the emitter owns, so nothing outlives it.
+void burst_again_later(ParticleEmitter& emitter) {
+    emitter.after(BURST_EVERY_SEC, [&emitter] {
+        emitter.burst();
+        burst_again_later(emitter);
+    });
+}
+
 }  // namespace
 
 std::unique_ptr<Node> build_gallery(bool moving) {
@@ -230,12 +239,7 @@ std::unique_ptr<Node> build_gallery(bool moving) {
         bob->prop(star, TweenProp::scale, Vec2{1.15f, 1.15f}, 0.6, Ease::sine_in_out);
         bob->prop(star, TweenProp::scale, Vec2{1, 1}, 0.6, Ease::sine_in_out);
         emitter->burst();
-        auto again = std::make_shared<std::function<void()>>();
-        *again = [emitter, again] {
-            emitter->burst();
-            emitter->after(BURST_EVERY_SEC, [again] { (*again)(); });
-        };
-        emitter->after(BURST_EVERY_SEC, [again] { (*again)(); });
+        burst_again_later(*emitter);
     });
     // The top-right controls, opened for review.
     K::attach_top_right_controls(*root)->show();

@@ -57,6 +57,28 @@ float window_width() {
     return DESIGN_WIDTH;
 }
 
+// The window width the phone browser settles on: checked once a frame until
+// it stops changing, for at most SETTLE_MAX_FRAMES. Each step is a callback
+// owned by `box`, so the wait ends with it.
+struct SettleWait {
+    float last;
+    int frames = 0;
+    std::function<void(bool)> apply;
+};
+
+void wait_for_settled_width(Node& box, std::shared_ptr<SettleWait> wait) {
+    box.after_frames(1, [&box, wait] {
+        const float now = window_width();
+        ++wait->frames;
+        if (now == wait->last || wait->frames >= SETTLE_MAX_FRAMES) {
+            if (Loc* l = services().loc) wait->apply(UIHelpers::uses_mobile_scaling(*l, now));
+            return;
+        }
+        wait->last = now;
+        wait_for_settled_width(box, wait);
+    });
+}
+
 }  // namespace
 
 // ---- icons -------------------------------------------------------------------
@@ -334,24 +356,7 @@ Panel* UIHelpers::attach_top_right_controls(Node& parent) {
 
     if (WEB_UI_SCALE_ENABLED && loc && loc->is_mobile_web) {
         // Wait up to 30 frames for the window size to stop changing.
-        struct Settle {
-            float last;
-            int frames = 0;
-        };
-        auto state = std::make_shared<Settle>(Settle{window_width()});
-        auto check = std::make_shared<std::function<void()>>();
-        *check = [state, check, apply, box] {
-            const float now = window_width();
-            ++state->frames;
-            if (now == state->last || state->frames >= SETTLE_MAX_FRAMES) {
-                if (Loc* l = services().loc) apply(uses_mobile_scaling(*l, now));
-                *check = nullptr;  // ends the self-reference
-                return;
-            }
-            state->last = now;
-            box->after_frames(1, [check] { if (*check) (*check)(); });
-        };
-        box->after_frames(1, [check] { if (*check) (*check)(); });
+        wait_for_settled_width(*box, std::make_shared<SettleWait>(SettleWait{window_width(), 0, apply}));
     }
     return box;
 }
