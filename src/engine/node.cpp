@@ -1,5 +1,7 @@
 #include "engine/node.h"
 
+#include "engine/offscreen.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
@@ -19,6 +21,8 @@ void begin_layout_pass() { g_layout_pass = ++g_pass_counter; }
 void end_layout_pass() { g_layout_pass = 0; }
 
 Node::Node(std::string name) : name_(std::move(name)), life_(std::make_shared<Node*>(this)) {}
+
+uint64_t Node::image_renders() const { return subtree_cache_ ? subtree_cache_->renders : 0; }
 
 Node::~Node() {
     *life_ = nullptr;

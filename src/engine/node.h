@@ -27,6 +27,7 @@ namespace velmora {
 class Ui;
 class Node;
 class Tween;
+struct SubtreeCache;
 
 // What a node does with the pointer: take it (stop), take it and let its
 // parent see it too (pass), or let it fall through to what lies below
@@ -219,6 +220,13 @@ public:
     PointerFilter pointer_filter = PointerFilter::ignore;
     // Children outside the node's rectangle are cut off (and get no pointer).
     bool clip_contents = false;
+    // The node and its subtree are drawn once into a picture, cut to the
+    // node's rectangle, and that picture is drawn until something in the
+    // subtree changes (the still parts of a screen; a page being turned).
+    // Tint and opacity then act on the picture as a whole.
+    bool cache_as_image = false;
+    // How many times the cached picture was drawn anew.
+    uint64_t image_renders() const;
 
     Affine local_transform() const;
     // Layout units of the root to this node's units and back.
@@ -295,6 +303,7 @@ private:
     float opacity_ = 1;
     int z_index_ = 0;
     bool visible_ = true;
+    mutable std::unique_ptr<SubtreeCache> subtree_cache_;
     mutable Vec2 min_cache_;
     mutable uint64_t min_cache_pass_ = 0;
 

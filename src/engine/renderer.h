@@ -92,6 +92,9 @@ public:
     void begin_record(float view_scale, int w, int h);
     std::vector<DrawCommand> end_record();
     bool recording() const { return recording_; }
+    // While recording: a command standing for drawing done elsewhere (a
+    // cached picture), covering `local` under xf.
+    void record_marker(uint64_t hash, const Rect& local, const Affine& xf);
     // Rectangles drawn this frame with a stand-in that a later frame
     // replaces (a picture scaled coarsely until its smooth copy is made).
     std::vector<SDL_Rect> take_provisional();

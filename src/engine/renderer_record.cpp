@@ -72,6 +72,12 @@ bool Renderer::culled() {
     return b.w <= 0 || b.h <= 0 || !SDL_HasIntersection(&b, &cull_area_);
 }
 
+void Renderer::record_marker(uint64_t hash, const Rect& local, const Affine& xf) {
+    StateHash h;
+    h.add(hash);
+    record(h, local, xf);
+}
+
 void Renderer::mark_provisional(const Rect& local, const Affine& xf) {
     provisional_.push_back(bounds_of(local, xf, 2));
 }

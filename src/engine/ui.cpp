@@ -1,8 +1,10 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/frame_clip.h"
+#include "engine/offscreen.h"
 
 namespace velmora {
 namespace {
@@ -149,11 +151,73 @@ void Ui::draw_node(Renderer& r, const Node& n, const Affine& parent_xf, Color pa
     mod.a *= n.opacity_;
     if (mod.a <= 0.001f) return;
     const Affine xf = parent_xf * n.local_transform();
+    if (n.cache_as_image) {
+        draw_cached(r, n, xf, mod);
+        return;
+    }
+    draw_content(r, n, xf, mod);
+}
+
+void Ui::draw_content(Renderer& r, const Node& n, const Affine& xf, Color mod) {
     n.draw(Painter{r, xf, mod});
     if (n.children_.empty()) return;
     if (n.clip_contents) r.push_clip({0, 0, n.size_.x, n.size_.y}, xf);
     for (const Node* c : n.draw_order()) draw_node(r, *c, xf, mod);
     if (n.clip_contents) r.pop_clip();
+}
+
+namespace {
+// The pixel size of a node's picture at `scale`.
+std::pair<int, int> picture_size(Vec2 size, float scale) {
+    return {static_cast<int>(std::ceil(size.x * scale)), static_cast<int>(std::ceil(size.y * scale))};
+}
+}  // namespace
+
+void Ui::draw_cached(Renderer& r, const Node& n, const Affine& xf, Color mod) {
+    const float s = r.view_scale();
+    const auto [w, h] = picture_size(n.size_, s);
+    if (w <= 0 || h <= 0 || s <= 0) return;
+    if (!n.subtree_cache_) n.subtree_cache_ = std::make_unique<SubtreeCache>();
+    SubtreeCache& c = *n.subtree_cache_;
+    // What the subtree draws, recorded on its own target: the picture is
+    // drawn again exactly when that changes.
+    Renderer* own = c.target.renderer(w, h, s);
+    if (!own) {
+        draw_content(r, n, xf, mod);
+        return;
+    }
+    own->begin_record(s, w, h);
+    draw_content(*own, n, Affine::scale({s, s}), Color::white());
+    StateHash hash;
+    for (const DrawCommand& d : own->end_record()) {
+        hash.add(d.hash);
+        hash.add(static_cast<uint64_t>(static_cast<uint32_t>(d.bounds.x)) << 32 | static_cast<uint32_t>(d.bounds.y));
+        hash.add(static_cast<uint64_t>(static_cast<uint32_t>(d.bounds.w)) << 32 | static_cast<uint32_t>(d.bounds.h));
+    }
+    hash.add(s);
+    const Rect dst{0, 0, w / s, h / s};
+    if (r.recording()) {
+        r.record_marker(hash.h, dst, xf);
+        return;
+    }
+    if (!c.image || c.drawn_hash != hash.h) {
+        own = c.target.begin(w, h, s);
+        draw_content(*own, n, Affine::scale({s, s}), Color::white());
+        c.image = c.target.finish();
+        c.drawn_hash = hash.h;
+        ++c.renders;
+    }
+    if (c.image) Painter{r, xf, mod}.image(*c.image, dst);
+}
+
+std::shared_ptr<Image> Ui::render_to_image(const Node& n, float scale) {
+    const auto [w, h] = picture_size(n.size_, scale);
+    if (w <= 0 || h <= 0 || scale <= 0) return nullptr;
+    Offscreen target;
+    Renderer* r = target.begin(w, h, scale);
+    if (!r) return nullptr;
+    draw_content(*r, n, Affine::scale({scale, scale}), Color::white());
+    return target.finish();
 }
 
 Node* Ui::hit_node(Node& n, const Affine& parent_xf, Vec2 p) {

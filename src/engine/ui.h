@@ -37,6 +37,9 @@ public:
     void layout();
     // Draws the tree; root_xf takes root units to output pixels.
     void draw(Renderer& r, const Affine& root_xf);
+    // Draws a subtree (the node in its own units, cut to its rectangle) into
+    // a new picture at `scale` pixels per unit; null for an empty node.
+    std::shared_ptr<Image> render_to_image(const Node& n, float scale);
     // The frame's draw calls as commands, drawing nothing (on an output of
     // w × h pixels): equal lists draw equal pictures.
     std::vector<DrawCommand> record(Renderer& r, const Affine& root_xf, int w, int h);
@@ -96,6 +99,8 @@ private:
     void process_tree(Node& n, double dt);
     void layout_node(Node& n);
     void draw_node(Renderer& r, const Node& n, const Affine& parent_xf, Color parent_mod);
+    void draw_content(Renderer& r, const Node& n, const Affine& xf, Color mod);
+    void draw_cached(Renderer& r, const Node& n, const Affine& xf, Color mod);
     Node* hit_node(Node& n, const Affine& parent_xf, Vec2 p);
     void deliver(Node* target, PointerEvent e);
     void free_queued();
