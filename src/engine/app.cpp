@@ -276,7 +276,10 @@ bool App::step() {
                                  0.0, 0.25);
     last_counter_ = now;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle_event(e);
+    while (SDL_PollEvent(&e)) {
+        event_polled.emit(e);
+        handle_event(e);
+    }
     if (quit_) return false;
     advance(dt);
     ++stepped_;

@@ -100,6 +100,9 @@ public:
     bool close_quits = true;
     Signal<> went_background;
     Signal<> came_foreground;
+    // Every event as it is polled, before the UI handles it (the audio lock
+    // of a web build waits for the first press).
+    Signal<const SDL_Event&> event_polled;
     Color clear_color = Color::hex(0xF7E7C4);
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "game/services.h"
+#include "platform/data_dir.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
@@ -164,8 +165,7 @@ void DebugPanel::erase_pet() {
 
 void DebugPanel::replay_intro() {
     if (GameData* game = services().game_data) {
-        std::error_code ec;
-        std::filesystem::remove(game->data_dir() / INTRO_SEEN_MARKER, ec);
+        DataFiles(game->data_dir()).remove(INTRO_SEEN_MARKER);
     }
     close();
     if (open_intro) open_intro();

@@ -8,10 +8,13 @@
 #include "game/main_menu.h"
 #include "game/services.h"
 #include "game/update_popup.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/http_curl.h"
+#endif
 #include "platform/open_url.h"
 #include "services/app_update.h"
 #include "services/game_data.h"
+#include "services/http_client.h"
 #include "services/notifications.h"
 
 namespace velmora {
@@ -32,12 +35,14 @@ private:
 
 GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClient* http)
     : shell_(shell), settings_(settings) {
+#ifndef __EMSCRIPTEN__
     if (!http) {
         own_http_ = std::make_unique<CurlHttpClient>();
         http = own_http_.get();
     }
+#endif
     http_ = http;
-    shell_.app().ui().root().add<HttpPump>(*http_);
+    if (http_) shell_.app().ui().root().add<HttpPump>(*http_);
 
     SceneRegistry& reg = scenes();
     reg.add(SceneRegistry::MAIN_MENU, [] { return std::make_unique<MainMenu>(); });

@@ -18,7 +18,6 @@ namespace velmora {
 
 class GameShell;
 class AppUpdate;
-class CurlHttpClient;
 class DebugPanel;
 class HttpClient;
 class Notifications;
@@ -26,7 +25,7 @@ class Notifications;
 class GameProgram {
 public:
     // `http` is the client of the update check (null: the program's own
-    // libcurl client).
+    // libcurl client; a web build has none, its update check being off).
     GameProgram(GameShell& shell, const AppSettings& settings, HttpClient* http = nullptr);
     ~GameProgram();
     GameProgram(const GameProgram&) = delete;
@@ -46,7 +45,7 @@ public:
 private:
     GameShell& shell_;
     AppSettings settings_;
-    std::unique_ptr<CurlHttpClient> own_http_;
+    std::unique_ptr<HttpClient> own_http_;
     HttpClient* http_;
     std::unique_ptr<LoadingScreen> loading_;
     std::unique_ptr<DebugPanel> debug_panel_;

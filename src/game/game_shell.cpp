@@ -22,6 +22,7 @@ GameShell::~GameShell() {
     services() = Services{};
     own_game_.reset();
     own_loc_.reset();
+    audio_input_.disconnect();
     audio_.reset();
     audio_engine_.reset();
 }
@@ -39,7 +40,10 @@ bool GameShell::init(const ShellOptions& options, std::string* error) {
     audio_engine_ = std::make_unique<AudioEngine>();
     audio_engine_->open();
     audio_ = std::make_unique<AudioManager>(
-        AudioManagerDeps{*audio_engine_, options_.asset_root, options_.data_dir, false, &audio_random_});
+        AudioManagerDeps{*audio_engine_, options_.asset_root, options_.data_dir, options_.web_build, &audio_random_});
+    // The first key, pointer button or touch releases music held back in a
+    // web build (the browser lets a page sound only after one).
+    audio_input_ = app_.event_polled.connect([a = audio_.get()](const SDL_Event& e) { a->on_input_event(e); });
     app_.ui().root().add_child(make_audio_pump(*audio_));  // fades and ended sounds, every frame
     services().app = &app_;
     services().audio = audio_.get();

@@ -11,7 +11,9 @@
 #include "core/clock.h"
 #include "core/platform.h"
 #include "core/random.h"
+#include "core/signal.h"
 #include "engine/app.h"
+#include "platform/web_page.h"
 
 namespace velmora {
 
@@ -24,6 +26,9 @@ struct ShellOptions {
     AppOptions app;
     std::filesystem::path data_dir;
     std::filesystem::path asset_root;
+    // A web build's rules (music held back until the first press); tests
+    // set it to play a browser on the desktop.
+    bool web_build = WEB_BUILD;
 };
 
 class GameShell {
@@ -62,6 +67,7 @@ private:
     Node* screen_layer_ = nullptr;
     std::unique_ptr<AudioEngine> audio_engine_;
     std::unique_ptr<AudioManager> audio_;
+    Connection audio_input_;
     std::unique_ptr<Loc> own_loc_;
     std::unique_ptr<GameData> own_game_;
     Random audio_random_;

@@ -32,7 +32,15 @@
 #include "game/game_shell.h"
 #include "game/ui_script.h"
 #include "platform/data_dir.h"
+#include "platform/web_page.h"
 #include "script/runner.h"
+
+#ifdef __EMSCRIPTEN__
+#include "game/web_bridge.h"
+#include "platform/web_loop.h"
+#include "platform/web_package.h"
+#include "platform/web_storage.h"
+#endif
 
 namespace {
 
@@ -144,6 +152,14 @@ int main(int argc, char** argv) {
     } else {
         opt.data_dir = resolve_data_dir(args.data_dir);
     }
+#ifdef __EMSCRIPTEN__
+    // The page is the window, its canvas filling it; the data folder is the
+    // browser's storage, read back before main ran.
+    browser_window_size(&opt.app.width, &opt.app.height);
+    opt.data_dir = WEB_DATA_DIR;
+    keep_data_in_browser_storage();
+    link_packed_twins(opt.asset_root);
+#endif
 
     GameShell shell;
     std::string error;
@@ -179,7 +195,7 @@ int main(int argc, char** argv) {
 
     SystemClock clock;
     Random random(static_cast<uint64_t>(clock.now() * 1000));
-    shell.start_own_services(clock, random, PlatformInfo{});
+    shell.start_own_services(clock, random, host_platform());
     if (args.gallery || args.still) shell.show(build_gallery(!args.still));
     else shell.show_first_screen();
     if (args.headless) {
@@ -187,6 +203,10 @@ int main(int argc, char** argv) {
         shell.app().advance(FRAME_SECONDS);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    install_web_bridge();
+    run_in_browser(shell.app());
+#endif
     shell.app().run();
     if (args.exit_after > 0) {
         std::cerr << "velmora: " << shell.app().renderer_name() << " renderer, first frame after " << shell.app().startup_seconds()

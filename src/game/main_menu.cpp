@@ -15,7 +15,7 @@
 #include "game/services.h"
 #include "game/ui_helpers.h"
 #include "platform/data_dir.h"
-#include "platform/open_url.h"
+#include "platform/web_page.h"
 #include "services/app_update.h"
 #include "services/loc.h"
 
@@ -67,9 +67,9 @@ std::string MainMenu::play_target() {
 
 void _quit_to_drevant() {
     if (services().platform.kind == PlatformKind::web) {
-        // The hosting page goes to the quit page (the browser bridge opens it
-        // in the top-level page, or the game's own frame when it may not).
-        if (services().settings) open_url(services().settings->quit_url);
+        // The hosting page goes to the quit page (its top-level window, or the
+        // game's own frame when it may not navigate its parent).
+        if (services().settings) navigate_page(services().settings->quit_url);
         return;
     }
     if (App* app = services().app) app->request_quit();

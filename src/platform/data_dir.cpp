@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/data_written.h"
 #include "core/log.h"
 #include "services/save_file.h"
 
@@ -62,12 +63,16 @@ bool DataFiles::append(std::string_view name, std::string_view content) const {
         if (n <= 0) ok = false;
         else rest.remove_prefix(static_cast<std::size_t>(n));
     }
-    return ::close(fd) == 0 && ok;
+    if (::close(fd) != 0 || !ok) return false;
+    note_data_written();
+    return true;
 }
 
 bool DataFiles::remove(std::string_view name) const {
     std::error_code ec;
-    return std::filesystem::remove(path(name), ec);
+    if (!std::filesystem::remove(path(name), ec)) return false;
+    note_data_written();
+    return true;
 }
 
 }  // namespace velmora

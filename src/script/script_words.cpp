@@ -1,7 +1,10 @@
 #include "script/script_words.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace velmora {
 
@@ -103,8 +106,20 @@ std::optional<uint64_t> word_to_uint(std::string_view w) {
 std::optional<double> word_to_double(std::string_view w) {
     if (!w.empty() && w.front() == '+') w.remove_prefix(1);
     double v = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    // The web build's C++ library has no floating-point from_chars; strtod
+    // reads the same numbers once what it takes beyond them is refused
+    // (leading spaces, hexadecimal).
+    if (w.empty() || is_space(w.front()) || w.find_first_of("xXpP") != std::string_view::npos) return std::nullopt;
+    const std::string text(w);
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+#else
     const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
     if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
+#endif
     return v;
 }
 

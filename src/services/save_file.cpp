@@ -11,6 +11,8 @@
 
 #include "core/log.h"
 
+#include "core/data_written.h"
+
 namespace velmora {
 
 namespace {
@@ -126,6 +128,7 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
     // The folder is not synced: after a power cut the rename may be lost,
     // which leaves the previous complete file, never a cut-off one, and
     // saves a second flush on every action.
+    note_data_written();
     return true;
 }
 

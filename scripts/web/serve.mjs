@@ -1,0 +1,73 @@
+// Serves the browser build on this machine only (127.0.0.1):
+//   node scripts/web/serve.mjs [PORT] [FOLDER]
+// PORT defaults to 8080 (0 picks a free one), FOLDER to build-web/site.
+// The browser tests start the same server through startServer().
+import http from "node:http";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".data": "application/octet-stream",
+    ".json": "application/json",
+    ".png": "image/png",
+    ".webp": "image/webp",
+    ".css": "text/css",
+};
+
+// Resolves with { server, port, url }.
+export function startServer({ root, port = 0, host = "127.0.0.1" }) {
+    const base = path.resolve(root);
+    const server = http.createServer((req, res) => {
+        let rel;
+        try {
+            rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
+        } catch {
+            res.writeHead(400).end();
+            return;
+        }
+        if (rel.endsWith("/")) rel += "index.html";
+        const file = path.resolve(base, "." + rel);
+        // Nothing outside the folder is served.
+        if (file !== base && !file.startsWith(base + path.sep)) {
+            res.writeHead(403).end();
+            return;
+        }
+        fs.stat(file, (err, st) => {
+            if (err || !st.isFile()) {
+                res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+                return;
+            }
+            res.writeHead(200, {
+                "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+                "Content-Length": st.size,
+                "Cache-Control": "no-cache",
+            });
+            if (req.method === "HEAD") res.end();
+            else fs.createReadStream(file).pipe(res);
+        });
+    });
+    return new Promise((resolve, reject) => {
+        server.once("error", reject);
+        server.listen(port, host, () => {
+            const p = server.address().port;
+            resolve({ server, port: p, url: `http://${host}:${p}/` });
+        });
+    });
+}
+
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+    const here = path.dirname(fileURLToPath(import.meta.url));
+    const port = Number(process.argv[2] ?? 8080);
+    const root = process.argv[3] ?? path.join(here, "..", "..", "build-web", "site");
+    if (!fs.existsSync(path.join(root, "index.html"))) {
+        console.error(`serve: no web build in ${root} (bash scripts/web/build.sh)`);
+        process.exit(1);
+    }
+    const { url } = await startServer({ root, port });
+    console.log(`Velmora: ${url}  (English: ${url}?lang=en; Ctrl+C stops)`);
+}

@@ -1,0 +1,19 @@
+// What the page hosting a web build may ask of the running game: quitting
+// to the maker's page (a control of the page's own may call it), and two
+// read-only looks for the page's diagnostics and the browser tests: the
+// visible UI tree and the state of the services.
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// Makes the calls below reachable from the page (as Module.velmora.quit(),
+// .tree() and .status()). Web builds only; elsewhere nothing.
+void install_web_bridge();
+
+// The services' state as one JSON object: language and its override, the
+// phone flag, the audio lock, the music, the frame counters.
+std::string web_status_json();
+
+}  // namespace velmora

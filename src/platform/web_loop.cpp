@@ -1,0 +1,91 @@
+#include "platform/web_loop.h"
+
+#include <cstdlib>
+
+#include "engine/app.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+
+velmora::App* g_app = nullptr;
+bool g_hidden = false;
+bool g_first_frame_told = false;
+
+void frame(void*) {
+    if (!g_app->step()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (!g_first_frame_told && g_app->presented_frames() > 0) {
+        // The page takes the time of the first picture (and hides its
+        // loading bar).
+        g_first_frame_told = true;
+        EM_ASM({ if (Module["velmoraFirstFrame"]) Module["velmoraFirstFrame"](); });
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Called by the page: 1 when it went out of sight or is being left, 0 when
+// it is seen again.
+EMSCRIPTEN_KEEPALIVE void velmora_page_hidden(int hidden) {
+    if (!g_app) return;
+    if (hidden && !g_hidden) {
+        g_hidden = true;
+        g_app->went_background.emit();
+    } else if (!hidden && g_hidden) {
+        g_hidden = false;
+        g_app->came_foreground.emit();
+    }
+}
+}
+
+// clang-format off
+EM_JS(void, velmora_watch_page, (), {
+    document.addEventListener("visibilitychange", function() {
+        Module["_velmora_page_hidden"](document.visibilityState === "hidden" ? 1 : 0);
+    });
+    window.addEventListener("pagehide", function() { Module["_velmora_page_hidden"](1); });
+    window.addEventListener("pageshow", function(e) { if (e.persisted) Module["_velmora_page_hidden"](0); });
+});
+
+EM_JS(int, velmora_inner_width, (), { return window.innerWidth | 0; });
+EM_JS(int, velmora_inner_height, (), { return window.innerHeight | 0; });
+// clang-format on
+
+namespace velmora {
+
+void run_in_browser(App& app) {
+    g_app = &app;
+    velmora_watch_page();
+    // 0 fps: the browser's animation frames; simulate an endless loop so
+    // that main never returns.
+    emscripten_set_main_loop_arg(frame, nullptr, 0, 1);
+    std::abort();  // not reached
+}
+
+void browser_window_size(int* width, int* height) {
+    *width = velmora_inner_width() > 0 ? velmora_inner_width() : 1280;
+    *height = velmora_inner_height() > 0 ? velmora_inner_height() : 720;
+}
+
+}  // namespace velmora
+
+#else
+
+namespace velmora {
+
+void run_in_browser(App&) { std::abort(); }
+
+void browser_window_size(int* width, int* height) {
+    *width = 1280;
+    *height = 720;
+}
+
+}  // namespace velmora
+
+#endif
