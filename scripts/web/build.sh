@@ -6,6 +6,7 @@
 # then the "web" preset. Serve the result with: node scripts/web/serve.mjs
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+bash scripts/setup.sh
 export NODE_PATH=/usr/share/nodejs
 cores=$(nproc)
 jobs=${VELMORA_WEB_JOBS:-$(( cores < 5 ? cores : 5 ))}

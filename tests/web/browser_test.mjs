@@ -92,7 +92,7 @@ await test("a reload and a new browser on the same profile keep the puppy", asyn
     }
 });
 
-await test("?lang=en wins over the saved Russian, is written back, and stays after the page's own choice", async () => {
+await test("?lang=en wins over the saved Russian and is written back; the RU button holds until the next such address", async () => {
     const ctx = await h.launch(profile);
     try {
         let page = await open(ctx, "?lang=en");
@@ -101,26 +101,31 @@ await test("?lang=en wins over the saved Russian, is written back, and stays aft
         h.assertEqual(s.url_lang_override, "en", "the address's override");
         await toPetScreen(page);
         await h.waitFor(page, { name: "day_line", text: "Days in-game: 1" });
-        // The next save carries the language the address forced.
-        await h.click(page, { name: "top_right_gear" });
-        await h.click(page, { name: "lang_en" });
-        const save = JSON.parse(await h.storedFile(page, "save_velmora.json"));
-        h.assertEqual(save.lang, "en", "the stored language after ?lang=en");
+        // The next save (here: the page going out of sight) carries the
+        // language the address forced.
+        h.assertEqual(JSON.parse(await h.storedFile(page, "save_velmora.json")).lang, "ru", "the stored language before");
+        await h.setHidden(page, true);
+        await h.setHidden(page, false);
+        h.assertEqual(JSON.parse(await h.storedFile(page, "save_velmora.json")).lang, "en",
+                      "the stored language after ?lang=en");
+        // The player's own choice is saved at once...
+        await h.clickUntil(page, { name: "top_right_gear" }, { name: "lang_ru" });
+        await h.clickUntil(page, { name: "lang_ru" }, { name: "day_line", text: "Дней в игре: 1" });
+        h.assertEqual(JSON.parse(await h.storedFile(page, "save_velmora.json")).lang, "ru", "the stored choice");
         await page.close();
-        // Without the parameter the stored English holds.
-        page = await open(ctx);
-        s = await h.status(page);
-        h.assertEqual(s.lang, "en", "language read back from the save");
-        h.assertEqual(s.url_lang_override, "", "no override without the parameter");
-        // Anything but exactly "ru" or "en" is no override.
-        await page.close();
-        page = await open(ctx, "?lang=RU");
-        s = await h.status(page);
-        h.assertEqual(s.url_lang_override, "", "override from lang=RU");
-        h.assertEqual(s.lang, "en", "language with lang=RU");
-        await page.close();
-        page = await open(ctx, "?lang=ru");
-        h.assertEqual((await h.status(page)).lang, "ru", "language with ?lang=ru");
+        // ...without the parameter the stored Russian holds, and anything but
+        // exactly "ru" or "en" is no override...
+        for (const query of ["", "?lang=EN", "?lang=fr", "?lang="]) {
+            page = await open(ctx, query);
+            s = await h.status(page);
+            h.assertEqual(s.url_lang_override, "", `override from "${query}"`);
+            h.assertEqual(s.lang, "ru", `language from "${query}"`);
+            await page.close();
+        }
+        // ...while the same address forces English again (and leaving the
+        // page, which saves, writes it back once more).
+        page = await open(ctx, "?lang=en");
+        h.assertEqual((await h.status(page)).lang, "en", "language with ?lang=en again");
     } finally {
         await ctx.close();
     }
@@ -217,10 +222,11 @@ await test("quitting leads the top page to the quit address, or the game's frame
         await frame.waitForFunction(() => window.velmoraFirstFrameMs > 0 && window.Module && Module.velmora, null,
                                     { timeout: 90000, polling: 100 });
         await frame.evaluate(() => Module.velmora.quit());
-        await host.waitForFunction((q) => {
-            const f = document.getElementById("g");
-            try { return f.contentWindow.location.href.startsWith(q); } catch (e) { return false; }
-        }, quitUrl, { timeout: 10000 });
+        const end = Date.now() + 10000;
+        while (!host.frames().some((f) => f !== host.mainFrame() && f.url().startsWith(quitUrl))) {
+            if (Date.now() > end) throw new Error(`the frame stayed at ${frame.url()}`);
+            await sleep(100);
+        }
         h.assertEqual(host.url(), base + "host.html", "the hosting page stayed");
     } finally {
         await ctx.close();

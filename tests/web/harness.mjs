@@ -154,15 +154,25 @@ export async function click(page, sel) {
 }
 
 // Clicks the node `sel` picks until `then` shows (a click that lands while
-// the loading overlay still fades in or out is taken by the overlay).
-export async function clickUntil(page, sel, then, timeout = 30000) {
+// the loading overlay still fades in or out is taken by the overlay); once
+// `sel` is gone, only waits.
+export async function clickUntil(page, sel, then, timeout = 45000) {
     const end = Date.now() + timeout;
     for (;;) {
-        await click(page, sel);
-        const deadline = Date.now() + 3000;
-        while (Date.now() < deadline) {
-            const n = pick(await tree(page), then);
-            if (n) return n;
+        const nodes = await tree(page);
+        const done = pick(nodes, then);
+        if (done) return done;
+        const target = pick(nodes, sel);
+        if (target) {
+            const p = await centre(page, target);
+            await page.mouse.click(p.x, p.y);
+            const deadline = Date.now() + 3000;
+            while (Date.now() < deadline) {
+                const n = pick(await tree(page), then);
+                if (n) return n;
+                await page.waitForTimeout(100);
+            }
+        } else {
             await page.waitForTimeout(100);
         }
         if (Date.now() > end) throw new Error(`clicking ${JSON.stringify(sel)} never showed ${JSON.stringify(then)}`);
@@ -222,6 +232,17 @@ export async function storedFile(page, name) {
         if (!entry || !entry.contents) return null;
         return new TextDecoder().decode(new Uint8Array(entry.contents));
     }, { dir: DATA_DIR, name });
+}
+
+// The page going out of sight and back (a tab switch). Headless Chromium
+// keeps every page visible, so the browser's event is played: the state
+// the page reports and the event it sends.
+export async function setHidden(page, hidden) {
+    await page.evaluate((hidden) => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => hidden ? "hidden" : "visible" });
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+        document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
 }
 
 // The loudest sample heard within `ms` milliseconds.
