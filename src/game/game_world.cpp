@@ -1,12 +1,14 @@
 #include "game/game_world.h"
 
 #include "engine/assets.h"
+#include "engine/layers.h"
+#include "engine/ui.h"
 #include "engine/widgets.h"
 #include "game/audio_manager.h"
 #include "game/services.h"
 #include "game/ui_helpers.h"
 #include "screens/onboarding_screen.h"
-#include "screens/pet_screen.h"
+#include "screens/pet/pet_screen.h"
 #include "services/game_data.h"
 
 namespace velmora {
@@ -31,6 +33,22 @@ GameWorld::GameWorld() : Node("game_world") {
 GameWorld::~GameWorld() {
     screen_event_.disconnect();
     debug_state_.disconnect();
+}
+
+PetScreen* GameWorld::pet_screen() const {
+    if (current_ != Current::pet_screen) return nullptr;
+    Node* n = screen_.get();
+    return n && !n->is_queued_for_removal() ? static_cast<PetScreen*>(n) : nullptr;
+}
+
+void GameWorld::process(double dt) {
+    PetScreen* pet = pet_screen();
+    if (!pet || !pet->_frame_before_tick(dt)) return;
+    // The layer stack alone says whether the pet's time runs.
+    if (ui() && ui()->layers().holds_pet_time()) return;
+    if (GameData* game = services().game_data) game->tick(dt);
+    // The tick may have routed elsewhere (a reset from a popup).
+    if (pet_screen() == pet) pet->_frame_after_tick(dt);
 }
 
 void GameWorld::route() {

@@ -2,13 +2,17 @@
 // with its warm wash, a host area holding the current screen (onboarding
 // when no pet exists, the pet screen otherwise), the top-right controls
 // above it, and the gameplay music. It routes again when the debug panel
-// creates or erases a pet, when onboarding finishes and on a reset.
+// creates or erases a pet, when onboarding finishes and on a reset. While
+// the pet screen shows, the world ticks the simulation once a frame between
+// the screen's own frame steps, unless the screen holds the pet's time.
 #pragma once
 
 #include "core/signal.h"
 #include "engine/node.h"
 
 namespace velmora {
+
+class PetScreen;
 
 class GameWorld : public Node {
 public:
@@ -30,6 +34,10 @@ public:
     void show_pet_screen();
     Current current() const { return current_; }
     Node* host() const { return host_; }
+    // The pet screen when it is the current screen.
+    PetScreen* pet_screen() const;
+
+    void process(double dt) override;
 
 private:
     void _show(std::unique_ptr<Node> screen, Current which);

@@ -68,6 +68,12 @@ public:
     void fire_pad_change_finished(bool resolved_toilet);
     void fire_vaccination_visit_finished(const std::string& kind);
 
+    // ---- one-shot flags the screens consume (game_data_pending.cpp) ------
+    enum class PendingFlag { pad_hit, walk_hit, growth_popup, skip_welcome_bonus, monthly_report, final_report, welcome };
+    // Clears the flag (the welcome: empties `pending_welcome`) when the screen
+    // shows its popup; true when it was set.
+    bool consume_pending(PendingFlag flag);
+
     // ---- record and save file (game_data_record.cpp) --------------------
     static constexpr const char* SAVE_FILE_NAME = "save_velmora.json";
     // A save file that is not a JSON object is kept here before anything

@@ -1,30 +1,16 @@
 // The pet screen's frame: the header texts, the seven needs bars with their
-// critical colour and tooltip, and the simulation ticked every frame.
-#include "screen_fixture.h"
+// critical colour and tooltip, the bubble's timings, and the pet's time
+// held by a blocking layer.
+#include "pet_fixture.h"
 
-#include "engine/ui.h"
 #include "engine/widgets.h"
-#include "game/services.h"
-#include "screens/pet_screen.h"
-#include "services/game_data.h"
-#include "services/loc.h"
+#include "screens/pet/needs_bars.h"
+#include "screens/pet/thought_bubble.h"
 
 namespace velmora {
 namespace {
 
-class PetScreenTest : public ScreenFixture {
-protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        game_->create_pet("beagle", "Рекс");
-    }
-    void build() {
-        screen_ = ui_.root().add<PetScreen>();
-        frame();
-    }
-
-    PetScreen* screen_ = nullptr;
-};
+using PetScreenTest = PetFixture;
 
 TEST_F(PetScreenTest, HeaderAndBarsShowTheRecordInBothLanguages) {
     build();
@@ -39,57 +25,124 @@ TEST_F(PetScreenTest, HeaderAndBarsShowTheRecordInBothLanguages) {
     loc_->set_lang("en");
     frame();
     EXPECT_EQ(text_of("day_line"), "Days in-game: 1");
-    auto* hunger_title = dynamic_cast<Label*>(node("bar_hunger")->children().front().get());
-    ASSERT_NE(hunger_title, nullptr);
-    EXPECT_EQ(hunger_title->text(), "Hunger");
+    EXPECT_EQ(text_of("bar_title_hunger"), "Hunger");
+    EXPECT_EQ(text_of("age_line"), "Puppy's age: 2 mo 0 wk 0 d");
 }
 
-TEST_F(PetScreenTest, CriticalColourFromTwentyDown) {
+TEST_F(PetScreenTest, CriticalColourFromTwentyDownAndAnEmptyBarStillReadsCritical) {
     struct Case { double value; bool critical; };
     const Case cases[] = {{0, true}, {20, true}, {20.5, false}, {100, false}};
     build();
+    const Color critical = Color::hex(NeedsBars::CRITICAL_BAR_COLOR);
     for (const auto& c : cases) {
         game_->mood = c.value;
         screen_->_refresh_all();
-        const Color fill = node<ProgressBar>("bar_value_mood")->fill.bg;
-        EXPECT_EQ(fill == Color::hex(PetScreen::CRITICAL_BAR_COLOR), c.critical) << c.value;
+        const ProgressBar* bar = node<ProgressBar>("bar_value_mood");
+        EXPECT_EQ(bar->fill.bg == critical, c.critical) << c.value;
+        // At 0 there is no fill to see: the track itself carries the warning.
+        EXPECT_EQ(bar->track.bg != (Color{1, 1, 1, 0.55f}), c.critical) << c.value;
     }
     // A new pet's bond is 0: critical from the start.
-    EXPECT_EQ(node<ProgressBar>("bar_value_bond")->fill.bg, Color::hex(PetScreen::CRITICAL_BAR_COLOR));
+    EXPECT_EQ(node<ProgressBar>("bar_value_bond")->fill.bg, critical);
 }
 
-TEST_F(PetScreenTest, TooltipRoundsAndFollowsTheLiveValue) {
+TEST_F(PetScreenTest, TooltipRoundsFollowsTheValueAndKeepsClearOfTheName) {
     build();
     game_->hunger = 57.5;
     screen_->_refresh_all();
     const Rect r = node("bar_hunger")->global_rect();
     ui_.pointer_move({r.x + r.w / 2, r.y + r.h / 2});
     frame();
-    EXPECT_TRUE(node("bar_tooltip")->is_visible_in_tree());
+    EXPECT_TRUE(shown("bar_tooltip"));
     EXPECT_EQ(text_of("bar_tooltip_text"), "Голод: 58%");
+    const Rect tip = node("bar_tooltip")->global_rect();
+    const Rect name = node("pet_name")->global_rect();
+    const Rect overlap = tip.intersect(name);
+    EXPECT_TRUE(overlap.w == 0 || overlap.h == 0) << "the tooltip covers the name";
     game_->hunger = 12.2;
-    frame();
+    frames(1);
+    EXPECT_EQ(text_of("bar_tooltip_text"), "Голод: 12%");
+
+    // A language change keeps the open tooltip's title until it opens again.
+    loc_->set_lang("en");
+    frames(1);
     EXPECT_EQ(text_of("bar_tooltip_text"), "Голод: 12%");
     ui_.pointer_move({5, 700});
     frame();
-    EXPECT_FALSE(node("bar_tooltip")->is_visible_in_tree());
+    EXPECT_FALSE(shown("bar_tooltip"));
+    ui_.pointer_move({r.x + r.w / 2, r.y + r.h / 2});
+    frame();
+    EXPECT_EQ(text_of("bar_tooltip_text"), "Hunger: 12%");
 }
 
-TEST_F(PetScreenTest, EveryFrameTicksTheSimulationUnlessAModalHoldsIt) {
+TEST_F(PetScreenTest, ABlockingLayerHoldsThePetsTimeAndTheNextTickCatchesUp) {
     build();
     int bars = 0;
     Connection c = game_->bars_changed.connect([&] { ++bars; });
-    frame();
+    frames(1);
     EXPECT_EQ(bars, 1);
-    screen_->_modal_open = true;
-    frame();
+    OverlayPopup block = screen_->_open_popup({200, 100}, "popup_test_block", true);
+    EXPECT_TRUE(screen_->_modal_open());
+    const double hunger = game_->hunger;
+    clock_.advance(600);
+    frames(30);
     EXPECT_EQ(bars, 1);
-    screen_->_modal_open = false;
+    EXPECT_DOUBLE_EQ(game_->hunger, hunger);
+    close_popup(block.layer);
+    EXPECT_FALSE(screen_->_modal_open());
+    frames(1);
+    // The whole ten minutes and a half-second arrive in one tick.
+    EXPECT_EQ(bars, 2);
+    EXPECT_NEAR(hunger - game_->hunger, GameData::HUNGER_DECAY * game_->_age_decay_mult() * 600.5, 0.05);
     // A day later the header follows the calendar.
     clock_.advance(86400);
-    frame();
-    EXPECT_GE(bars, 2);  // the day's cadences raise it too
+    frames(1);
     EXPECT_EQ(text_of("day_line"), "Дней в игре: 2");
+}
+
+TEST_F(PetScreenTest, CriticalNeedsCycleEveryThreeSecondsThenTheThoughtShowsForSix) {
+    game_->hunger = 15;
+    game_->water = 15;
+    game_->energy = 60;
+    game_->mood = 60;
+    game_->bond = 60;
+    build();
+    ThoughtBubble& b = screen_->bubble();
+    EXPECT_TRUE(b.visible());
+    EXPECT_EQ(b.text(), "Я бы перекусил…");
+    frames(185);
+    EXPECT_EQ(b.text(), "Хочу пить…");
+    frames(180);
+    EXPECT_EQ(b.text(), "Я бы перекусил…");
+    frames(60 * 20);
+    EXPECT_TRUE(b.visible()) << "a critical cycle never hides";
+
+    // A reaction replaces it for 4.5 s, then the bubble hides.
+    screen_->_show_reaction("test");
+    frames(60 * 4 + 20);
+    EXPECT_EQ(b.text(), "test");
+    frames(20);
+    EXPECT_FALSE(b.visible());
+
+    game_->hunger = 80;
+    game_->water = 80;
+    frames(60);
+    EXPECT_TRUE(b.visible());
+    EXPECT_EQ(b.text(), loc_->t("thought_" + game_->dominant_thought()));
+    frames(5 * 60 + 5);
+    EXPECT_FALSE(b.visible()) << "a dominant thought shows for 6 s";
+    frames(600);
+    EXPECT_FALSE(b.visible()) << "the same thought does not come back";
+}
+
+TEST_F(PetScreenTest, ARunningRestPutsTheFigureToSleepAtOnceAndItsEndWakesIt) {
+    ASSERT_TRUE(game_->do_rest());
+    build();
+    EXPECT_TRUE(screen_->figure().is_hard_locked());
+    clock_.advance(GameData::REST_DURATION_SEC);
+    frames(1);
+    EXPECT_FALSE(screen_->figure().is_hard_locked());
+    EXPECT_EQ(screen_->bubble().text(), "потягивается, полный сил");
 }
 
 }  // namespace

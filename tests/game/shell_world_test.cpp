@@ -5,7 +5,7 @@
 #include "game/intro_video.h"
 #include "game/loading_screen.h"
 #include "screens/onboarding_screen.h"
-#include "screens/pet_screen.h"
+#include "screens/pet/pet_screen.h"
 #include "shell_fixture.h"
 
 namespace velmora::test {

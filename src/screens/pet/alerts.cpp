@@ -1,0 +1,184 @@
+#include "screens/pet/alerts.h"
+
+#include "core/random.h"
+#include "engine/widgets.h"
+#include "game/ui_helpers.h"
+#include "screens/pet/care_toolbar.h"
+#include "screens/avatar/pet_avatar.h"
+#include "screens/pet/pet_context.h"
+#include "screens/pet/pet_screen.h"
+#include "screens/pet/popup_frame.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+struct AlertRow {
+    PetAlerts::Kind kind;
+    const char* name;
+    const char* picture;
+    const char* text_key;
+};
+
+constexpr AlertRow ALERTS[] = {
+    {PetAlerts::Kind::sick, "popup_sick_alert", "assets/sprites/items/icon_medicine.png", "sick_alert"},
+    {PetAlerts::Kind::vet, "popup_vet_alert", "assets/sprites/items/icon_vet.png", "vet_alert"},
+    {PetAlerts::Kind::vaccination, "popup_vaccination_alert", "assets/sprites/items/icon_vet.png", "vaccination_alert"},
+    {PetAlerts::Kind::checkup, "popup_vaccination_alert", "assets/sprites/items/icon_vet.png", "vet_checkup_alert"},
+    {PetAlerts::Kind::puddle, "popup_puddle_alert", "assets/sprites/items/icon_bathe.png", "walk_puddle_message"},
+};
+
+constexpr float TEXT_WIDTH = 440;
+constexpr const char* POOP = "assets/sprites/items/mess_poop.png";
+constexpr const char* PEE = "assets/sprites/items/mess_pee.png";
+
+Button* add_kit_button(VBox& box, std::string label, const char* name) {
+    auto* b = box.add_child(UIHelpers::kit_button(std::move(label), {220, 64}));
+    b->set_name(name);
+    return b;
+}
+
+}  // namespace
+
+PetAlerts::PetAlerts(const PetContext& ctx) : ctx_(ctx) {}
+
+Node* PetAlerts::show_alert(Kind kind, const std::string& pet_name) {
+    const AlertRow* row = &ALERTS[0];
+    for (const AlertRow& r : ALERTS) {
+        if (r.kind == kind) row = &r;
+    }
+    ctx_.click(OPEN_CLICK_DB);
+    OverlayPopup p = ctx_.popup({480, 0}, row->name);
+    p.column->add_child(UIHelpers::sprite_rect(row->picture, {90, 90}))->h_flags.fill = false;
+    add_popup_text(*p.column, ctx_.loc.t(row->text_key, {pet_name}), 20, TEXT_WIDTH)->set_name("alert_text");
+    Button* close = add_kit_button(*p.column, ctx_.loc.t("close"), "alert_close");
+    close->pressed.connect_forever([this, layer = p.layer] {
+        ctx_.click(BUTTON_CLICK_DB);
+        close_popup(layer);
+    });
+    return p.layer;
+}
+
+Node* PetAlerts::show_toilet_success(bool pad, Random& random, std::function<void()> on_pet_me) {
+    ctx_.click(OPEN_CLICK_DB);
+    OverlayPopup p = ctx_.popup({480, 0}, pad ? "popup_pad_hit" : "popup_walk_hit");
+    if (pad) {
+        // At least one picture always shows; both about one time in three.
+        const bool poop = random.uniform() < POOP_CHANCE;
+        const bool pee = !poop || random.uniform() < PEE_WITH_POOP_CHANCE;
+        auto* row = p.column->add<HBox>(16, "toilet_pictures");
+        row->h_flags.fill = false;
+        if (poop) row->add_child(UIHelpers::sprite_rect(POOP, {140, 140}))->set_name("toilet_poop");
+        if (pee) row->add_child(UIHelpers::sprite_rect(PEE, {140, 140}))->set_name("toilet_pee");
+    }
+    auto* title = p.column->add_child(UIHelpers::heading(ctx_.loc.t(pad ? "pad_hit_title" : "walk_hit_title"), 22, UIHelpers::TEAL_DARK));
+    title->set_name("toilet_title");
+    add_popup_text(*p.column, ctx_.loc.t(pad ? "pad_hit_message" : "walk_hit_message"), 20, TEXT_WIDTH);
+    Button* pet = add_kit_button(*p.column, ctx_.loc.t("pet_me"), "toilet_pet_me");
+    pet->pressed.connect_forever([this, layer = p.layer, cb = std::move(on_pet_me)] {
+        ctx_.click(BUTTON_CLICK_DB);
+        close_popup(layer);
+        if (cb) cb();
+    });
+    return p.layer;
+}
+
+Node* PetAlerts::show_ran_away(const std::string& pet_name, const std::string& picture, std::function<void()> on_restart) {
+    OverlayPopup p = ctx_.popup({520, 0}, "popup_ran_away");
+    p.column->add_child(UIHelpers::sprite_rect(picture, {150, 140}))->h_flags.fill = false;
+    add_popup_text(*p.column, ctx_.loc.t("pet_ran_away_message", {pet_name}), 20, 460);
+    auto* restart = p.column->add_child(UIHelpers::flat_button(ctx_.loc.t("restart_breed"), {300, 60}, UIHelpers::RED));
+    restart->set_name("ran_away_restart");
+    restart->h_flags.fill = false;
+    restart->pressed.connect_forever([layer = p.layer, cb = std::move(on_restart)] {
+        close_popup(layer);
+        if (cb) cb();
+    });
+    return p.layer;
+}
+
+Node* PetAlerts::show_welcome_back(const std::string& pet_name, bool long_absence, const std::string& picture) {
+    OverlayPopup p = ctx_.popup({460, 0}, "popup_welcome_back");
+    p.column->add_child(UIHelpers::sprite_rect(picture, {150, 140}))->h_flags.fill = false;
+    auto* text = p.column->add_child(
+        UIHelpers::heading(ctx_.loc.t(long_absence ? "missed_you_long" : "missed_you", {pet_name}), 22, UIHelpers::TEAL_DARK));
+    text->set_name("welcome_text");
+    text->set_wrap(true);
+    text->set_min_size({400, 0});
+    Button* go = add_kit_button(*p.column, ctx_.loc.t("continue"), "welcome_continue");
+    go->pressed.connect_forever([this, layer = p.layer] {
+        ctx_.play(BARK, -6.0);
+        close_popup(layer);
+    });
+    return p.layer;
+}
+
+Node* PetAlerts::show_restart_confirm(std::function<void()> on_yes) {
+    OverlayPopup p = ctx_.popup({440, 0}, "popup_restart_confirm");
+    add_popup_text(*p.column, ctx_.loc.t("restart_confirm"), 22, 380);
+    auto* row = p.column->add<HBox>(20, "restart_buttons");
+    row->h_flags.fill = false;
+    auto* no = row->add_child(UIHelpers::flat_button(ctx_.loc.t("no"), {150, 56}, UIHelpers::TEAL_DARK));
+    no->set_name("restart_no");
+    auto* yes = row->add_child(UIHelpers::flat_button(ctx_.loc.t("yes"), {150, 56}, UIHelpers::RED));
+    yes->set_name("restart_yes");
+    no->pressed.connect_forever([layer = p.layer] { close_popup(layer); });
+    yes->pressed.connect_forever([layer = p.layer, cb = std::move(on_yes)] {
+        close_popup(layer);
+        if (cb) cb();
+    });
+    return p.layer;
+}
+
+}  // namespace velmora
+
+// ---- the frame's alerts ----------------------------------------------------------
+
+namespace velmora {
+
+void PetScreen::_show_sick_alert() { alerts_->show_alert(PetAlerts::Kind::sick, snap_.name); }
+
+void PetScreen::_show_vet_alert() {
+    toolbar_->set_vet_blink(true);
+    alerts_->show_alert(PetAlerts::Kind::vet, snap_.name);
+}
+
+void PetScreen::_show_vaccination_alert() {
+    toolbar_->set_vet_blink(true);
+    alerts_->show_alert(snap_.routine_visit_includes_vaccine ? PetAlerts::Kind::vaccination : PetAlerts::Kind::checkup,
+                        snap_.name);
+}
+
+void PetScreen::_show_walk_puddle_popup() {
+    if (game_) alerts_->show_alert(PetAlerts::Kind::puddle, game_->pet_name());
+}
+
+void PetScreen::_show_toilet_success_popup(bool pad) {
+    if (!game_) return;
+    // Praise works at night too.
+    alerts_->show_toilet_success(pad, game_->random(), [this] {
+        if (!game_) return;
+        game_->pet_me();
+        figure_->play_pet_me();
+        _refresh_all();
+    });
+}
+
+void PetScreen::_maybe_show_pet_ran_away() {
+    if (!game_) return;
+    alerts_->show_ran_away(game_->pet_name(), _pet_picture(), [this] { request_reset.emit(); });
+}
+
+void PetScreen::_maybe_welcome_back() {
+    if (!game_ || game_->pending_welcome.empty()) return;
+    const bool long_absence = game_->pending_welcome == "long";
+    game_->consume_pending(GameData::PendingFlag::welcome);
+    alerts_->show_welcome_back(game_->pet_name(), long_absence, _pet_picture());
+}
+
+void PetScreen::_confirm_restart() {
+    alerts_->show_restart_confirm([this] { request_reset.emit(); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,101 @@
+#include "screens/pet/header.h"
+
+#include "engine/containers.h"
+#include "engine/widgets.h"
+#include "game/ui_helpers.h"
+#include "screens/pet/pet_context.h"
+#include "services/loc.h"
+
+namespace velmora {
+
+PetHeader::PetHeader(const PetContext& ctx, Node& screen, float right_clear, std::function<void()> on_history)
+    : ctx_(ctx) {
+    panel_ = screen.add<Panel>("HudPanel", "pet_header");
+    panel_->set_anchors(0, 0, 1, 0);
+    const float edge = ctx.edge_margin();
+    panel_->set_offsets(edge, TOP, -right_clear, BOTTOM);
+    auto* inner = panel_->add<Margins>(18, 8, 18, 8);
+    auto* column = inner->add<VBox>(6);
+
+    auto* top = column->add<HBox>(18, "header_top");
+    name_ = top->add_child(UIHelpers::heading("", ctx.size(26, 30)));
+    name_->set_name("pet_name");
+    name_->v_flags.fill = false;
+
+    auto* stage_box = top->add<VBox>(2);
+    stage_box->v_flags.fill = false;
+    stage_ = stage_box->add<Label>("", ctx.size(15, 21), UIHelpers::TEAL_DARK, "stage_name");
+    stage_->set_font(FontStyle{ctx.size(15, 21), true, false});
+    stage_bar_ = stage_box->add<ProgressBar>("stage_progress");
+    stage_bar_->min_value = 0;
+    stage_bar_->max_value = 1;
+    stage_bar_->set_min_size({140, 10});
+    stage_bar_->track = StyleBox::flat(UIHelpers::INK.with_alpha(0.12f), 5);
+    stage_bar_->fill = StyleBox::flat(UIHelpers::HONEY, 5);
+
+    personality_ = top->add<Label>("", ctx.size(15, 21), UIHelpers::lighten(UIHelpers::INK, 0.15f), "personality_name");
+    personality_->v_flags.fill = false;
+    personality_->set_visible(false);
+
+    auto* spacer = top->add<Node>();
+    spacer->h_flags.expand = true;
+
+    auto* ages = top->add<VBox>(0);
+    ages->v_flags.fill = false;
+    age_ = ages->add<Label>("", ctx.size(15, 19), UIHelpers::INK, "age_line");
+    age_->h_align = Align::end;
+    day_ = ages->add<Label>("", ctx.size(12, 19), UIHelpers::lighten(UIHelpers::INK, 0.2f), "day_line");
+    day_->h_align = Align::end;
+
+    const float hb = ctx.mobile_scaling ? HISTORY_BUTTON_PHONE : HISTORY_BUTTON;
+    history_ = top->add_child(UIHelpers::make_image_button(HISTORY_ICON, {hb, hb}));
+    history_->set_name("history_button");
+    history_->v_flags.fill = false;
+    history_->pressed.connect_forever([cb = std::move(on_history)] {
+        if (cb) cb();
+    });
+    history_count_ = top->add<Label>("0", ctx.size(20, 26), UIHelpers::INK, "history_count");
+    history_count_->set_font(FontStyle{ctx.size(20, 26), true, false});
+    history_count_->v_flags.fill = false;
+
+    auto* row = column->add<HBox>(14, "needs_bars");
+    bars_ = std::make_unique<NeedsBars>(ctx, *row, screen, name_, panel_);
+}
+
+void PetHeader::relabel() {
+    bars_->relabel();
+    dirty_texts_ = true;
+}
+
+void PetHeader::refresh(const PetSnapshot& s) {
+    if (name_->text() != s.name) name_->set_text(s.name);
+    const bool texts = dirty_texts_;
+    dirty_texts_ = false;
+    if (texts || s.stage != shown_stage_) {
+        shown_stage_ = s.stage;
+        stage_->set_text(ctx_.loc.stage_name(s.stage));
+    }
+    stage_bar_->set_value(s.stage_progress);
+    personality_->set_visible(!s.personality.empty());
+    if (!s.personality.empty() && (texts || s.personality != shown_personality_)) {
+        shown_personality_ = s.personality;
+        personality_->set_text(ctx_.loc.personality_name(s.personality));
+    }
+    if (texts || s.history_count != shown_history_) {
+        shown_history_ = s.history_count;
+        history_count_->set_text(std::to_string(s.history_count));
+    }
+    if (texts || s.age_months != shown_months_ || s.age_weeks != shown_weeks_ || s.age_days != shown_days_) {
+        shown_months_ = s.age_months;
+        shown_weeks_ = s.age_weeks;
+        shown_days_ = s.age_days;
+        age_->set_text(ctx_.loc.t("age_full", {s.age_months, s.age_weeks, s.age_days}));
+    }
+    if (texts || s.game_day != shown_day_) {
+        shown_day_ = s.game_day;
+        day_->set_text(ctx_.loc.t("age_day", {s.game_day}));
+    }
+    bars_->refresh(s);
+}
+
+}  // namespace velmora

@@ -1,0 +1,134 @@
+#include "screens/pet/mess_choice.h"
+
+#include "engine/containers.h"
+#include "engine/widgets.h"
+#include "game/ui_helpers.h"
+#include "screens/avatar/pet_avatar.h"
+#include "screens/pet/pet_context.h"
+#include "screens/pet/pet_screen.h"
+#include "screens/pet/popup_frame.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+constexpr double CLICK_DB = -8.0;
+constexpr float TEXT_WIDTH = 520;
+constexpr const char* POOP = "assets/sprites/items/mess_poop.png";
+constexpr const char* PEE = "assets/sprites/items/mess_pee.png";
+constexpr const char* CAGE = "assets/sprites/items/icon_cage.png";
+constexpr Color PUNISH_RED = Color::hex(0xC9564A);
+
+// The red Punish button: the crate above the word.
+std::unique_ptr<Button> punish_button(const std::string& label) {
+    auto b = std::make_unique<Button>("");
+    b->set_name("mess_punish");
+    b->set_min_size({180, 120});
+    b->focus_on_click = false;
+    b->look.normal = StyleBox::flat(PUNISH_RED, 18).with_shadow({0, 0, 0, 0.22f}, 8, {0, 4});
+    b->look.hover = b->look.normal;
+    b->look.hover.bg = PUNISH_RED.lightened(0.1f);
+    b->look.pressed = b->look.normal;
+    b->look.pressed.bg = PUNISH_RED.darkened(0.1f);
+    b->look.disabled = b->look.normal;
+    auto* column = b->add<VBox>(6, "mess_punish_column");
+    column->place(Anchor::full_rect);
+    column->alignment = Align::centre;
+    column->pointer_filter = PointerFilter::ignore;
+    auto* cage = column->add_child(UIHelpers::sprite_rect(CAGE, {64, 64}));
+    cage->h_flags.fill = false;
+    auto* text = column->add<Label>(label, 18, Color::white(), "mess_punish_text");
+    text->set_font(FontStyle{18, true, false});
+    text->h_align = Align::centre;
+    return b;
+}
+
+}  // namespace
+
+const char* const MESS_ILLUSTRATIONS[3] = {
+    "assets/sprites/items/mess_shoe.png",
+    "assets/sprites/items/mess_trash.png",
+    "assets/sprites/items/mess_pillow.png",
+};
+
+const char* mess_illustration(int64_t display_index) {
+    const int64_t i = ((display_index - 1) % 3 + 3) % 3;
+    return MESS_ILLUSTRATIONS[i];
+}
+
+Node* show_mess_choice(const PetContext& ctx, const PetSnapshot& s, MessChoiceActions actions) {
+    // It holds the pet's time while it is open.
+    OverlayPopup p = ctx.popup({560, 0}, "popup_mess_choice", true);
+    const bool toilet = !s.mess_type.empty();
+    if (toilet) {
+        auto* row = p.column->add<HBox>(20, "mess_pictures");
+        row->h_flags.fill = false;
+        row->add_child(UIHelpers::sprite_rect(POOP, {180, 180}))->set_name("mess_choice_poop");
+        row->add_child(UIHelpers::sprite_rect(PEE, {180, 180}))->set_name("mess_choice_pee");
+        add_popup_text(*p.column, ctx.loc.t(s.mess_source == "walk" ? "mess_found_walk_incident" : "mess_found_toilet"), 20,
+                       TEXT_WIDTH)
+            ->set_name("mess_text");
+        auto* close = p.column->add_child(UIHelpers::make_close_button(ctx.size(40, 57.6f)));
+        close->set_name("mess_close");
+        close->h_flags.fill = false;
+        close->pressed.connect_forever([&ctx, layer = p.layer, cb = std::move(actions.on_close)] {
+            ctx.click(CLICK_DB);
+            close_popup(layer);
+            if (cb) cb();
+        });
+        return p.layer;
+    }
+
+    auto* picture = p.column->add_child(UIHelpers::sprite_rect(mess_illustration(s.mess_display_index), {240, 240}));
+    picture->set_name("mess_illustration");
+    picture->h_flags.fill = false;
+    add_popup_text(*p.column, ctx.loc.t("mess_found"), 20, TEXT_WIDTH)->set_name("mess_text");
+    auto* row = p.column->add<HBox>(24, "mess_buttons");
+    row->h_flags.fill = false;
+    auto* clean = row->add_child(UIHelpers::kit_button(ctx.loc.t("clean_up"), {220, 64}));
+    clean->set_name("mess_clean_up");
+    clean->v_flags.fill = false;
+    auto* punish = row->add_child(punish_button(ctx.loc.t("punish")));
+    // Decided when the popup opens and kept while it stays open.
+    if (!s.mess_punish_available) {
+        punish->set_disabled(true);
+        punish->set_opacity(0.5f);
+    }
+    clean->pressed.connect_forever([&ctx, layer = p.layer, cb = std::move(actions.on_clean_up)] {
+        ctx.click(CLICK_DB);
+        close_popup(layer);
+        if (cb) cb();
+    });
+    punish->pressed.connect_forever([&ctx, layer = p.layer, cb = std::move(actions.on_punish)] {
+        ctx.click(CLICK_DB);
+        close_popup(layer);
+        if (cb) cb();
+    });
+    return p.layer;
+}
+
+}  // namespace velmora
+
+// ---- the frame's mess choice ------------------------------------------------------
+
+namespace velmora {
+
+void PetScreen::_show_mess_choice() {
+    MessChoiceActions actions;
+    actions.on_clean_up = [this] {
+        if (!game_) return;
+        game_->clean_up();
+        _refresh_all();
+    };
+    actions.on_punish = [this] {
+        if (!game_) return;
+        game_->punish();
+        figure_->set_punished(true);
+        _show_reaction(ctx_.loc.t("react_punish_start"));
+        _refresh_all();
+    };
+    show_mess_choice(ctx_, snap_, std::move(actions));
+}
+
+}  // namespace velmora

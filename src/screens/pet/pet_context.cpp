@@ -1,0 +1,11 @@
+#include "screens/pet/pet_context.h"
+
+#include "game/audio_manager.h"
+
+namespace velmora {
+
+void PetContext::play(std::string_view path, double volume_db) const {
+    if (audio) audio->play_sfx_path(path, volume_db);
+}
+
+}  // namespace velmora

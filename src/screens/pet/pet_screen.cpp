@@ -1,0 +1,256 @@
+#include "screens/pet/pet_screen.h"
+
+#include "engine/app.h"
+#include "engine/containers.h"
+#include "engine/layers.h"
+#include "engine/ui.h"
+#include "engine/widgets.h"
+#include "game/services.h"
+#include "game/ui_helpers.h"
+#include "screens/pet/alerts.h"
+#include "screens/pet/care_toolbar.h"
+#include "screens/avatar/pet_avatar.h"
+#include "screens/pet/header.h"
+#include "screens/pet/mess_props.h"
+#include "screens/pet/thought_bubble.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+float window_width() {
+    if (App* app = services().app) return app->output_size().x;
+    return DESIGN_WIDTH;
+}
+
+}  // namespace
+
+PetScreen::PetScreen()
+    : Node("pet_screen"), game_(services().game_data), ctx_{*services().loc, services().audio} {
+    place(Anchor::full_rect);
+    ctx_.mobile_web = ctx_.loc.is_mobile_web;
+    ctx_.open_popup = [this](Vec2 min_size, std::string name, bool holds_time) {
+        return _open_popup(min_size, std::move(name), holds_time);
+    };
+    // Built once in the tree, where its popups have a layer stack. A phone's
+    // browser settles its viewport over a few frames: build only once it has.
+    entered_tree.connect_forever([this] {
+        if (header_) return;
+        if (ctx_.mobile_web) _wait_for_stable_viewport();
+        else _build();
+    });
+}
+
+PetScreen::~PetScreen() {
+    connections_.clear();
+    // The screen's popups live in the layer stack; they go with it.
+    for (Layer& l : layers_) close_popup(l.node.get());
+}
+
+NeedsBars& PetScreen::bars() { return header_->bars(); }
+
+void PetScreen::_wait_for_stable_viewport() {
+    auto last = std::make_shared<float>(-1);
+    auto frames = std::make_shared<int>(0);
+    auto check = std::make_shared<std::function<void()>>();
+    *check = [this, last, frames, check] {
+        const float now = window_width();
+        if ((now == *last || ++*frames >= STABLE_VIEWPORT_MAX_FRAMES) && !header_) {
+            *check = nullptr;  // ends the self-reference
+            _build();
+            return;
+        }
+        *last = now;
+        after_frames(1, [check] {
+            if (*check) (*check)();
+        });
+    };
+    (*check)();
+}
+
+void PetScreen::_build() {
+    ctx_.mobile_scaling = UIHelpers::uses_mobile_scaling(ctx_.loc, window_width());
+
+    // The header; its right end keeps clear of the toolbar column and the gear.
+    const float right_clear = ctx_.edge_margin() + ctx_.toolbar_column_icon_size() * (ctx_.mobile_scaling ? 1.5f : 1.0f) + 8;
+    header_ = std::make_unique<PetHeader>(ctx_, *this, right_clear, [this] { _show_progress_history(); });
+
+    // The avatar area under the header: the mess on the floor, the puppy
+    // in a band along the bottom, the bubble above it and the countdown.
+    avatar_area_ = add<Node>("avatar_area");
+    avatar_area_->set_anchors(0, 0, 1, 1);
+    avatar_area_->set_offsets(AVATAR_SIDE, AVATAR_TOP, -AVATAR_SIDE, -AVATAR_BOTTOM);
+    mess_props_ = std::make_unique<MessProps>(*avatar_area_);
+    figure_ = avatar_area_->add<PetAvatar>(AvatarContext::from_services());
+    figure_->set_anchors(0, 1, 1, 1);
+    figure_->set_offsets(FIGURE_BAND_SIDE, -FIGURE_BAND_TOP, -FIGURE_BAND_SIDE, -FIGURE_BAND_BOTTOM);
+    bubble_ = std::make_unique<ThoughtBubble>(ctx_, *avatar_area_, *figure_);
+    mess_props_->build_countdown(*avatar_area_);
+    // A taller header (the phone layout's larger texts) pushes the room down.
+    header_->panel()->resized.connect_forever([this] {
+        const float bottom = header_->panel()->rect().bottom();
+        avatar_area_->set_offsets(AVATAR_SIDE, std::max(AVATAR_TOP, bottom + 12), -AVATAR_SIDE, -AVATAR_BOTTOM);
+    });
+
+    caption_ = std::make_unique<HoverCaption>(ctx_, *this);
+    toolbar_ = std::make_unique<CareToolbar>(ctx_, *this, *caption_, [this](CareId id) { _press(id); });
+    alerts_ = std::make_unique<PetAlerts>(ctx_);
+
+    _build_command_track();
+    _build_corner_buttons();
+    _build_bath_overlay();
+    _build_walk_overlay();
+    _build_night_overlay();
+
+    // The caption is drawn over the toolbars and the layers built before it.
+    caption_->node()->move_to_front();
+
+    _subscribe();
+    _refresh_all();
+    if (game_ && game_->has_save() && !game_->pet_ran_away) _maybe_welcome_back();
+    started_ = true;
+}
+
+void PetScreen::_subscribe() {
+    if (game_) {
+        connections_.push_back(game_->bars_changed.connect([this] { _refresh_all(); }));
+        connections_.push_back(
+            game_->personality_assigned.connect([this](std::string id) { _personality_pending = std::move(id); }));
+        connections_.push_back(game_->walk_finished.connect([this](bool resolved) { _on_walk_finished(resolved); }));
+        connections_.push_back(game_->vaccination_visit_finished.connect(
+            [this](std::string kind) { _on_vaccination_visit_finished(kind); }));
+        connections_.push_back(
+            game_->pad_change_finished.connect([this](bool resolved) { _on_pad_change_finished(resolved); }));
+    }
+    connections_.push_back(ctx_.loc.language_changed.connect([this](const std::string&) { _on_lang_changed(); }));
+}
+
+// ---- layers ------------------------------------------------------------------
+
+bool PetScreen::_modal_open() const { return ui() && ui()->layers().holds_pet_time(); }
+
+OverlayPopup PetScreen::_open_popup(Vec2 min_size, std::string name, bool holds_time) {
+    if (!ui()) return {};
+    OverlayPopup p = open_popup(ui()->layers(), min_size, std::move(name), holds_time);
+    std::erase_if(layers_, [](const Layer& l) { return l.node.expired(); });
+    layers_.push_back(Layer{p.layer->ref()});
+    return p;
+}
+
+Node* PetScreen::_add_layer(std::unique_ptr<Node> layer, bool holds_time) {
+    if (!ui() || !layer) return nullptr;
+    std::string name = layer->name();
+    Node* n = ui()->layers().push(std::move(layer), LayerSpec{std::move(name), LayerBand::scene, true, holds_time});
+    std::erase_if(layers_, [](const Layer& l) { return l.node.expired(); });
+    layers_.push_back(Layer{n->ref()});
+    return n;
+}
+
+// ---- the frame -------------------------------------------------------------------
+
+bool PetScreen::_frame_before_tick(double dt) {
+    if (!started_) return false;
+    if (_bath_frame_step(dt)) return false;
+    _walk_frame_step(dt);
+    toolbar_->blink(dt);
+    _skip_frame_step(dt);
+    if (game_ && game_->skip_welcome_bonus_pending && !_modal_open() && _show_skip_welcome()) {
+        game_->consume_pending(GameData::PendingFlag::skip_welcome_bonus);
+    }
+    _history_blink_step(dt);
+    // With a blocking layer open the frame ends here: the time is held.
+    return !_modal_open();
+}
+
+void PetScreen::_frame_after_tick(double dt) {
+    if (!started_) return;
+    header_->bars().update_tooltip();
+    GameData* g = game_;
+    bubble_->frame(
+        dt, [g] { return g ? g->active_needs() : std::vector<std::string>{}; },
+        [g] { return g ? g->dominant_thought() : std::string("happy"); });
+}
+
+void PetScreen::_show_reaction(const std::string& text) {
+    if (bubble_) bubble_->show_reaction(text);
+}
+
+bool PetScreen::_is_night_locked() {
+    if (!game_ || !game_->is_night()) return false;
+    bubble_->show_night_message();
+    return true;
+}
+
+// ---- the refresh pass ------------------------------------------------------------
+
+void PetScreen::_refresh_all() {
+    if (!game_ || !game_->has_save() || !header_) return;
+    // A popup's handler may raise bars_changed in the middle of a pass: the
+    // pass runs once more after this one instead of inside it.
+    if (refreshing_) {
+        refresh_again_ = true;
+        return;
+    }
+    refreshing_ = true;
+    do {
+        refresh_again_ = false;
+        take_snapshot(*game_, ctx_.loc, snap_);
+        const PetSnapshot& s = snap_;
+
+        queue_.offer_ran_away(s, *this);
+        header_->refresh(s);
+        _update_skip_button(s);
+        figure_->set_pet(s.breed, s.age);
+        _update_night_overlay(s);
+        figure_->set_sick(s.sick);
+
+        toolbar_->apply(s);
+        // The vet row's blink and alert follow whether the row matters.
+        const bool vet_relevant = s.needs_vet || s.at_vet || s.needs_vaccination || s.at_vaccination_visit;
+        if (!vet_relevant) {
+            queue_._vaccination_alert_shown = false;
+            if (toolbar_->vet_blink()) toolbar_->set_vet_blink(false);
+        } else if (s.at_vet || s.at_vaccination_visit) {
+            if (toolbar_->vet_blink()) toolbar_->set_vet_blink(false);
+        } else {
+            queue_.offer_vet_alert(s, *this);
+        }
+
+        if (s.resting && !_was_resting) figure_->set_resting(true);
+        else if (_was_resting && !s.resting) {
+            figure_->set_resting(false);
+            _show_reaction(ctx_.loc.t("react_rest_done"));
+        }
+        _was_resting = s.resting;
+        if (s.punished && !_was_punished) figure_->set_punished(true);
+        else if (_was_punished && !s.punished) {
+            figure_->set_punished(false);
+            _show_reaction(ctx_.loc.t("react_punish_done"));
+        }
+        _was_punished = s.punished;
+        if (figure_->is_hard_locked() && !s.resting && !s.punished && !s.night) figure_->set_resting(false);
+
+        queue_.offer_main(s, *this);
+        mess_props_->refresh(s);
+        queue_.offer_late(s, *this);
+        figure_->set_distressed(s.distressed);
+    } while (refresh_again_);
+    refreshing_ = false;
+}
+
+// ---- language ----------------------------------------------------------------------
+
+void PetScreen::_on_lang_changed() {
+    if (!header_) return;
+    header_->relabel();
+    _relabel_command_track();
+    toolbar_->relabel();
+    _refresh_all();
+}
+
+std::string PetScreen::_pet_picture() const {
+    return game_ ? UIHelpers::breed_age_sprite_path(game_->breed, game_->age) : std::string();
+}
+
+}  // namespace velmora

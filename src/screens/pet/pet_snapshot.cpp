@@ -1,0 +1,82 @@
+#include "screens/pet/pet_snapshot.h"
+
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+int64_t age_part(const nlohmann::json& age, const char* key) {
+    const auto it = age.find(key);
+    return it != age.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+}
+
+}  // namespace
+
+void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
+    const PetRecord& r = g;
+    s.exists = g.has_save();
+    if (!s.exists) return;
+
+    if (!r._pet_name_raw.empty()) s.name.assign(r._pet_name_raw);
+    else if (s.breed != r.breed || s.name.empty()) s.name.assign(loc.breed_name(r.breed));
+    s.breed.assign(r.breed);
+    s.age.assign(r.age);
+    s.personality.assign(r.personality);
+    s.stage = r.stage;
+    s.stage_progress = g.stage_progress();
+    s.history_count = static_cast<int64_t>(r.monthly_reports_history.size());
+    const nlohmann::json age = g.age_months_weeks();
+    s.age_months = age_part(age, "months");
+    s.age_weeks = age_part(age, "weeks");
+    s.age_days = age_part(age, "days");
+    s.game_day = r.game_day;
+    s.available_skips = r.available_skips;
+
+    s.bars = {r.hunger, r.energy, r.mood, r.hygiene, r.health, r.bond, r.water};
+
+    s.resting = g.is_resting();
+    s.walking = g.is_walking();
+    s.punished = g.is_punished();
+    s.changing_pad = g.is_changing_pad();
+    s.cleaning_room = g.is_cleaning_room();
+    s.at_vet = g.at_vet();
+    s.at_vaccination_visit = g.is_at_vaccination_visit();
+    s.rest_left = g.rest_seconds_remaining();
+    s.walk_left = g.walk_seconds_remaining();
+    s.punish_left = g.punish_seconds_remaining();
+    s.pad_change_left = g.pad_change_seconds_remaining();
+    s.room_clean_left = g.room_clean_seconds_remaining();
+    s.vet_visit_left = g.vet_visit_seconds_remaining();
+    s.vaccination_visit_left = g.vaccination_visit_seconds_remaining();
+    s.night = g.is_night();
+
+    s.sick = r.is_sick;
+    s.needs_vet = g.needs_vet();
+    s.needs_vaccination = r.needs_vaccination;
+    s.routine_visit_includes_vaccine = g.routine_visit_includes_vaccine();
+    s.distressed = g.is_distressed();
+
+    s.uses_pad = g.uses_pad();
+    s.needs_toilet = r.needs_toilet;
+    s.has_mess = r.has_mess;
+    s.mess_type.assign(r.mess_type);
+    s.mess_source.assign(r.mess_source);
+    s.mess_started_unix = r.mess_started_unix;
+    s.mess_display_index = r.mess_display_index;
+    s.mess_poop_pos = r.mess_poop_pos;
+    s.mess_pee_pos = r.mess_pee_pos;
+    s.mess_punish_available = g.mess_punish_still_available();
+
+    s.reinforcement_available = g.reinforcement_available();
+
+    s.ran_away = r.pet_ran_away;
+    s.pad_hit_pending = r.pad_hit_pending;
+    s.walk_hit_pending = r.walk_hit_pending;
+    s.growth_popup_pending = r.growth_popup_pending;
+    s.skip_welcome_bonus_pending = r.skip_welcome_bonus_pending;
+    s.monthly_report_pending = r.monthly_report_pending;
+    s.final_report_pending = r.final_report_pending;
+}
+
+}  // namespace velmora

@@ -1,0 +1,142 @@
+#include "screens/pet/thought_bubble.h"
+
+#include <cmath>
+
+#include "engine/assets.h"
+#include "engine/containers.h"
+#include "engine/widgets.h"
+#include "game/ui_helpers.h"
+#include "screens/avatar/pet_avatar.h"
+#include "screens/pet/pet_context.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+struct ThoughtRow {
+    const char* state;
+    const char* icon;
+};
+
+constexpr ThoughtRow MOOD_ICONS[] = {
+    {"hungry", "assets/sprites/items/mood_hungry.png"},
+    {"tired", "assets/sprites/items/mood_tired.png"},
+    {"lonely", "assets/sprites/items/mood_lonely.png"},
+    {"happy", "assets/sprites/items/mood_happy.png"},
+    {"want_out", "assets/sprites/items/mood_want_out.png"},
+    {"thirsty", "assets/sprites/items/mood_thirsty.png"},
+    {"want_pet", "assets/sprites/items/mood_want_pet.png"},
+};
+
+}  // namespace
+
+const char* thought_icon(std::string_view state) {
+    for (const ThoughtRow& r : MOOD_ICONS) {
+        if (state == r.state) return r.icon;
+    }
+    return MOOD_ICONS[3].icon;
+}
+
+ThoughtBubble::ThoughtBubble(const PetContext& ctx, Node& avatar_area, const PetAvatar& figure)
+    : ctx_(ctx), area_(avatar_area), figure_(figure) {
+    root_ = avatar_area.add<Node>("thought_bubble");
+    root_->set_size({THOUGHT_BUBBLE_WIDTH, THOUGHT_BUBBLE_HEIGHT});
+    root_->pointer_filter = PointerFilter::ignore;
+    root_->set_visible(false);
+    auto* row = root_->add<HBox>(0, "thought_row");
+    row->place(Anchor::full_rect);
+    row->pointer_filter = PointerFilter::ignore;
+    icon_ = row->add<Picture>(ImagePtr{}, Fit::contain, "thought_icon");
+    icon_->set_min_size({ICON, ICON});
+    icon_->v_flags.fill = false;
+    box_ = row->add<Panel>(StyleBox::flat({1, 1, 1, 0.92f}, 18).with_margins(14, 10, 14, 10).with_shadow({0, 0, 0, 0.14f}, 6, {0, 3}),
+                           "thought_box");
+    box_->pointer_filter = PointerFilter::ignore;
+    box_->v_flags.fill = false;
+    box_->set_min_size({TEXT_MIN_WIDTH, 0});
+    label_ = box_->add<Label>("", ctx.size(17, 26), UIHelpers::INK, "thought_text");
+    label_->set_font(FontStyle{ctx.size(17, 26), true, false});
+    label_->set_wrap(true);
+    label_->h_align = Align::centre;
+    label_->set_min_size({THOUGHT_BUBBLE_WIDTH - ICON - 28, 0});
+}
+
+bool ThoughtBubble::visible() const { return root_->visible(); }
+const std::string& ThoughtBubble::text() const { return label_->text(); }
+
+void ThoughtBubble::_show(std::string_view state, std::string_view text) {
+    const char* path = thought_icon(state);
+    // A missing picture leaves the one shown before.
+    if (icon_path_ != path && assets().exists(path)) {
+        icon_path_ = path;
+        icon_->set_image(assets().image(path));
+    }
+    if (label_->text() != text) label_->set_text(std::string(text));
+    root_->set_visible(true);
+}
+
+void ThoughtBubble::show_reaction(std::string_view text) {
+    _show("happy", text);
+    _bubble_timer = REACTION_SEC;
+    reposition();
+}
+
+void ThoughtBubble::show_night_message() {
+    _show("tired", ctx_.loc.t("night_locked_message"));
+    _bubble_timer = NIGHT_SEC;
+    reposition();
+}
+
+void ThoughtBubble::reposition() {
+    const Vec2 p = area_.to_local(figure_.head_anchor_global());
+    const Vec2 d = p - _thought_bubble_pos;
+    if (!_thought_bubble_pos_set || std::hypot(d.x, d.y) > JUMP_DISTANCE) {
+        _thought_bubble_pos = p;
+        _thought_bubble_pos_set = true;
+    } else {
+        _thought_bubble_pos = _thought_bubble_pos + d * FOLLOW;
+    }
+    root_->set_position({_thought_bubble_pos.x - 20, _thought_bubble_pos.y - THOUGHT_BUBBLE_HEIGHT / 2});
+    root_->set_size({THOUGHT_BUBBLE_WIDTH, THOUGHT_BUBBLE_HEIGHT});
+}
+
+void ThoughtBubble::_thought_step(const std::function<std::string()>& dominant) {
+    if (_bubble_timer > 0) return;
+    const std::string state = dominant();
+    // A thought that has been shown and has timed out waits for a new one.
+    if (state == _last_thought_state) return;
+    _last_thought_state = state;
+    _show(state, ctx_.loc.t("thought_" + state));
+    reposition();
+    _bubble_timer = THOUGHT_SEC;
+}
+
+void ThoughtBubble::frame(double dt, const std::function<std::vector<std::string>()>& needs_fn,
+                          const std::function<std::string()>& dominant) {
+    if (_bubble_timer > 0) {
+        _bubble_timer -= dt;
+        if (_bubble_timer <= 0) root_->set_visible(false);
+        else if (root_->visible()) reposition();
+        return;
+    }
+    const std::vector<std::string> needs = needs_fn();
+    if (needs.empty()) {
+        _critical_cycle_timer = 0;
+        _thought_step(dominant);
+        return;
+    }
+    if (_critical_cycle_timer <= 0) {
+        const int i = _critical_cycle_index % static_cast<int>(needs.size());
+        const std::string& state = needs[static_cast<std::size_t>(i)];
+        _show(state, ctx_.loc.t("thought_" + state));
+        reposition();
+        _critical_cycle_index = i + 1;
+        _critical_cycle_timer = CRITICAL_SEC;
+        _last_thought_state.clear();
+        return;
+    }
+    _critical_cycle_timer -= dt;
+    if (root_->visible()) reposition();
+}
+
+}  // namespace velmora
