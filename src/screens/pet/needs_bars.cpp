@@ -78,7 +78,6 @@ void NeedsBars::_style(Bar& b, NeedBar which, bool critical) {
     // bar at 0 reads as the most urgent, not as a neutral white pill.
     const Color track = critical ? Color::hex(CRITICAL_BAR_COLOR).lightened(0.62f).with_alpha(0.9f) : TRACK;
     b.bar->track = StyleBox::flat(track, 10).with_border(2, OUTLINE);
-    b.bar->queue_redraw();
 }
 
 void NeedsBars::refresh(const PetSnapshot& s) {
