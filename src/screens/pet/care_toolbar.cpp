@@ -205,9 +205,10 @@ void CareToolbar::apply(const PetSnapshot& s) {
         if (b.applied && st == b.state) continue;
         b.applied = true;
         b.state = st;
-        if (b.holder->visible() != st.visible) {
-            b.holder->set_visible(st.visible);
-            if (!st.visible) caption_.close(b.holder);
+        const bool show = st.visible && !hidden_;
+        if (b.holder->visible() != show) {
+            b.holder->set_visible(show);
+            if (!show) caption_.close(b.holder);
             moved = true;
         }
         b.button->set_disabled(!st.enabled);
@@ -220,6 +221,16 @@ void CareToolbar::apply(const PetSnapshot& s) {
         }
     }
     if (moved) _layout();
+}
+
+void CareToolbar::set_hidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    for (Button& b : buttons_) {
+        b.holder->set_visible(!hidden && (!b.applied || b.state.visible));
+        if (hidden) caption_.close(b.holder);
+    }
+    layout_dirty_ = true;
 }
 
 void CareToolbar::_set_care_button_text(CareId id, const std::string& text) {

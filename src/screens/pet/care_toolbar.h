@@ -69,6 +69,8 @@ public:
 
     Node* holder(CareId id) const { return buttons_[static_cast<std::size_t>(id)].holder; }
     PictureButton* button(CareId id) const { return buttons_[static_cast<std::size_t>(id)].button; }
+    // Hides both columns (the book lies beside the puppy) or gives them back.
+    void set_hidden(bool hidden);
     // The width the right column takes from the screen's right edge.
     float right_clearance() const;
 
@@ -98,6 +100,7 @@ private:
     bool bathe_blink_ = false, vet_blink_ = false;
     double bathe_blink_t_ = 0, vet_blink_t_ = 0;
     bool layout_dirty_ = true;
+    bool hidden_ = false;
     Vec2 laid_out_for_;
 };
 

@@ -8,12 +8,12 @@
 
 namespace velmora {
 
-PetHeader::PetHeader(const PetContext& ctx, Node& screen, float right_clear, std::function<void()> on_history)
+PetHeader::PetHeader(const PetContext& ctx, Node& screen, float left_clear, float right_clear,
+                     std::function<void()> on_history)
     : ctx_(ctx) {
     panel_ = screen.add<Panel>("HudPanel", "pet_header");
     panel_->set_anchors(0, 0, 1, 0);
-    const float edge = ctx.edge_margin();
-    panel_->set_offsets(edge, TOP, -right_clear, BOTTOM);
+    panel_->set_offsets(left_clear, TOP, -right_clear, BOTTOM);
     auto* inner = panel_->add<Margins>(18, 8, 18, 8);
     auto* column = inner->add<VBox>(6);
 

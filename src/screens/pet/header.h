@@ -26,9 +26,9 @@ public:
     static constexpr float HISTORY_BUTTON = 57;
     static constexpr float HISTORY_BUTTON_PHONE = 57 * 1.4f * 1.3f;
 
-    // Builds the header into `screen`; `right_clear` is the room its right
-    // end leaves for the toolbar column and the gear.
-    PetHeader(const PetContext& ctx, Node& screen, float right_clear, std::function<void()> on_history);
+    // Builds the header into `screen`; `left_clear` and `right_clear` are the
+    // room its ends leave for the help button and for the toolbar column.
+    PetHeader(const PetContext& ctx, Node& screen, float left_clear, float right_clear, std::function<void()> on_history);
 
     void refresh(const PetSnapshot& s);
     void relabel();

@@ -1,5 +1,7 @@
 #include "screens/pet/pet_screen.h"
 
+#include <ctime>
+
 #include "engine/app.h"
 #include "engine/containers.h"
 #include "engine/layers.h"
@@ -27,7 +29,10 @@ float window_width() {
 }  // namespace
 
 PetScreen::PetScreen()
-    : Node("pet_screen"), game_(services().game_data), ctx_{*services().loc, services().audio} {
+    : Node("pet_screen"),
+      game_(services().game_data),
+      ctx_{*services().loc, services().audio},
+      ui_random_(static_cast<uint64_t>(std::time(nullptr))) {
     place(Anchor::full_rect);
     ctx_.mobile_web = ctx_.loc.is_mobile_web;
     ctx_.open_popup = [this](Vec2 min_size, std::string name, bool holds_time) {
@@ -74,7 +79,9 @@ void PetScreen::_build() {
 
     // The header; its right end keeps clear of the toolbar column and the gear.
     const float right_clear = ctx_.edge_margin() + ctx_.toolbar_column_icon_size() * (ctx_.mobile_scaling ? 1.5f : 1.0f) + 8;
-    header_ = std::make_unique<PetHeader>(ctx_, *this, right_clear, [this] { _show_progress_history(); });
+    // Its left end leaves the help button in the corner free.
+    const float left_clear = ctx_.edge_margin() + ctx_.size(40, 57.6f) + 8;
+    header_ = std::make_unique<PetHeader>(ctx_, *this, left_clear, right_clear, [this] { _show_progress_history(); });
 
     // The avatar area under the header: the mess on the floor, the puppy
     // in a band along the bottom, the bubble above it and the countdown.

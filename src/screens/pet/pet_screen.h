@@ -16,9 +16,8 @@
 //   popup_frame.*     the one look of every popup
 //   overlays/vet_visit.*  the three steps of a vet visit
 //
-// Seams for the parts still to come. Each is a member function below whose
-// stand-in lives in seams.cpp; whoever builds the part defines it in the
-// part's own file and deletes the stand-in:
+// The parts that lay layers over the screen are wired to the frame in
+// pet_screen_layers.cpp, through the functions named after what they do:
 //   command track, corner buttons (skip, help, book), training, the book:
 //     command_track.*, corner_buttons.*, src/screens/training, src/screens/book
 //     -> _build_command_track, _build_corner_buttons, _relabel_command_track,
@@ -31,6 +30,7 @@
 //        _update_night_overlay, _open_bath, _open_walk, _on_walk_finished,
 //        _show_growth_popup, _show_monthly_report, _show_final_report,
 //        _show_personality_reveal, _show_progress_history
+// They are built from an OverlayContext the frame fills (_overlay_context).
 // Popups and full-screen layers go through the engine's layer stack (via
 // _open_popup or _add_layer), which alone answers whether the pet's time is
 // held: a layer that must stop it (book, training, bath, personality reveal)
@@ -45,9 +45,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/random.h"
 #include "core/signal.h"
 #include "engine/node.h"
 #include "screens/pet/care_actions.h"
+#include "screens/pet/overlays/overlay_context.h"
 #include "screens/pet/overlays/vet_visit.h"
 #include "screens/pet/pet_context.h"
 #include "screens/pet/pet_snapshot.h"
@@ -56,8 +58,15 @@
 
 namespace velmora {
 
+class BathOverlay;
 class CareToolbar;
+class CommandTrack;
+class CornerButtons;
 class GameData;
+class NightLayer;
+class WalkScreen;
+struct ReportHooks;
+struct TrainingHost;
 class HoverCaption;
 class MessProps;
 class NeedsBars;
@@ -134,7 +143,7 @@ public:
     void _confirm_restart();
     void _start_vet_visit_sequence(VetReason reason);
 
-    // ---- seams (see the top of this file) -----------------------------------
+    // ---- the parts that lay layers over the screen (see the top) --------------
     void _build_command_track();
     void _build_corner_buttons();
     void _relabel_command_track();
@@ -180,6 +189,12 @@ public:
     PetAvatar& figure() { return *figure_; }
     PopupQueue& queue() { return queue_; }
     Node* avatar_area() const { return avatar_area_; }
+    CommandTrack* command_track() const { return track_; }
+    CornerButtons* corner_buttons() const { return corners_; }
+    WalkScreen* walk_screen() const { return walk_; }
+    BathOverlay* bath() const { return bath_; }
+    NightLayer* night_layer() const { return night_; }
+    OverlayContext& _overlay_context();
 
 private:
     void _wait_for_stable_viewport();
@@ -188,6 +203,10 @@ private:
     void _on_lang_changed();
     void _after_care(const char* reaction_key);
     std::string _pet_picture() const;
+    TrainingHost _training_host();
+    ReportHooks _report_hooks();
+    void _on_book_opened();
+    void _on_book_closed();
 
     GameData* game_ = nullptr;
     PetContext ctx_;
@@ -201,6 +220,18 @@ private:
     std::unique_ptr<PetAlerts> alerts_;
     PetAvatar* figure_ = nullptr;
     Node* avatar_area_ = nullptr;
+
+    // The layers' parts (pet_screen_layers.cpp).
+    Random ui_random_;
+    std::unique_ptr<OverlayContext> overlay_ctx_;
+    CommandTrack* track_ = nullptr;
+    CornerButtons* corners_ = nullptr;
+    WalkScreen* walk_ = nullptr;
+    BathOverlay* bath_ = nullptr;
+    NightLayer* night_ = nullptr;
+    bool track_was_open_ = false;
+    bool history_blink_ = false;
+    double history_blink_t_ = 0;
 
     // The layers this screen opened, closed with it.
     struct Layer {

@@ -39,7 +39,10 @@ const char* thought_icon(std::string_view state) {
 
 ThoughtBubble::ThoughtBubble(const PetContext& ctx, Node& avatar_area, const PetAvatar& figure)
     : ctx_(ctx), area_(avatar_area), figure_(figure) {
-    root_ = avatar_area.add<Node>("thought_bubble");
+    shelter_ = avatar_area.add<Node>("thought_shelter");
+    shelter_->place(Anchor::full_rect);
+    shelter_->pointer_filter = PointerFilter::ignore;
+    root_ = shelter_->add<Node>("thought_bubble");
     root_->set_size({THOUGHT_BUBBLE_WIDTH, THOUGHT_BUBBLE_HEIGHT});
     root_->pointer_filter = PointerFilter::ignore;
     root_->set_visible(false);
@@ -62,6 +65,7 @@ ThoughtBubble::ThoughtBubble(const PetContext& ctx, Node& avatar_area, const Pet
 }
 
 bool ThoughtBubble::visible() const { return root_->visible(); }
+void ThoughtBubble::set_hidden(bool hidden) { shelter_->set_visible(!hidden); }
 const std::string& ThoughtBubble::text() const { return label_->text(); }
 
 void ThoughtBubble::_show(std::string_view state, std::string_view text) {
@@ -96,7 +100,9 @@ void ThoughtBubble::reposition() {
     } else {
         _thought_bubble_pos = _thought_bubble_pos + d * FOLLOW;
     }
-    root_->set_position({_thought_bubble_pos.x - 20, _thought_bubble_pos.y - THOUGHT_BUBBLE_HEIGHT / 2});
+    // The bubble rests on the point above the head rather than centring on
+    // it, so the thought never hides the puppy's face.
+    root_->set_position({_thought_bubble_pos.x - 20, _thought_bubble_pos.y - THOUGHT_BUBBLE_HEIGHT});
     root_->set_size({THOUGHT_BUBBLE_WIDTH, THOUGHT_BUBBLE_HEIGHT});
 }
 

@@ -46,6 +46,8 @@ public:
     void reposition();
 
     bool visible() const;
+    // Hidden while the book is open, whatever it would show.
+    void set_hidden(bool hidden);
     const std::string& text() const;
 
     double _bubble_timer = 0;
@@ -67,6 +69,7 @@ private:
     Panel* box_ = nullptr;
     Label* label_ = nullptr;
     std::string icon_path_;
+    Node* shelter_ = nullptr;
 };
 
 // The icon of a thought state; a state without a row takes the happy face.

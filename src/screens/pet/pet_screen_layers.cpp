@@ -1,0 +1,334 @@
+// The pet screen's layers and milestones: the command track and the corner
+// buttons, the walk screen, the bath, the night, and the popups of the
+// puppy's milestones, each built by its own part and wired to the frame here.
+#include <ctime>
+
+#include "engine/layers.h"
+#include "engine/ui.h"
+#include "engine/widgets.h"
+#include "game/app_settings.h"
+#include "game/services.h"
+#include "platform/open_url.h"
+#include "screens/book/pet_book.h"
+#include "screens/avatar/pet_avatar.h"
+#include "screens/pet/care_toolbar.h"
+#include "screens/pet/command_track.h"
+#include "screens/pet/corner_buttons.h"
+#include "screens/pet/header.h"
+#include "screens/pet/overlays/bath_overlay.h"
+#include "screens/pet/overlays/celebrations.h"
+#include "screens/pet/overlays/night_layer.h"
+#include "screens/pet/overlays/report_card.h"
+#include "screens/pet/overlays/report_popups.h"
+#include "screens/pet/overlays/walk_screen.h"
+#include "screens/pet/pet_screen.h"
+#include "screens/pet/thought_bubble.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace velmora {
+namespace {
+
+constexpr double HISTORY_BLINK_HALF_SEC = 0.3;
+constexpr float HISTORY_BLINK_LOW = 0.35f;
+
+}  // namespace
+
+OverlayContext& PetScreen::_overlay_context() {
+    if (!overlay_ctx_) {
+        overlay_ctx_ = std::make_unique<OverlayContext>(OverlayContext{ctx_.loc, *game_, ui_random_});
+        OverlayContext& o = *overlay_ctx_;
+        // Copies of the context may outlive the screen by a frame.
+        const NodeRef<PetScreen> me = ref_as<PetScreen>();
+        o.make_popup = [me](Vec2 min_size, std::string name, bool holds_time) {
+            PetScreen* s = me.get();
+            return s ? s->_open_popup(min_size, std::move(name), holds_time) : OverlayPopup{};
+        };
+        o.play_sfx = [me](std::string_view path, double db) {
+            if (PetScreen* s = me.get()) s->ctx_.play(path, db);
+        };
+        o.audio = ctx_.audio;
+        o.lightweight = ctx_.loc.uses_lightweight_assets();
+        o.edge_margin = ctx_.edge_margin();
+        o.icon_size = ctx_.toolbar_icon_size_normal();
+        o.close_size = ctx_.size(40, 57.6f);
+    }
+    return *overlay_ctx_;
+}
+
+// The parts' callbacks hold the screen weakly: a popup may be removed a
+// frame after the screen that opened it.
+TrainingHost PetScreen::_training_host() {
+    TrainingHost h;
+    const NodeRef<PetScreen> me = ref_as<PetScreen>();
+    h.lay_over = [me](std::unique_ptr<Node> layer) -> Node* {
+        PetScreen* s = me.get();
+        return s ? s->_add_layer(std::move(layer), true) : nullptr;
+    };
+    // The layer holds the pet's time for as long as it shows.
+    h.set_modal = [](bool) {};
+    h.refresh = [me] {
+        if (PetScreen* s = me.get()) s->_refresh_all();
+    };
+    h.rows_changed = [me] {
+        if (PetScreen* s = me.get(); s && s->track_) s->track_->rebuild_rows();
+    };
+    h.night_lock = [me] {
+        PetScreen* s = me.get();
+        return s && s->_is_night_locked();
+    };
+    return h;
+}
+
+// ---- command track and corner buttons ------------------------------------------------
+
+void PetScreen::_build_command_track() {
+    if (!game_) return;
+    auto track = std::make_unique<CommandTrack>(_overlay_context());
+    track_ = add_child(std::move(track));
+    track_->set_visible(false);
+    track_->train_pressed.connect_forever([this](const std::string& cmd) {
+        if (game_) train_command(_overlay_context(), _training_host(), cmd);
+    });
+    track_->restart_pressed.connect_forever([this] { _confirm_restart(); });
+}
+
+void PetScreen::_build_corner_buttons() {
+    if (!game_) return;
+    CornerHost host;
+    const NodeRef<PetScreen> me = ref_as<PetScreen>();
+    host.set_modal = [](bool) {};
+    host.refresh = [me] {
+        if (PetScreen* s = me.get()) s->_refresh_all();
+    };
+    host.lay_over = [me](std::unique_ptr<Node> layer) -> Node* {
+        PetScreen* s = me.get();
+        return s ? s->_add_layer(std::move(layer), true) : nullptr;
+    };
+    host.book_opened = [me] {
+        if (PetScreen* s = me.get()) s->_on_book_opened();
+    };
+    host.book_closed = [me] {
+        if (PetScreen* s = me.get()) s->_on_book_closed();
+    };
+    host.open_url = [](std::string_view url) { return open_url(url); };
+    if (const AppSettings* s = services().settings) {
+        host.help_roadmap_url = s->help_roadmap_url;
+        host.help_report_bug_url = s->help_report_bug_url;
+        host.help_contact_url = s->help_contact_url;
+    }
+    host.android = ctx_.loc.platform() == PlatformKind::android;
+    host.data_dir = services().data_dir;
+    corners_ = add<CornerButtons>(_overlay_context(), std::move(host), ctx_.mobile_scaling);
+}
+
+void PetScreen::_relabel_command_track() {
+    if (track_) track_->rebuild_rows();
+}
+
+void PetScreen::_update_skip_button(const PetSnapshot&) {
+    if (corners_) corners_->refresh();
+}
+
+void PetScreen::_skip_frame_step(double dt) {
+    if (corners_) corners_->step(dt);
+}
+
+bool PetScreen::_show_skip_welcome() {
+    if (!game_) return false;
+    return offer_skip_welcome(_overlay_context(), [me = ref_as<PetScreen>()] {
+        if (PetScreen* s = me.get()) s->_refresh_all();
+    });
+}
+
+void PetScreen::_on_reinforce_pressed() {
+    if (game_) practise_command(_overlay_context(), _training_host());
+}
+
+void PetScreen::_toggle_commands() {
+    if (track_) track_->toggle();
+}
+
+// The book lies beside the puppy: the header, the track, the bubble and the
+// columns make way, and the room narrows to the figure.
+void PetScreen::_on_book_opened() {
+    header_->panel()->set_visible(false);
+    track_was_open_ = track_ && track_->visible();
+    if (track_) track_->set_visible(false);
+    bubble_->set_hidden(true);
+    toolbar_->set_hidden(true);
+    const float edge = ctx_.loc.platform() == PlatformKind::android ? 108.0f : 8.0f;
+    avatar_area_->set_anchors(CornerButtons::BOOK_RIGHT_EDGE, 0, 1, 1);
+    avatar_area_->set_offsets(edge, AVATAR_TOP, -AVATAR_SIDE, -AVATAR_BOTTOM);
+    figure_->enter_book_pose();
+}
+
+void PetScreen::_on_book_closed() {
+    toolbar_->set_hidden(false);
+    figure_->exit_book_pose();
+    avatar_area_->set_anchors(0, 0, 1, 1);
+    avatar_area_->set_offsets(AVATAR_SIDE, AVATAR_TOP, -AVATAR_SIDE, -AVATAR_BOTTOM);
+    if (game_) {
+        if (game_->is_punished()) figure_->set_punished(true);
+        else if (game_->is_resting() || game_->is_night()) figure_->set_resting(true);
+    }
+    header_->panel()->set_visible(true);
+    if (track_) track_->set_visible(track_was_open_);
+    bubble_->set_hidden(false);
+    // The bubble shows the current need or thought at once.
+    bubble_->_last_thought_state.clear();
+    bubble_->_critical_cycle_timer = 0;
+    GameData* g = game_;
+    bubble_->frame(
+        0, [g] { return g ? g->active_needs() : std::vector<std::string>{}; },
+        [g] { return g ? g->dominant_thought() : std::string("happy"); });
+}
+
+// ---- walk, bath, night ----------------------------------------------------------------
+
+void PetScreen::_build_bath_overlay() {
+    if (!game_ || !ui()) return;
+    auto bath = std::make_unique<BathOverlay>(_overlay_context());
+    bath->set_visible(false);
+    // Shown, it holds the pet's time; hidden, it holds nothing.
+    bath_ = static_cast<BathOverlay*>(_add_layer(std::move(bath), true));
+    bath_->opened.connect_forever([this] {
+        if (ui()) ui()->layers().raise(bath_);
+    });
+    bath_->closed.connect_forever([this] {
+        _show_reaction(ctx_.loc.t("react_bathe"));
+        _refresh_all();
+    });
+}
+
+void PetScreen::_build_walk_overlay() {
+    if (!game_ || !ui()) return;
+    auto walk = std::make_unique<WalkScreen>(_overlay_context(),
+                                             [this](std::string_view clip) { return figure_->_clip_dir(clip); });
+    walk->on_practice = [this] { _on_reinforce_pressed(); };
+    walk_ = static_cast<WalkScreen*>(_add_layer(std::move(walk), false));
+    walk_->set_visible(false);
+}
+
+void PetScreen::_build_night_overlay() {
+    night_ = add<NightLayer>(ctx_.loc);
+    night_->set_figure(NightLayer::Figure{[this](bool r) { figure_->set_resting(r); },
+                                          [this] { return figure_->is_hard_locked(); }});
+    // The puppy and the four buttons that work at night stay lit.
+    std::vector<Node*> raised{avatar_area_, caption_->node()};
+    for (CareId id : {CareId::feed, CareId::water, CareId::pad_change, CareId::room_clean}) {
+        raised.push_back(toolbar_->holder(id));
+    }
+    night_->set_exempt(std::move(raised), {});
+}
+
+bool PetScreen::_bath_frame_step(double) { return bath_ && bath_->is_open(); }
+
+// The walk screen steps itself every frame while it shows.
+void PetScreen::_walk_frame_step(double) {}
+
+void PetScreen::_update_night_overlay(const PetSnapshot& s) {
+    if (night_ && game_) night_->_update_night_overlay(s.night, game_->night_sleep_seconds_remaining());
+}
+
+void PetScreen::_open_bath() {
+    if (bath_) bath_->_open_bath();
+}
+
+void PetScreen::_open_walk(bool fresh) {
+    if (!walk_) return;
+    if (ui()) ui()->layers().raise(walk_);
+    walk_->_open_walk_screen(fresh);
+}
+
+void PetScreen::_on_walk_finished(bool resolved_toilet) {
+    if (walk_) walk_->_on_walk_finished();
+    _show_reaction(ctx_.loc.t(resolved_toilet ? "react_walk_resolved" : "react_walk"));
+    toolbar_->set_bathe_blink(true);
+    // After every walk the puppy comes home muddy.
+    _show_walk_puddle_popup();
+}
+
+// ---- milestones -------------------------------------------------------------------------
+
+ReportHooks PetScreen::_report_hooks() {
+    ReportHooks h;
+    const NodeRef<PetScreen> me = ref_as<PetScreen>();
+    h.start_history_blink = [me] {
+        if (PetScreen* s = me.get()) {
+            s->history_blink_ = true;
+            s->history_blink_t_ = 0;
+        }
+    };
+    h.stop_history_blink = [me] {
+        if (PetScreen* s = me.get()) {
+            s->history_blink_ = false;
+            s->header_->history_button()->set_opacity(1.0f);
+        }
+    };
+    h.skip_award_closed = [me] {
+        PetScreen* s = me.get();
+        if (!s) return;
+        if (s->corners_) s->corners_->start_skip_blink();
+        s->_refresh_all();
+    };
+    h.request_reset = [me] {
+        if (PetScreen* s = me.get()) s->request_reset.emit();
+    };
+    return h;
+}
+
+void PetScreen::_history_blink_step(double dt) {
+    if (!history_blink_) return;
+    history_blink_t_ += dt;
+    header_->history_button()->set_opacity(
+        std::fmod(history_blink_t_, 2 * HISTORY_BLINK_HALF_SEC) < HISTORY_BLINK_HALF_SEC ? 1.0f : HISTORY_BLINK_LOW);
+}
+
+bool PetScreen::_show_growth_popup() {
+    if (!game_) return false;
+    _growth_popup_open = true;
+    figure_->settle_for_growth_popup();
+    show_growth_popup(_overlay_context(), [me = ref_as<PetScreen>()] {
+        PetScreen* s = me.get();
+        if (!s) return;
+        // The monthly report waits for the growth animation, not the popup.
+        std::shared_ptr<Tween> growth = s->figure_->play_growth_animation();
+        if (!growth || !growth->is_running()) {
+            s->_growth_popup_open = false;
+            return;
+        }
+        growth->finished.connect_forever([me] {
+            if (PetScreen* p = me.get()) p->_growth_popup_open = false;
+        });
+    });
+    return true;
+}
+
+bool PetScreen::_show_monthly_report(const nlohmann::json& report) {
+    if (!game_) return false;
+    show_monthly_report_popup(_overlay_context(), _report_hooks(), MonthlyReportView::from_json(report));
+    return true;
+}
+
+bool PetScreen::_show_final_report(const std::string& outcome) {
+    if (!game_) return false;
+    show_final_report_popup(_overlay_context(), _report_hooks(), outcome);
+    return true;
+}
+
+bool PetScreen::_show_personality_reveal(const std::string& personality_id) {
+    if (!game_) return false;
+    // The reveal holds the pet's time until "Continue".
+    show_personality_reveal(_overlay_context(), personality_id, [me = ref_as<PetScreen>()] {
+        if (PetScreen* s = me.get()) s->_refresh_all();
+    });
+    return true;
+}
+
+void PetScreen::_show_progress_history() {
+    if (!game_) return;
+    open_progress_history(_overlay_context(), _report_hooks());
+}
+
+}  // namespace velmora
