@@ -1,10 +1,13 @@
 // A typical screen in the software renderer at 1280 × 720: a full-screen
 // background, 40 pictures (some rotated, some scaled), 30 labels, 20 rounded
-// panels with borders and shadows, and a 300-particle burst in flight.
+// panels with borders and shadows, and a 300-particle burst in flight; a
+// plain-SDL anchor; and a living screen like the pet screen drawn in full,
+// with only a 512-px figure and a fading bubble moving, and under a
+// full-screen frame clip.
 //
 //   velmora_engine_bench --benchmark_repetitions=9   (median frame time)
-//   valgrind --tool=callgrind velmora_engine_bench --frames 110  (minus a
-//   run of --frames 10, divided by 100: instructions per frame)
+//   valgrind --tool=callgrind velmora_engine_bench --frames 110 [--scene pet|figure|clip]
+//   (minus a run of --frames 10, divided by 100: instructions per frame)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "engine/containers.h"
+#include "engine/damage.h"
 #include "engine/particles.h"
 #include "engine/renderer.h"
 #include "engine/ui.h"
@@ -48,6 +52,18 @@ ImagePtr sprite() {
     img->touch();
     return img;
 }
+
+// A nine-patch picture stretched over the node (a header's frame).
+class NinePatchNode : public Node {
+public:
+    explicit NinePatchNode(ImagePtr img) : img_(std::move(img)) {}
+    void draw(const Painter& p) const override {
+        p.r.draw_nine_patch(*img_, {16, 16, 16, 16}, {0, 0, size().x, size().y}, p.xf, p.mod);
+    }
+
+private:
+    ImagePtr img_;
+};
 
 struct Scene {
     SurfacePtr surface;
@@ -122,6 +138,160 @@ void BM_TypicalScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalScreen)->Unit(benchmark::kMillisecond);
 
+// The anchor: plain SDL clearing the screen, copying a full-screen picture
+// and blending a full-screen translucent one over it.
+void BM_PlainSdl(benchmark::State& state) {
+    SurfacePtr screen{SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888)};
+    const ImagePtr bg = background();
+    SurfacePtr wash{SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_FillRect(wash.get(), nullptr, 0x60F7E7C4u);
+    SDL_SetSurfaceBlendMode(bg->surface(), SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(wash.get(), SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        SDL_FillRect(screen.get(), nullptr, 0xFF000000u);
+        SDL_BlitSurface(bg->surface(), nullptr, screen.get(), nullptr);
+        SDL_BlitSurface(wash.get(), nullptr, screen.get(), nullptr);
+        benchmark::DoNotOptimize(screen->pixels);
+    }
+}
+BENCHMARK(BM_PlainSdl)->Unit(benchmark::kMillisecond);
+
+// A screen like the pet screen: a full-screen picture under a warm wash, a
+// nine-patch header, six rounded needs bars with labels, a toolbar of
+// picture buttons; a 512-px figure playing a clip and a thought bubble
+// fading. Drawn as the window draws it (only what changed) or in full.
+struct LivingScreen {
+    SurfacePtr surface;
+    RendererPtr sdl;
+    std::unique_ptr<Renderer> renderer;
+    Ui ui;
+    Redrawer redrawer;
+    std::vector<ImagePtr> frames;
+    Picture* figure = nullptr;
+    Panel* bubble = nullptr;
+    Picture* scene = nullptr;
+    std::vector<ImagePtr> scene_frames;
+    int tick = 0;
+
+    explicit LivingScreen(bool full_screen_clip) {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
+        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        renderer = std::make_unique<Renderer>(sdl.get());
+        renderer->set_direct_surface(surface.get());
+        ui.set_viewport({W, H});
+        Node& root = ui.root();
+        root.add<Picture>(background(), Fit::cover)->place(Anchor::full_rect);
+        root.add<ColorRect>(Color::hex(0xF7E7C4).with_alpha(0.35f))->place(Anchor::full_rect);
+        // The header: a nine-patch panel across the top.
+        auto patch = std::make_shared<Image>(48, 48);
+        Canvas pc(*patch);
+        pc.fill_rounded_rect({0, 0, 48, 48}, {14, 14, 14, 14}, Color::hex(0xC9A46A));
+        pc.fill_rounded_rect({3, 3, 42, 42}, {11, 11, 11, 11}, Color::hex(0xFBF0D9));
+        patch->touch();
+        auto* head = root.add<NinePatchNode>(patch);
+        head->place(Anchor::top_wide, {0, 96}, {16, 12});
+        auto* bars = root.add<VBox>(10);
+        bars->place(Anchor::top_left, {300, 240}, {24, 130});
+        for (int i = 0; i < 6; ++i) {
+            auto* row = bars->add<HBox>(8);
+            row->add<Label>("Сытость", 16)->set_min_size({90, 28});
+            auto* bar = row->add<ProgressBar>();
+            bar->h_flags.expand = true;
+            bar->set_min_size({0, 26});
+            bar->track = StyleBox::flat(Color::hex(0xFFFFFF), 13).with_border(2, Color::hex(0x4A3B2A));
+            bar->fill = StyleBox::flat(Color::hex(i % 2 ? 0x7FC6A4 : 0xE9B872), 11);
+            bar->set_value(20 + i * 13);
+        }
+        auto* tools = root.add<HBox>(14);
+        tools->place(Anchor::bottom_centre, {9 * 96 + 8 * 14, 96}, {0, 16});
+        const ImagePtr icon = sprite();
+        for (int i = 0; i < 9; ++i) tools->add<PictureButton>(icon)->set_min_size({96, 96});
+        // The figure's clip: 12 frames of 512 px, each a little different.
+        for (int f = 0; f < 12; ++f) {
+            auto img = std::make_shared<Image>(512, 512);
+            Canvas c(*img);
+            c.fill_circle({256.f + f * 3, 300}, 180, Color::hex(0xE9B872));
+            c.fill_circle({200.f + f * 3, 240}, 30, Color::hex(0x4A3B2A));
+            c.fill_circle({310.f + f * 3, 240}, 30, Color::hex(0x4A3B2A));
+            img->touch();
+            frames.push_back(img);
+        }
+        figure = root.add<Picture>(frames[0], Fit::contain);
+        figure->place(Anchor::bottom_centre, {512, 512}, {0, 110});
+        bubble = root.add<Panel>(StyleBox::flat(Color::white(), 18).with_border(2, Color::hex(0x4A3B2A)));
+        bubble->place(Anchor::top_left, {260, 80}, {760, 150});
+        bubble->add<Label>("Хочу гулять!", 20)->place(Anchor::centre, {200, 40});
+        if (full_screen_clip) {
+            for (int f = 0; f < 12; ++f) {
+                auto img = std::make_shared<Image>(W, H);
+                SDL_FillRect(img->surface(), nullptr, 0xFF000000u | (0x30u + f * 8) << 16 | 0x9070u);
+                Canvas c(*img);
+                c.fill_circle({200.f + f * 60, 400}, 150, Color::hex(0x7FC6A4));
+                img->touch();
+                scene_frames.push_back(img);
+            }
+            scene = root.add<Picture>(scene_frames[0], Fit::cover);
+            scene->place(Anchor::full_rect);
+        }
+        ui.layout();
+        ui.layout();
+    }
+    // One 60 fps frame: the 12 fps clip moves on every fifth, the bubble
+    // fades a little every frame.
+    void advance() {
+        ++tick;
+        if (tick % 5 == 0) {
+            figure->set_image(frames[(tick / 5) % frames.size()]);
+            if (scene) scene->set_image(scene_frames[(tick / 5) % scene_frames.size()]);
+        }
+        bubble->set_opacity(0.5f + 0.5f * std::sin(tick * 0.05f));
+        ui.update(1.0 / 60);
+        ui.layout();
+    }
+    void draw(bool full) { redrawer.draw(ui, *renderer, 1, W, H, Color::black(), full); }
+};
+
+void BM_PetScreenFullRedraw(benchmark::State& state) {
+    LivingScreen s(false);
+    s.draw(true);
+    s.draw(true);
+    for (auto _ : state) {
+        s.draw(true);
+        benchmark::DoNotOptimize(s.surface->pixels);
+    }
+}
+BENCHMARK(BM_PetScreenFullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_AnimatedFigure(benchmark::State& state) {
+    LivingScreen s(false);
+    s.draw(true);
+    for (int i = 0; i < 30; ++i) {  // every clip frame seen once, caches warm
+        s.advance();
+        s.draw(false);
+    }
+    for (auto _ : state) {
+        s.advance();
+        s.draw(false);
+        benchmark::DoNotOptimize(s.surface->pixels);
+    }
+}
+BENCHMARK(BM_AnimatedFigure)->Unit(benchmark::kMillisecond);
+
+void BM_FullScreenClip(benchmark::State& state) {
+    LivingScreen s(true);
+    s.draw(true);
+    for (int i = 0; i < 30; ++i) {
+        s.advance();
+        s.draw(false);
+    }
+    for (auto _ : state) {
+        s.advance();
+        s.draw(false);
+        benchmark::DoNotOptimize(s.surface->pixels);
+    }
+}
+BENCHMARK(BM_FullScreenClip)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora
 
@@ -129,8 +299,23 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0) {
             const int n = std::atoi(argv[i + 1]);
-            velmora::Scene scene;
-            for (int f = 0; f < n; ++f) scene.frame();
+            // --scene typical | pet | figure | clip (for callgrind)
+            const char* which = i + 3 < argc && std::strcmp(argv[i + 2], "--scene") == 0 ? argv[i + 3] : "typical";
+            if (std::strcmp(which, "typical") == 0) {
+                velmora::Scene scene;
+                for (int f = 0; f < n; ++f) scene.frame();
+                return 0;
+            }
+            velmora::LivingScreen s(std::strcmp(which, "clip") == 0);
+            s.draw(true);
+            for (int f = 0; f < n; ++f) {
+                if (std::strcmp(which, "pet") == 0) {
+                    s.draw(true);
+                } else {
+                    s.advance();
+                    s.draw(false);
+                }
+            }
             return 0;
         }
     }

@@ -442,6 +442,64 @@ void Renderer::draw_nine_patch(const Image& img, const std::array<float, 4>& pat
         record(h, dst, xf);
         return;
     }
+    if (software_ && img.surface() && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && dst.w > 0 && dst.h > 0) {
+        // In software the nine stretched pieces are put together once per
+        // size, smoothly, and the whole copied 1:1 from then on.
+        const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
+        const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
+        const int w = static_cast<int>(std::round(p1.x)) - x0, h = static_cast<int>(std::round(p1.y)) - y0;
+        uint64_t code = static_cast<uint64_t>(draw_center);
+        for (float p : patch) code = code * 1009 + static_cast<uint64_t>(std::lround(p * 4));
+        // Angles are hundredths of a degree; this range cannot be one.
+        const int tag = 1'000'000 + static_cast<int>(code % 1'000'000);
+        Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, tag, false}) : nullptr;
+        if (e && !e->tex) {
+            std::array<float, 4> ds = patch;
+            if (ds[0] + ds[2] > dst.w) {
+                const float k = dst.w / (ds[0] + ds[2]);
+                ds[0] *= k;
+                ds[2] *= k;
+            }
+            if (ds[1] + ds[3] > dst.h) {
+                const float k = dst.h / (ds[1] + ds[3]);
+                ds[1] *= k;
+                ds[3] *= k;
+            }
+            const int tw = img.width(), th = img.height();
+            const int sx[4] = {0, static_cast<int>(patch[0]), tw - static_cast<int>(patch[2]), tw};
+            const int sy[4] = {0, static_cast<int>(patch[1]), th - static_cast<int>(patch[3]), th};
+            const int dx[4] = {0, static_cast<int>(std::round(xf.apply({dst.x + ds[0], 0}).x)) - x0,
+                               static_cast<int>(std::round(xf.apply({dst.right() - ds[2], 0}).x)) - x0, w};
+            const int dy[4] = {0, static_cast<int>(std::round(xf.apply({0, dst.y + ds[1]}).y)) - y0,
+                               static_cast<int>(std::round(xf.apply({0, dst.bottom() - ds[3]}).y)) - y0, h};
+            SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
+            if (out) {
+                SDL_memset(out->pixels, 0, static_cast<size_t>(out->pitch) * out->h);
+                for (int row = 0; row < 3; ++row) {
+                    for (int col = 0; col < 3; ++col) {
+                        if (row == 1 && col == 1 && !draw_center) continue;
+                        SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                        SDL_Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                        if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+                        if (SDL_SoftStretchLinear(img.surface(), &src, out.get(), &to) != 0) {
+                            SDL_SoftStretch(img.surface(), &src, out.get(), &to);
+                        }
+                    }
+                }
+                e->tex = texture_from(sdl_, out.get());
+                e->w = w;
+                e->h = h;
+                e->cpu = std::move(out);
+            }
+        }
+        if (e && e->tex) {
+            cpu_src_ = e->cpu.get();
+            copy(e->tex.get(), w, h, {}, dst, xf, mod, false);
+            cpu_src_ = nullptr;
+            return;
+        }
+        if (w > 0 && h > 0) mark_provisional(dst, xf);  // pieces now, the smooth whole next frame
+    }
     slices(texture_for(img), img.width(), img.height(), patch, dst, patch, xf, mod, draw_center);
 }
 
@@ -571,6 +629,14 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
         const float pad = m.pad / s;
         const Rect area{rect.x - pad, rect.y - pad, rect.w + 2 * pad, rect.h + 2 * pad};
         if (exact) {
+            // A small box: its whole mask, already in its colour, copied 1:1.
+            const SDL_Rect px = upright ? snap(area) : SDL_Rect{};
+            if (upright && px.w == m.w && px.h == m.h) {
+                SDL_Surface* cpu = nullptr;
+                SDL_Texture* t = coloured(m, c, &cpu);
+                blit(t, cpu, {0, 0, m.w, m.h}, px);
+                return;
+            }
             copy(m.tex.get(), m.w, m.h, {}, area, xf, c, false);
             return;
         }
@@ -696,6 +762,13 @@ void Renderer::fill_rect(const Rect& dst, const Affine& xf, Color c0) {
         const float x0 = std::round(std::min(p0.x, p1.x)), x1 = std::round(std::max(p0.x, p1.x));
         const float y0 = std::round(std::min(p0.y, p1.y)), y1 = std::round(std::max(p0.y, p1.y));
         const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        // A translucent wash goes through the engine's own row fill: SDL's
+        // blended fill is over ten times slower per pixel.
+        if (c.a8() != 255 && direct_fill({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                          static_cast<int>(y1 - y0)},
+                                         c)) {
+            return;
+        }
         SDL_SetRenderDrawBlendMode(sdl_, c.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, c.r8(), c.g8(), c.b8(), c.a8());
         ++draw_calls_;

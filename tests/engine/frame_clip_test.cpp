@@ -21,8 +21,16 @@ struct ClipFolder {
         root = std::filesystem::temp_directory_path() / ("velmora-clip-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         store.set_root(root);
+        begin_clip_frame();  // a fresh frame's decoding budget, whatever ran before
+        // Decoding ahead is never cut short by a busy machine here; what
+        // the tests hold is which frames are decoded, kept and let go.
+        clip_budget().decode_seconds_per_frame = 1;
     }
-    ~ClipFolder() { std::filesystem::remove_all(root); }
+    ~ClipFolder() {
+        clip_budget() = saved;
+        std::filesystem::remove_all(root);
+    }
+    ClipBudget saved = clip_budget();
     void frame(const std::string& folder, const std::string& file, int number, int w = 8, int h = 8) {
         std::filesystem::create_directories(root / folder);
         Image img(w, h);
@@ -153,9 +161,7 @@ TEST(FrameClip, HeldFramesStayWithinTheMemoryBudget) {
     ClipFolder f("budget");
     f.frames("big", 1, 40, 32, 32);
     const std::size_t frame = 32 * 32 * 4;
-    const ClipBudget saved = clip_budget();
     clip_budget().bytes_per_player = 5 * frame;
-    clip_budget().decode_seconds_per_frame = 1;  // decoding ahead is not what is measured here
     FramePlayer p(f.store);
     ASSERT_TRUE(p.play({numbered_frames("big", f.store), 30, ClipMode::loop_tail, 40}));
     std::size_t most = 0;
@@ -170,7 +176,6 @@ TEST(FrameClip, HeldFramesStayWithinTheMemoryBudget) {
     EXPECT_EQ(shown_number(p), (static_cast<int>(std::floor(240 * 30.0 / 60 + 1e-7)) % 40) + 1);
     p.stop();
     EXPECT_EQ(p.held_bytes(), 0u);
-    clip_budget() = saved;
 }
 
 // Prepared ahead, a clip starts on frames already decoded.
