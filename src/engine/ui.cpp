@@ -121,6 +121,9 @@ void Ui::layout() {
     begin_layout_pass();
     layout_node(*root_);
     end_layout_pass();
+    // A control the layout moved away from the pointer (or under it) is
+    // hovered no more (or now).
+    if (last_pointer_.x > -1e5f) set_hovered(hit_test(last_pointer_));
     auto pending = std::move(resized_);
     resized_.clear();
     for (auto& ref : pending) {
@@ -309,7 +312,10 @@ void Ui::pointer_wheel(Vec2 p, float dy) {
     if (Node* target = hit_test(p)) deliver(target, PointerEvent{PointerEvent::Type::wheel, p, {}, 0, dy, true});
 }
 
-void Ui::pointer_leave() { set_hovered(nullptr); }
+void Ui::pointer_leave() {
+    last_pointer_ = {-1e6f, -1e6f};
+    set_hovered(nullptr);
+}
 
 void Ui::set_focus(Node* n) {
     Node* old = focused_.get();

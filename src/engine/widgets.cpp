@@ -358,7 +358,7 @@ bool TextInput::on_key(const KeyEvent& e) {
 void TextInput::on_pointer(const PointerEvent& e) {
     if (e.type != PointerEvent::Type::down) return;
     // The caret goes to the character boundary nearest the click.
-    const float x = e.local.x - look.normal.margins[0];
+    const float x = e.local.x - text_left(text_) + scroll();
     std::size_t best = 0;
     float best_d = std::fabs(x);
     const std::size_t len = utf8_length(text_);
@@ -385,6 +385,20 @@ Vec2 TextInput::content_min_size() const {
     return Vec2{40, fonts().line_height(font)} + look.normal.margin_size();
 }
 
+float TextInput::text_left(const std::string& shown) const {
+    const float left = look.normal.margins[0];
+    const float inner_w = size().x - left - look.normal.margins[2];
+    const float room = inner_w - fonts().measure(shown, font).x;
+    // A text wider than the field starts at the left and scrolls.
+    return room <= 0 ? left : left + align_offset(h_align, room);
+}
+
+float TextInput::scroll() const {
+    const float inner_w = size().x - look.normal.margins[0] - look.normal.margins[2];
+    const float caret_x = fonts().measure(utf8_prefix(text_, caret_), font).x;
+    return std::max(0.f, caret_x - inner_w + 3);
+}
+
 void TextInput::draw(const Painter& p) const {
     const bool has_focus = focused_ && ui() && ui()->focused() == this;
     const StyleBox& s = has_focus ? look.focus : look.normal;
@@ -394,15 +408,18 @@ void TextInput::draw(const Painter& p) const {
     const float lh = fonts().line_height(font);
     const float y = (size().y - lh) / 2;
     const float caret_x = fonts().measure(utf8_prefix(text_, caret_), font).x;
-    const float scroll = std::max(0.f, caret_x - inner_w + 3);
+    const float shift = scroll();
+    const float start = text_left(text_.empty() ? placeholder : text_);
     p.r.push_clip({left - 2, 0, inner_w + 4, size().y}, p.xf);
     if (text_.empty()) {
-        if (!placeholder.empty()) p.text(placeholder, font, {left, y}, placeholder_color);
+        if (!placeholder.empty()) p.text(placeholder, font, {start, y}, placeholder_color);
     } else {
-        p.text(text_, font, {left - scroll, y}, font_color);
+        p.text(text_, font, {start - shift, y}, font_color);
     }
     if (has_focus && std::fmod(blink_, 2 * CARET_BLINK_SEC) < CARET_BLINK_SEC) {
-        p.rect({left + caret_x - scroll, y + lh * 0.12f, 2, lh * 0.76f}, font_color);
+        // An empty field's caret stands where its text will begin.
+        const float caret_left = text_.empty() ? text_left("") : start;
+        p.rect({caret_left + caret_x - shift, y + lh * 0.12f, 2, lh * 0.76f}, font_color);
     }
     p.r.pop_clip();
 }

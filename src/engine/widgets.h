@@ -213,6 +213,8 @@ public:
     Color placeholder_color = Color::hex(0x4A3B2A).with_alpha(0.45f);
     InputLook look;  // starts as the theme's
     bool editable = true;
+    // Where the text sits between the margins (the placeholder too).
+    Align h_align = Align::begin;
     std::size_t caret() const { return caret_; }  // in characters
     void set_caret(std::size_t chars);
     Signal<const std::string&> text_changed;
@@ -235,6 +237,10 @@ private:
     std::size_t caret_ = 0;
     double blink_ = 0;
     bool focused_ = false;
+    // Where the text starts in the node's units, and how far it is
+    // scrolled to keep the caret in view.
+    float text_left(const std::string& shown) const;
+    float scroll() const;
 };
 
 // A node whose look is painted once on the CPU canvas (anti-aliased shapes

@@ -20,6 +20,8 @@ constexpr float TOP_RIGHT_MOBILE_EXTRA = 24;
 constexpr float GEAR_SIZE = 40;
 constexpr float GEAR_TOP = 16;
 constexpr float BOX_WIDTH = 256;
+constexpr float BOX_HEIGHT = 48;
+constexpr float BOX_ROW_HEIGHT = 40;
 constexpr int SETTLE_MAX_FRAMES = 30;
 constexpr float LANG_FONT = 18;
 
@@ -291,6 +293,11 @@ Panel* UIHelpers::attach_top_right_controls(Node& parent) {
     gear->set_name("top_right_gear");
     gear->hover_caption.clear();
     auto* box = parent.add<Panel>("HudPanel", "top_right_box");
+    // The theme's margins would make the box taller than its 48 units; the
+    // row keeps the theme's sides and is centred in the height.
+    StyleBox box_style = theme().panel("HudPanel");
+    box_style.margins[1] = box_style.margins[3] = (BOX_HEIGHT - BOX_ROW_HEIGHT) / 2;
+    box->set_style(box_style);
     box->hide();
     auto* row = box->add<HBox>(8, "top_right_row");
     row->alignment = Align::centre;
@@ -315,7 +322,7 @@ Panel* UIHelpers::attach_top_right_controls(Node& parent) {
         const float g = GEAR_SIZE * (mobile ? MOBILE_SCALE : 1);
         gear->set_min_size({g, g});
         gear->place(Anchor::top_right, {g, g}, {margin, GEAR_TOP});
-        box->place(Anchor::top_right, {BOX_WIDTH, 48}, {margin, 22 + g});
+        box->place(Anchor::top_right, {BOX_WIDTH, BOX_HEIGHT}, {margin, 22 + g});
         const float font = mobile ? std::round(LANG_FONT * MOBILE_SCALE * 1.2f) : LANG_FONT;
         ru->look.font_size = en->look.font_size = font;
     };

@@ -2,6 +2,7 @@
 
 #include "engine/assets.h"
 #include "engine/containers.h"
+#include "engine/style.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "game/audio_manager.h"
@@ -56,6 +57,9 @@ OnboardingScreen::OnboardingScreen() : Node("onboarding_screen") {
 
     auto* footer = column->add<HBox>(20, "onboarding_footer");
     footer->alignment = Align::centre;
+    // With both buttons hidden the footer keeps its height, so what lies
+    // above it does not move when Next appears.
+    footer->set_min_size({0, 56});
     back_ = footer->add_child(UIHelpers::flat_button(loc().t("back"), {240, 56}, UIHelpers::TEAL_DARK));
     back_->set_name("onboarding_back");
     next_ = footer->add_child(UIHelpers::kit_button(loc().t("next"), {240, 56}));
@@ -154,9 +158,12 @@ void OnboardingScreen::_build_breed_list() {
 void OnboardingScreen::_update_cards() {
     for (auto& [id, card] : _breed_cards) {
         if (id == _sel_breed) {
+            // The card's own margins stay, so its content does not move
+            // and the card keeps its size.
+            const auto& m = theme().panel("InventoryPanel").margins;
             card->set_style(StyleBox::flat(UIHelpers::TEAL, 16)
                                 .with_border(4, UIHelpers::TEAL_DARK)
-                                .with_margins(4, 4, 4, 4));
+                                .with_margins(m[0], m[1], m[2], m[3]));
             card->set_tint(Color::white());
             card->set_scale({1, 1});
         } else {
@@ -200,6 +207,7 @@ void OnboardingScreen::_build_name_step() {
     field->max_length = NAME_MAX_CHARS;
     field->font = FontStyle{24, false, false};
     field->font_color = UIHelpers::INK;
+    field->h_align = Align::centre;
     field->placeholder_color = UIHelpers::lighten(UIHelpers::INK, 0.4f);
     const StyleBox box = StyleBox::flat({1, 1, 1, 0.85f}, 14).with_margins(12, 8, 12, 8);
     field->look.normal = box;

@@ -177,3 +177,50 @@ TEST(Keys, ChordsParseAndPrintTheSameWay) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A layout that moves a control away from the pointer ends its hover (and
+// one that moves a control under it starts one), without the pointer moving.
+TEST(Pointer, HoverFollowsALayoutThatMovesControls) {
+    Ui ui;
+    ui.set_viewport({400, 300});
+    auto* b = ui.root().add<Button>("Далее");
+    b->place(Anchor::top_left, {100, 40}, {10, 10});
+    ui.layout();
+    ui.pointer_move({50, 30});
+    EXPECT_EQ(b->state(), BaseButton::State::hover);
+    b->place(Anchor::top_left, {100, 40}, {10, 100});
+    ui.layout();
+    EXPECT_EQ(b->state(), BaseButton::State::normal);
+    b->place(Anchor::top_left, {100, 40}, {10, 10});
+    ui.layout();
+    EXPECT_EQ(b->state(), BaseButton::State::hover);
+    ui.pointer_leave();
+    ui.layout();
+    EXPECT_EQ(b->state(), BaseButton::State::normal);
+}
+
+// A centred field puts its text, its placeholder and a click's caret in the
+// middle; a text wider than the field starts at the left.
+TEST(TextField, CentredTextSitsInTheMiddle) {
+    Ui ui;
+    ui.set_viewport({400, 300});
+    auto* t = ui.root().add<TextInput>("Имя");
+    t->place(Anchor::top_left, {300, 48});
+    t->look.normal = StyleBox::flat(Color::white()).with_margins(12, 8, 12, 8);
+    t->h_align = Align::centre;
+    t->set_text("Бобик");
+    ui.layout();
+    const float w = fonts().measure("Бобик", t->font).x;
+    // A click just right of the middle's text end puts the caret at the end.
+    const float end = 12 + (276 - w) / 2 + w;
+    ui.pointer_down({end + 2, 24});
+    EXPECT_EQ(t->caret(), 5u);
+    ui.pointer_down({end - w - 2, 24});
+    EXPECT_EQ(t->caret(), 0u);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -142,5 +142,26 @@ TEST_F(OnboardingTest, BackReturnsToTheBreedStepWithTheBeagleStillChosen) {
     EXPECT_EQ(text_of("name_input"), "Бим");  // the typed name waits for the return
 }
 
+// Choosing the breed moves nothing: the card keeps its size and content,
+// the notice above the footer stays put when Next appears, and the name
+// field centres its text.
+TEST_F(OnboardingTest, ChoosingTheBreedMovesNothingAndTheNameIsCentred) {
+    for (int i = 0; i < 3; ++i) frame();
+    const Rect card = node("breed_card_beagle")->global_rect();
+    const Rect name = node("breed_name_beagle")->global_rect();
+    const Rect notice = node("more_breeds_soon")->global_rect();
+    click("breed_card_beagle");
+    EXPECT_EQ(node("breed_card_beagle")->global_rect(), card);
+    EXPECT_EQ(node("breed_name_beagle")->global_rect(), name);
+    EXPECT_EQ(node("more_breeds_soon")->global_rect(), notice);
+    // The pointer is still over the card, not over Next: Next is not hovered.
+    EXPECT_FALSE(node("onboarding_next")->is_hovered());
+
+    click("onboarding_next");
+    auto* field = dynamic_cast<TextInput*>(node("name_input"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->h_align, Align::centre);
+}
+
 }  // namespace
 }  // namespace velmora
