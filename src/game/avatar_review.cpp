@@ -131,9 +131,9 @@ void register_avatar_review_commands(CommandTable& t, GameShell& shell) {
                              else if (what == "settle") f->settle_for_growth_popup();
                              else if (what == "book") f->enter_book_pose();
                              else if (what == "unbook") f->exit_book_pose();
-                             else if (what == "wander") m.act_wander(i % 2 == 0 ? 1 : -1);
-                             else if (what == "playbow") m.act_playbow();
-                             else if (what == "sniff") m.act_sniff(i % 2 == 1);
+                             else if (what == "wander") m._act_wander(i % 2 == 0 ? 1 : -1);
+                             else if (what == "playbow") m._act_playbow();
+                             else if (what == "sniff") m._act_sniff(i % 2 == 1);
                              else return "unknown avatar request: " + what;
                          }
                          review->refresh();

@@ -112,8 +112,8 @@ TEST_F(AvatarMachineTest, ClipMotionsLastWhatTheirFramesSay) {
         {"adult feeding: 48 frames, then its last 24 twice", true, [](AvatarMachine& m) { m.play_feed(); },
          AvatarState::care, 8.0},
         {"adult play-bow: 24 frames and a 10-frame tail twice at 12/1.3 fps", true,
-         [](AvatarMachine& m) { m.act_playbow(); }, AvatarState::ambient, 44 / (12 / 1.3)},
-        {"puppy play-bow", false, [](AvatarMachine& m) { m.act_playbow(); }, AvatarState::ambient, 2.0},
+         [](AvatarMachine& m) { m._act_playbow(); }, AvatarState::ambient, 44 / (12 / 1.3)},
+        {"puppy play-bow", false, [](AvatarMachine& m) { m._act_playbow(); }, AvatarState::ambient, 2.0},
         {"adult wake: 19 frames", true,
          [](AvatarMachine& m) {
              m.set_resting(true);
@@ -137,13 +137,13 @@ TEST_F(AvatarMachineTest, ClipMotionsLastWhatTheirFramesSay) {
         EXPECT_EQ(pose(), "sit");
     }
     make(FakePet::full(true));
-    m_->act_playbow();
+    m_->_act_playbow();
     auto sounds = m_->take_sounds();
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].path, ADULT_PLAYBOW_BARK_SFX);
     EXPECT_EQ(sounds[0].volume_db, -6);
     make(FakePet::full(false));
-    m_->act_playbow();
+    m_->_act_playbow();
     EXPECT_TRUE(m_->take_sounds().empty()) << "the puppy's play-bow is silent";
 }
 
@@ -175,7 +175,7 @@ TEST_F(AvatarMachineTest, AnAdultFallsAsleepThenLoopsItsLastFrames) {
 TEST_F(AvatarMachineTest, TransitionTable) {
     using Fn = std::function<void(AvatarMachine&, FakePet&)>;
     const Fn idle = [](AvatarMachine&, FakePet&) {};
-    const Fn ambient = [](AvatarMachine& m, FakePet&) { m.act_wander(1); };
+    const Fn ambient = [](AvatarMachine& m, FakePet&) { m._act_wander(1); };
     const Fn care = [](AvatarMachine& m, FakePet&) { m.play_feed(); };
     const Fn sleeping = [](AvatarMachine& m, FakePet&) { m.set_resting(true); };
     const Fn punished = [](AvatarMachine& m, FakePet&) { m.set_punished(true); };
@@ -299,7 +299,7 @@ TEST_F(AvatarMachineTest, TheAdultCycleKeepsItsOrderThroughCareAndSleep) {
     make(FakePet::full(true));
     std::vector<std::string> seen;
     auto next = [&] {
-        m_->random_ambient();
+        m_->_random_ambient();
         std::string what = clip() + (m_->view().mirror ? "/mirrored" : "");
         if (clip() == "walk") what = m_->view().mirror ? "wander left" : "wander right";
         seen.push_back(what);
@@ -326,7 +326,7 @@ TEST_F(AvatarMachineTest, TheAdultCycleKeepsItsOrderThroughCareAndSleep) {
     p.clips.erase("sniff");
     make(p);
     m_->rng().queue(0.1);
-    m_->random_ambient();
+    m_->_random_ambient();
     EXPECT_EQ(m_->state(), AvatarState::idle);
     EXPECT_EQ(m_->ambient_cycle_index(), 0);
 }
@@ -349,7 +349,7 @@ TEST_F(AvatarMachineTest, ThePuppysRandomRule) {
         if (!c.has_playbow) p.clips.erase("playbow");
         make(p);
         m_->rng().queue(c.r);
-        m_->random_ambient();
+        m_->_random_ambient();
         EXPECT_EQ(m_->state(), c.state);
         if (c.state == AvatarState::idle) {
             EXPECT_GE(m_->ambient_timer(), 3.0);
@@ -393,7 +393,7 @@ TEST_F(AvatarMachineTest, AWanderNeverLeavesTheBoxAndTrotsItsSteps) {
             make(FakePet::full(adult));
             m_->layout(500, 390);  // the figure is 390 wide: 110 px of room
             m_->rng().queue(0.999);  // the longest distance
-            m_->act_wander(dir);
+            m_->_act_wander(dir);
             float lo = 0, hi = 0;
             bool went_out = false;
             while (m_->state() == AvatarState::ambient) {
@@ -413,7 +413,7 @@ TEST_F(AvatarMachineTest, AWanderNeverLeavesTheBoxAndTrotsItsSteps) {
     // a puppy's trot of up to 220 px takes its 26 clip steps (1.56 s)
     make(FakePet::full(false));
     m_->rng().queue(0.999);
-    m_->act_wander(1);
+    m_->_act_wander(1);
     const double stand_up = 19 / 22.0;
     m_->tick(stand_up + 0.001);
     EXPECT_EQ(m_->view().frame, 19) << "the trot begins on the cycle's first frame";

@@ -63,7 +63,7 @@ void AvatarMachine::layout(float box_w, float box_h) {
     base_x_ = (box_w - fig_w_) / 2;
     // Breathing would fight a running motion's scale; it restarts at its end.
     if (!busy_) view_.scale = Vec2{1, 1} * idle_scale();
-    if (!busy_ || in_book_) start_breath();
+    if (!busy_ || in_book_) _start_breath();
 }
 
 void AvatarMachine::set_pet(bool has_poses, bool walk_family_ok) {
@@ -89,7 +89,7 @@ void AvatarMachine::tick(double dt) {
     advance_prop(dt);
     if (busy_ || resting_ || crying_ || box_w_ <= 1 || fig_w_ <= 0) return;
     ambient_timer_ -= dt;
-    if (ambient_timer_ <= 0) random_ambient();
+    if (ambient_timer_ <= 0) _random_ambient();
 }
 
 void AvatarMachine::update_frame() {
@@ -199,7 +199,7 @@ void AvatarMachine::advance_prop(double dt) {
 
 // ---- primitives ------------------------------------------------------------------
 
-void AvatarMachine::start_motion(MotionKind kind, std::vector<Step> steps) {
+void AvatarMachine::_new_tw(MotionKind kind, std::vector<Step> steps) {
     motion_ = Motion{};
     motion_.kind = kind;
     motion_.steps = std::move(steps);
@@ -213,11 +213,11 @@ void AvatarMachine::stop_motion() {
     ++motion_serial_;
 }
 
-void AvatarMachine::interrupt() {
+void AvatarMachine::_interrupt() {
     busy_ = true;
     crying_ = false;
     in_book_ = false;
-    stop_breath();
+    _stop_breath();
     stop_motion();
     view_.offset = {};
     view_.rotation = 0;
@@ -229,8 +229,8 @@ void AvatarMachine::interrupt() {
     view_.tint = sick_tint_;
 }
 
-void AvatarMachine::after_motion() {
-    hide_prop();
+void AvatarMachine::_after_motion() {
+    _hide_prop();
     stop_motion();
     view_.offset = {};
     view_.rotation = 0;
@@ -245,15 +245,15 @@ void AvatarMachine::after_motion() {
     }
     if (facts_.is_distressed && facts_.is_distressed() && has_clip("cry")) {
         crying_ = true;
-        play_clip_hold("cry", 12, IDLE_SCALE);
+        _play_frame_clip_and_hold("cry", 12, IDLE_SCALE);
         return;
     }
     show_pose("sit");
     ambient_timer_ = rng_.range_f(2.5, 4.5);
-    start_breath();
+    _start_breath();
 }
 
-void AvatarMachine::start_breath() {
+void AvatarMachine::_start_breath() {
     breath_on_ = true;
     breath_leg_ = 0;
     breath_t_ = 0;
@@ -261,7 +261,7 @@ void AvatarMachine::start_breath() {
     breath_from_ = view_.scale;
 }
 
-void AvatarMachine::stop_breath() { breath_on_ = false; }
+void AvatarMachine::_stop_breath() { breath_on_ = false; }
 
 void AvatarMachine::show_pose(std::string pose) {
     view_.show = AvatarView::Show::pose;
@@ -283,7 +283,7 @@ void AvatarMachine::show_segment(std::string clip, std::vector<int> frames, doub
 
 void AvatarMachine::set_scale_now(float s) { view_.scale = Vec2{s, s} * static_cast<float>(growth()); }
 
-void AvatarMachine::show_prop(PropKind kind) {
+void AvatarMachine::_show_prop(PropKind kind) {
     prop_kind_ = kind;
     prop_shown_ = true;
     prop_t_ = 0;
@@ -292,7 +292,7 @@ void AvatarMachine::show_prop(PropKind kind) {
     view_.prop_scale = 0.6f;
 }
 
-void AvatarMachine::hide_prop() {
+void AvatarMachine::_hide_prop() {
     if (prop_kind_ == PropKind::none || !prop_shown_) return;
     prop_shown_ = false;
     prop_t_ = 0;
@@ -335,11 +335,11 @@ AvatarMachine::Step AvatarMachine::clip_step(std::string_view clip, std::vector<
     return s;
 }
 
-void AvatarMachine::play_clip_once(std::string_view clip, MotionKind kind, double fps, double scale,
+void AvatarMachine::_play_frame_clip(std::string_view clip, MotionKind kind, double fps, double scale,
                                    int tail_frames, int tail_loops) {
     const int n = frames_of(clip);
     if (n <= 0) {
-        after_motion();
+        _after_motion();
         return;
     }
     std::vector<int> frames = frame_range(1, n);
@@ -354,12 +354,12 @@ void AvatarMachine::play_clip_once(std::string_view clip, MotionKind kind, doubl
     play.actions.insert(play.actions.begin(), [this, s] { set_scale_now(s); });
     steps.push_back(std::move(play));
     Step end;
-    end.actions.push_back([this] { after_motion(); });
+    end.actions.push_back([this] { _after_motion(); });
     steps.push_back(std::move(end));
-    start_motion(kind, std::move(steps));
+    _new_tw(kind, std::move(steps));
 }
 
-bool AvatarMachine::play_clip_hold(std::string_view clip, double fps, double scale) {
+bool AvatarMachine::_play_frame_clip_and_hold(std::string_view clip, double fps, double scale) {
     const int n = frames_of(clip);
     if (n <= 0) return false;
     set_scale_now(static_cast<float>(scale));
@@ -367,11 +367,11 @@ bool AvatarMachine::play_clip_hold(std::string_view clip, double fps, double sca
     hold.seconds = FOREVER;
     std::string name(clip);
     hold.actions.push_back([this, name, n, fps] { show_segment(name, frame_range(1, n), fps); });
-    start_motion(MotionKind::hold, {std::move(hold)});
+    _new_tw(MotionKind::hold, {std::move(hold)});
     return true;
 }
 
-bool AvatarMachine::play_clip_loop_tail(std::string_view clip, double fps, double scale, int tail_frames) {
+bool AvatarMachine::_play_frame_clip_and_loop_tail(std::string_view clip, double fps, double scale, int tail_frames) {
     const int n = frames_of(clip);
     if (n <= 0) return false;
     set_scale_now(static_cast<float>(scale));
@@ -384,59 +384,59 @@ bool AvatarMachine::play_clip_loop_tail(std::string_view clip, double fps, doubl
         for (int i = t; i <= n; ++i) frames.push_back(i);
         show_segment(name, std::move(frames), fps, n);
     });
-    start_motion(MotionKind::hold, {std::move(loop)});
+    _new_tw(MotionKind::hold, {std::move(loop)});
     return true;
 }
 
 void AvatarMachine::play_row_once(std::string_view clip, MotionKind kind) {
     const ClipRow* row = clip_row(clip, adult());
     if (!row) {
-        after_motion();
+        _after_motion();
         return;
     }
-    play_clip_once(clip, kind, row->fps, row->scale, row->tail_frames, row->tail_loops);
+    _play_frame_clip(clip, kind, row->fps, row->scale, row->tail_frames, row->tail_loops);
 }
 
 // ---- ambient behaviour -----------------------------------------------------------
 
-void AvatarMachine::random_ambient() {
+void AvatarMachine::_random_ambient() {
     if (adult() && has_clip("sniff") && has_clip("playbow")) {
         const AmbientStep step = ADULT_AMBIENT_CYCLE[static_cast<std::size_t>(ambient_cycle_index_) % 5];
         ++ambient_cycle_index_;
         switch (step) {
-            case AmbientStep::WANDER_RIGHT: act_wander(1); break;
-            case AmbientStep::WANDER_LEFT: act_wander(-1); break;
-            case AmbientStep::SNIFF_RIGHT: act_sniff(true); break;
-            case AmbientStep::PLAYBOW: act_playbow(); break;
-            case AmbientStep::SNIFF_LEFT: act_sniff(false); break;
+            case AmbientStep::WANDER_RIGHT: _act_wander(1); break;
+            case AmbientStep::WANDER_LEFT: _act_wander(-1); break;
+            case AmbientStep::SNIFF_RIGHT: _act_sniff(true); break;
+            case AmbientStep::PLAYBOW: _act_playbow(); break;
+            case AmbientStep::SNIFF_LEFT: _act_sniff(false); break;
         }
         return;
     }
     const double r = rng_.uniform();
-    if (r < 0.4) act_idle();
-    else if (r < 0.85 || !has_clip("playbow")) act_wander();
-    else act_playbow();
+    if (r < 0.4) _act_idle();
+    else if (r < 0.85 || !has_clip("playbow")) _act_wander();
+    else _act_playbow();
 }
 
-void AvatarMachine::act_idle() { ambient_timer_ = rng_.range_f(3.0, 5.5); }
+void AvatarMachine::_act_idle() { ambient_timer_ = rng_.range_f(3.0, 5.5); }
 
-void AvatarMachine::act_playbow() {
+void AvatarMachine::_act_playbow() {
     busy_ = true;
-    stop_breath();
+    _stop_breath();
     if (adult()) queue_sound(ADULT_PLAYBOW_BARK_SFX, -6);
     play_row_once("playbow", MotionKind::ambient);
 }
 
-void AvatarMachine::act_sniff(bool mirrored) {
+void AvatarMachine::_act_sniff(bool mirrored) {
     busy_ = true;
-    stop_breath();
+    _stop_breath();
     view_.mirror = mirrored;
     play_row_once("sniff", MotionKind::ambient);
 }
 
-void AvatarMachine::act_wander(int forced_direction) {
+void AvatarMachine::_act_wander(int forced_direction) {
     busy_ = true;
-    stop_breath();
+    _stop_breath();
     const int dir = forced_direction != 0 ? forced_direction : (rng_.uniform() < 0.5 ? 1 : -1);
     const double dist = rng_.range_f(WANDER_MIN, WANDER);
     const float target = clamp_dx(static_cast<float>(dir * dist));
@@ -459,7 +459,7 @@ void AvatarMachine::act_wander(int forced_direction) {
         });
         steps.push_back(std::move(up));
     }
-    append_trot(steps, 0, target);
+    _trot(steps, 0, target);
     if (transitions) {
         Step down = clip_step("walk", frame_range(wp.sit_down_start, n), wp.fps);
         down.actions.insert(down.actions.begin(), [this, facing_out] { view_.mirror = !facing_out; });
@@ -472,19 +472,19 @@ void AvatarMachine::act_wander(int forced_direction) {
         about.actions.push_back([this, facing_out] { view_.mirror = !facing_out; });
         steps.push_back(std::move(about));
     }
-    append_trot(steps, target, 0);
+    _trot(steps, target, 0);
     if (transitions) {
         Step down = clip_step("walk", frame_range(wp.sit_down_start, n), wp.fps);
         down.actions.insert(down.actions.begin(), [this] { view_.mirror = false; });
         steps.push_back(std::move(down));
     }
     Step end;
-    end.actions.push_back([this] { after_motion(); });
+    end.actions.push_back([this] { _after_motion(); });
     steps.push_back(std::move(end));
-    start_motion(MotionKind::ambient, std::move(steps));
+    _new_tw(MotionKind::ambient, std::move(steps));
 }
 
-void AvatarMachine::append_trot(std::vector<Step>& steps, float from_dx, float to_dx) {
+void AvatarMachine::_trot(std::vector<Step>& steps, float from_dx, float to_dx) {
     const WalkPoints wp = walk_points(adult());
     const int n_walk = frames_of("walk");
     const float d = std::fabs(to_dx - from_dx);
@@ -527,7 +527,7 @@ void AvatarMachine::append_trot(std::vector<Step>& steps, float from_dx, float t
 // ---- care animations -------------------------------------------------------------------
 
 void AvatarMachine::play_feed() {
-    interrupt();
+    _interrupt();
     if (has_clip("eat")) {
         play_row_once("eat", MotionKind::care);
         return;
@@ -538,7 +538,7 @@ void AvatarMachine::play_feed() {
         const bool own_bowl = pose_exists("eatbowl");
         first.actions.push_back([this, own_bowl] {
             show_pose(own_bowl ? "eatbowl" : "eat");
-            if (!own_bowl) show_prop(PropKind::food);
+            if (!own_bowl) _show_prop(PropKind::food);
         });
         steps.push_back(std::move(first));
         for (int i = 0; i < 5; ++i) {
@@ -552,7 +552,7 @@ void AvatarMachine::play_feed() {
             steps.push_back(std::move(up));
         }
         Step hide;
-        hide.actions.push_back([this] { hide_prop(); });
+        hide.actions.push_back([this] { _hide_prop(); });
         steps.push_back(std::move(hide));
         Step big;
         big.seconds = 0.12;
@@ -593,21 +593,21 @@ void AvatarMachine::play_feed() {
         steps.push_back(std::move(back));
     }
     Step end;
-    end.actions.push_back([this] { after_motion(); });
+    end.actions.push_back([this] { _after_motion(); });
     steps.push_back(std::move(end));
-    start_motion(MotionKind::care, std::move(steps));
+    _new_tw(MotionKind::care, std::move(steps));
 }
 
 void AvatarMachine::play_play() {
-    interrupt();
+    _interrupt();
     ++play_click_count_;
     const bool rope = has_clip("play_rope"), shake = has_clip("play_shake");
     if ((play_click_count_ % 2 == 1 && rope) || (rope && !shake)) {
-        play_clip_once("play_rope", MotionKind::care, 12, 0.897);
+        _play_frame_clip("play_rope", MotionKind::care, 12, 0.897);
         return;
     }
     if (shake) {
-        play_clip_once("play_shake", MotionKind::care, 12, IDLE_SCALE);
+        _play_frame_clip("play_shake", MotionKind::care, 12, IDLE_SCALE);
         return;
     }
     std::vector<Step> steps;
@@ -663,21 +663,21 @@ void AvatarMachine::play_play() {
         }
     }
     Step end;
-    end.actions.push_back([this] { after_motion(); });
+    end.actions.push_back([this] { _after_motion(); });
     steps.push_back(std::move(end));
-    start_motion(MotionKind::care, std::move(steps));
+    _new_tw(MotionKind::care, std::move(steps));
 }
 
 void AvatarMachine::play_drink() {
-    interrupt();
+    _interrupt();
     if (has_clip("drink")) {
         play_row_once("drink", MotionKind::care);
         return;
     }
     if (has_clip("eat")) {
-        show_prop(PropKind::water);
+        _show_prop(PropKind::water);
         const ClipRow* row = clip_row("eat", adult());
-        play_clip_once("eat", MotionKind::care, row->fps, row->scale);
+        _play_frame_clip("eat", MotionKind::care, row->fps, row->scale);
         return;
     }
     std::vector<Step> steps;
@@ -686,7 +686,7 @@ void AvatarMachine::play_drink() {
         const bool own_bowl = pose_exists("eatbowl");
         first.actions.push_back([this, own_bowl] {
             show_pose(own_bowl ? "eatbowl" : "eat");
-            show_prop(PropKind::water);
+            _show_prop(PropKind::water);
         });
         steps.push_back(std::move(first));
         for (int i = 0; i < 4; ++i) {
@@ -720,13 +720,13 @@ void AvatarMachine::play_drink() {
         steps.push_back(std::move(rise));
     }
     Step end;
-    end.actions.push_back([this] { after_motion(); });
+    end.actions.push_back([this] { _after_motion(); });
     steps.push_back(std::move(end));
-    start_motion(MotionKind::care, std::move(steps));
+    _new_tw(MotionKind::care, std::move(steps));
 }
 
 void AvatarMachine::play_pet_me() {
-    interrupt();
+    _interrupt();
     if (has_clip("pet")) {
         play_row_once("pet", MotionKind::care);
         return;
@@ -745,16 +745,16 @@ void AvatarMachine::play_pet_me() {
     home.tracks.push_back(turn(0, 0.1));
     steps.push_back(std::move(home));
     Step end;
-    end.actions.push_back([this] { after_motion(); });
+    end.actions.push_back([this] { _after_motion(); });
     steps.push_back(std::move(end));
-    start_motion(MotionKind::care, std::move(steps));
+    _new_tw(MotionKind::care, std::move(steps));
 }
 
 void AvatarMachine::play_walk() {
-    interrupt();
+    _interrupt();
     if (has_clip("walk")) {
         // In place, at the walk's own size, so the figure keeps its size.
-        play_clip_once("walk", MotionKind::care, 12, walk_points(adult()).scale);
+        _play_frame_clip("walk", MotionKind::care, 12, walk_points(adult()).scale);
         return;
     }
     const float target = clamp_dx(90);
@@ -794,9 +794,9 @@ void AvatarMachine::play_walk() {
         steps.push_back(std::move(off));
     }
     Step end;
-    end.actions.push_back([this] { after_motion(); });
+    end.actions.push_back([this] { _after_motion(); });
     steps.push_back(std::move(end));
-    start_motion(MotionKind::care, std::move(steps));
+    _new_tw(MotionKind::care, std::move(steps));
 }
 
 // ---- held states ------------------------------------------------------------------------
@@ -805,11 +805,11 @@ void AvatarMachine::set_resting(bool resting) {
     if (resting) {
         resting_ = true;
         punished_lock_ = false;
-        interrupt();
+        _interrupt();
         if (has_clip("rest_sleep")) {
             const ClipRow* row = clip_row("rest_sleep", adult());
-            if (adult()) play_clip_loop_tail("rest_sleep", row->fps, row->scale, ADULT_SLEEP_LOOP_TAIL_FRAMES);
-            else play_clip_hold("rest_sleep", 12, IDLE_SCALE);
+            if (adult()) _play_frame_clip_and_loop_tail("rest_sleep", row->fps, row->scale, ADULT_SLEEP_LOOP_TAIL_FRAMES);
+            else _play_frame_clip_and_hold("rest_sleep", 12, IDLE_SCALE);
         } else if (has_poses_ && pose_exists("sleep")) {
             show_pose("sleep");
         } else if (has_poses_) {
@@ -823,21 +823,21 @@ void AvatarMachine::set_resting(bool resting) {
         play_row_once("wake", MotionKind::waking);
         return;
     }
-    after_motion();
+    _after_motion();
 }
 
 void AvatarMachine::set_punished(bool punished) {
     if (punished) {
         resting_ = true;
         punished_lock_ = true;
-        interrupt();
-        play_clip_hold("punish_enter", 12, PUNISH_CLIP_SCALE);
+        _interrupt();
+        _play_frame_clip_and_hold("punish_enter", 12, PUNISH_CLIP_SCALE);
         return;
     }
     resting_ = false;
     punished_lock_ = false;
-    interrupt();
-    play_clip_once("punish_exit", MotionKind::waking, 12, PUNISH_CLIP_SCALE);
+    _interrupt();
+    _play_frame_clip("punish_exit", MotionKind::waking, 12, PUNISH_CLIP_SCALE);
 }
 
 void AvatarMachine::set_distressed(bool distressed) {
@@ -845,13 +845,13 @@ void AvatarMachine::set_distressed(bool distressed) {
     if (distressed == crying_) return;
     if (distressed && (resting_ || busy_)) return;
     if (distressed) {
-        interrupt();
+        _interrupt();
         crying_ = true;
-        play_clip_hold("cry", 12, IDLE_SCALE);
+        _play_frame_clip_and_hold("cry", 12, IDLE_SCALE);
         return;
     }
     crying_ = false;
-    after_motion();
+    _after_motion();
 }
 
 void AvatarMachine::set_sick(bool sick) {
@@ -860,13 +860,13 @@ void AvatarMachine::set_sick(bool sick) {
 }
 
 void AvatarMachine::settle_for_growth_popup() {
-    interrupt();
-    after_motion();
+    _interrupt();
+    _after_motion();
 }
 
 double AvatarMachine::play_growth(double old_mult, double new_mult, bool becomes_adult) {
     busy_ = true;
-    stop_breath();
+    _stop_breath();
     stop_motion();
     // The figure grows sitting, whatever was showing before.
     view_.offset = {};
@@ -899,19 +899,19 @@ double AvatarMachine::play_growth(double old_mult, double new_mult, bool becomes
     end.actions.push_back([this] {
         stop_motion();
         busy_ = false;
-        start_breath();
+        _start_breath();
     });
     steps.push_back(std::move(end));
-    start_motion(MotionKind::growing, std::move(steps));
+    _new_tw(MotionKind::growing, std::move(steps));
     return seconds;
 }
 
 void AvatarMachine::enter_book_pose() {
-    interrupt();
+    _interrupt();
     in_book_ = true;
     show_pose("sit");
     view_.mirror = true;
-    start_breath();
+    _start_breath();
 }
 
 void AvatarMachine::exit_book_pose() {

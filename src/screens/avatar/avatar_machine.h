@@ -130,12 +130,12 @@ public:
     int play_click_count() const { return play_click_count_; }
     Random& rng() { return rng_; }
     // Runs the next ambient action now (the per-frame timer does this).
-    void random_ambient();
+    void _random_ambient();
     // The ambient actions by themselves.
-    void act_idle();
-    void act_playbow();
-    void act_sniff(bool mirrored);
-    void act_wander(int forced_direction = 0);
+    void _act_idle();
+    void _act_playbow();
+    void _act_sniff(bool mirrored);
+    void _act_wander(int forced_direction = 0);
 
 private:
     enum class Channel { offset, rotation, scale, tint };
@@ -199,27 +199,27 @@ private:
     float clamp_dx(float dx) const;
 
     // Primitives of every motion.
-    void start_motion(MotionKind kind, std::vector<Step> steps);
+    void _new_tw(MotionKind kind, std::vector<Step> steps);
     void stop_motion();
-    void interrupt();
-    void after_motion();
-    void start_breath();
-    void stop_breath();
+    void _interrupt();
+    void _after_motion();
+    void _start_breath();
+    void _stop_breath();
     void show_pose(std::string pose);
     void show_segment(std::string clip, std::vector<int> frames, double fps, int loop_from = -1);
     void set_scale_now(float s);
-    void show_prop(PropKind kind);
-    void hide_prop();
+    void _show_prop(PropKind kind);
+    void _hide_prop();
     void queue_sound(std::string path, double db);
 
     // Clip players: once (optionally with its tail repeated), hold, loop the tail.
-    void play_clip_once(std::string_view clip, MotionKind kind, double fps, double scale, int tail_frames = 0,
+    void _play_frame_clip(std::string_view clip, MotionKind kind, double fps, double scale, int tail_frames = 0,
                         int tail_loops = 0);
-    bool play_clip_hold(std::string_view clip, double fps, double scale);
-    bool play_clip_loop_tail(std::string_view clip, double fps, double scale, int tail_frames);
+    bool _play_frame_clip_and_hold(std::string_view clip, double fps, double scale);
+    bool _play_frame_clip_and_loop_tail(std::string_view clip, double fps, double scale, int tail_frames);
     void play_row_once(std::string_view clip, MotionKind kind);
     Step clip_step(std::string_view clip, std::vector<int> frames, double fps) ;
-    void append_trot(std::vector<Step>& steps, float from_dx, float to_dx);
+    void _trot(std::vector<Step>& steps, float from_dx, float to_dx);
 
     static Step wait_step(double seconds);
     static Track move(Vec2 to, double s, Ease e = Ease::sine_in_out);

@@ -222,10 +222,6 @@ void PetAvatar::_sync_clip(double dt) {
     }
     shown_segment_ = seg.serial;
     segment_dir_ = _clip_dir(seg.clip);
-    // The whole clip stands where its first frame stands.
-    const std::string first = frame_file(segment_dir_, 1);
-    if (ctx_.store->exists(first))
-        if (auto img = ctx_.store->image(first)) content_bottom_ = _content_bottom_fraction(*img);
     ClipPlan plan;
     plan.fps = seg.fps;
     plan.frames.paths.reserve(seg.frames.size());
@@ -239,7 +235,11 @@ void PetAvatar::_sync_clip(double dt) {
     } else {
         plan.mode = ClipMode::hold;  // the machine says when the run is over
     }
-    if (player_->play(std::move(plan))) player_->update(machine_.segment_clock());
+    if (!player_->play(std::move(plan))) return;
+    // The whole run stands where its first picture stands (every frame of a
+    // clip reaches the same floor row).
+    if (const ImagePtr& first = player_->picture()) content_bottom_ = _content_bottom_fraction(*first);
+    player_->update(machine_.segment_clock());
 }
 
 void PetAvatar::_apply_view() {
@@ -286,8 +286,38 @@ void PetAvatar::_apply_view() {
     _prop->set_scale({v.prop_scale, v.prop_scale});
 }
 
+void PetAvatar::_warm_first_frames() {
+    if (!ctx_.store || !ready_) return;
+    const bool light = ctx_.lightweight && ctx_.lightweight();
+    const std::string key = _prefix() + (light ? "/web" : "");
+    if (key != warm_for_) {
+        warm_for_ = key;
+        warm_.clear();
+        to_warm_.clear();
+        for (const ClipRow& r : CLIP_TABLE) {
+            if (r.adult && !_is_adult_slot()) continue;
+            const std::string dir = _clip_dir(r.name);
+            for (int n = 2; n >= 1; --n) to_warm_.push_back(frame_file(dir, n));
+            if (r.name == "walk") {
+                // the wander's trot and sit-down start mid-clip
+                const WalkPoints wp = walk_points(_is_adult_slot());
+                for (int n : {wp.sit_down_start + 1, wp.sit_down_start, wp.loop_start}) to_warm_.push_back(frame_file(dir, n));
+            }
+        }
+        return;
+    }
+    while (!to_warm_.empty()) {
+        std::string path = std::move(to_warm_.back());
+        to_warm_.pop_back();
+        if (!ctx_.store->exists(path)) continue;
+        if (ImagePtr img = ctx_.store->image(path)) warm_.push_back(std::move(img));
+        return;  // one decode a frame
+    }
+}
+
 void PetAvatar::process(double dt) {
     if (size() != laid_out_size_) _layout();
+    _warm_first_frames();
     machine_.tick(dt);
     for (const AvatarSound& s : machine_.take_sounds())
         if (ctx_.play_sfx) ctx_.play_sfx(s.path, s.volume_db);

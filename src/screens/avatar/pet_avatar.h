@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/node.h"
 #include "screens/avatar/avatar_machine.h"
@@ -170,6 +171,14 @@ private:
     std::string segment_dir_;
     float content_bottom_ = 1;
     PropKind shown_prop_ = PropKind::none;
+
+    // The first frames of every clip of the current slot, decoded one a
+    // frame while nothing starts and held, so a clip that starts on a
+    // request shows its first picture without a decode in that frame.
+    std::vector<std::shared_ptr<const Image>> warm_;
+    std::vector<std::string> to_warm_;
+    std::string warm_for_;
+    void _warm_first_frames();
 
     void _layout();
     void _set_pose(std::string_view pose);

@@ -1,0 +1,215 @@
+// What the puppy figure costs over time, on the review stage's three figures
+// (a young puppy, a six-month puppy, an adult):
+//
+//   velmora_avatar_bench soak --assets BUILD
+//     ten minutes of ambient behaviour, then a hundred care animations, at
+//     1/60 s a frame as fast as it goes, drawn every 120th frame; prints the
+//     peak resident memory of the first and the last minute of the ambient
+//     part and of the first and the last ten care animations (the peak is
+//     reset between them), with the frames the players hold.
+//
+//   xvfb-run -s "-screen 0 1280x720x24" velmora_avatar_bench frames --assets BUILD --frames 3600
+//     the window at the 60 fps cap, a request every 1.5 s (care, rest,
+//     wake, wander, play-bow); each frame's work (update, decode, draw) is
+//     timed, and the frames in which a clip started are reported beside all
+//     the others (the anchor). --one keeps only the six-month puppy, as on
+//     the pet screen.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "engine/app.h"
+#include "engine/assets.h"
+#include "engine/frame_clip.h"
+#include "engine/style.h"
+#include "game/avatar_review.h"
+#include "game/services.h"
+#include "screens/avatar/pet_avatar.h"
+#include "services/game_data.h"
+#include "services/loc.h"
+
+namespace {
+
+using namespace velmora;
+
+// "VmRSS" or "VmHWM" of this process, in MiB.
+double status_mib(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key) + 1) / 1024.0;
+    return 0;
+}
+
+std::vector<PetAvatar*> figures(App& app) {
+    std::vector<PetAvatar*> out;
+    for (const char* name : {"puppy_young", "puppy_grown", "adult"})
+        if (auto* f = app.ui().root().find_as<PetAvatar>(name)) out.push_back(f);
+    return out;
+}
+
+// Starts a new peak: the kernel's high-water mark drops to what is resident now.
+void reset_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void memory_line(const char* when, App& app) {
+    std::size_t held = 0;
+    uint64_t decoded = 0;
+    for (PetAvatar* f : figures(app))
+        if (f->player()) {
+            held += f->player()->held_bytes();
+            decoded += f->player()->decoded_frames();
+        }
+    std::printf("%-28s rss %.1f MiB, peak %.1f MiB; players hold %.1f MiB, %llu frames decoded so far\n", when,
+                status_mib("VmRSS:"), status_mib("VmHWM:"), held / 1048576.0, static_cast<unsigned long long>(decoded));
+}
+
+// The care requests in turn.
+void request(PetAvatar& f, int k) {
+    switch (k % 5) {
+        case 0: f.play_feed(); break;
+        case 1: f.play_play(); break;
+        case 2: f.play_drink(); break;
+        case 3: f.play_pet_me(); break;
+        default: f.play_walk(); break;
+    }
+}
+
+int soak(App& app) {
+    const std::filesystem::path shot = std::filesystem::temp_directory_path() / "velmora-avatar-bench.png";
+    int frame = 0;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++frame) {
+            app.advance(FRAME_SECONDS);
+            if (frame % 120 == 0) app.screenshot(shot);
+        }
+    };
+    const int minute = 60 * 60;
+    reset_peak();
+    run(minute);
+    memory_line("ambient, first minute", app);
+    run(8 * minute);
+    reset_peak();
+    run(minute);
+    memory_line("ambient, tenth minute", app);
+    std::vector<PetAvatar*> figs = figures(app);
+    auto care = [&](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            for (PetAvatar* f : figs) request(*f, k);
+            // until every figure has finished its animation
+            for (int guard = 0; guard < 60 * 30; ++guard) {
+                bool busy = false;
+                for (PetAvatar* f : figs) busy = busy || f->machine().state() == AvatarState::care;
+                if (!busy) break;
+                run(1);
+            }
+        }
+    };
+    reset_peak();
+    care(0, 10);
+    memory_line("care animations 1-10", app);
+    care(10, 90);
+    reset_peak();
+    care(90, 100);
+    memory_line("care animations 91-100", app);
+    std::filesystem::remove(shot);
+    return 0;
+}
+
+int frames(App& app, int count) {
+    std::vector<PetAvatar*> figs = figures(app);
+    std::vector<uint64_t> serial(figs.size(), 0);
+    std::vector<double> changing, steady;
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto s = std::chrono::steady_clock::now();
+        if (i % 90 == 45) {
+            for (PetAvatar* f : figs) {
+                switch (k % 9) {
+                    case 5: f->set_resting(true); break;
+                    case 6: f->set_resting(false); break;
+                    case 7: f->machine()._act_wander(1); break;
+                    case 8: f->machine()._act_playbow(); break;
+                    default: request(*f, k); break;
+                }
+            }
+            ++k;
+        }
+        if (!app.step()) break;
+        const double ms = std::chrono::duration<double>(std::chrono::steady_clock::now() - s).count() * 1000;
+        bool started = false;
+        for (std::size_t j = 0; j < figs.size(); ++j) {
+            const uint64_t now = figs[j]->machine().segment().serial;
+            if (now != serial[j]) started = true;
+            serial[j] = now;
+        }
+        (started ? changing : steady).push_back(ms);
+        if (ms < FRAME_SECONDS * 1000) SDL_Delay(static_cast<Uint32>(FRAME_SECONDS * 1000 - ms));
+    }
+    auto line = [](const char* what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        if (v.empty()) return;
+        std::printf("%-34s %5zu frames: median %.2f ms, p99 %.2f ms, longest %.2f ms\n", what, v.size(), v[v.size() / 2],
+                    v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back());
+    };
+    line("frames in which a clip started", changing);
+    line("all other frames (anchor)", steady);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "soak";
+    std::string asset_root = ".";
+    int count = 3600;
+    bool one = false;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--one")) one = true;
+        if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) asset_root = argv[++i];
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) count = std::atoi(argv[++i]);
+    }
+    assets().set_root(asset_root);
+    theme().load_from_assets();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("velmora-avatar-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    Loc loc(PlatformInfo{});
+    SystemClock clock;
+    Random random(1);
+    GameData game(GameDataDeps{loc, clock, random, data, nullptr, {}});
+    game.create_pet("beagle", "Rex");
+    services().loc = &loc;
+    services().game_data = &game;
+
+    App app;
+    AppOptions o;
+    o.headless = mode == "soak";
+    o.software = true;
+    std::string err;
+    if (!app.init(o, &err)) {
+        std::fprintf(stderr, "avatar bench: %s\n", err.c_str());
+        return 1;
+    }
+    app.ui().root().add_child(build_avatar_review());
+    if (one)
+        for (const char* name : {"puppy_young", "adult"})
+            if (Node* n = app.ui().root().find(name)) n->queue_free();
+    app.advance(0);
+    const int rc = mode == "soak" ? soak(app) : mode == "frames" ? frames(app, count) : 2;
+    if (rc == 2) std::fprintf(stderr, "avatar bench: soak or frames\n");
+    services() = Services{};
+    std::filesystem::remove_all(data);
+    return rc;
+}
