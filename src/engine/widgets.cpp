@@ -111,15 +111,23 @@ void RichText::set_markup(std::string_view markup) { set_spans(parse_color_marku
 Picture::Picture(ImagePtr img, Fit f, std::string name) : Node(std::move(name)), fit(f), image_(std::move(img)) {}
 
 Picture::Picture(std::string_view asset_path, Fit f, std::string name)
-    : Node(std::move(name)), fit(f), image_(assets().image(asset_path)) {}
+    : Node(std::move(name)), fit(f), pending_(asset_path) {}
+
+const ImagePtr& Picture::image() const {
+    if (!pending_.empty()) {
+        image_ = assets().image(pending_);
+        pending_.clear();
+    }
+    return image_;
+}
 
 Vec2 Picture::content_min_size() const {
-    if (!use_image_size || !image_) return {};
+    if (!use_image_size || !image()) return {};
     return region.w > 0 ? region.size() : image_->size();
 }
 
 Rect Picture::picture_rect() const {
-    if (!image_) return {};
+    if (!image()) return {};
     const Vec2 src = region.w > 0 ? region.size() : image_->size();
     if (fit != Fit::contain || src.x <= 0 || src.y <= 0) return {0, 0, size().x, size().y};
     const float k = std::min(size().x / src.x, size().y / src.y);
@@ -128,7 +136,7 @@ Rect Picture::picture_rect() const {
 }
 
 void Picture::draw(const Painter& p) const {
-    if (!image_) return;
+    if (!image()) return;
     Rect src = region.w > 0 ? region : Rect{0, 0, image_->size().x, image_->size().y};
     if (fit == Fit::cover && src.w > 0 && src.h > 0 && size().x > 0 && size().y > 0) {
         // Crop the picture to the node's aspect, centred.

@@ -86,11 +86,21 @@ enum class Fit { contain, cover, stretch };
 class Picture : public Node {
 public:
     explicit Picture(ImagePtr img = nullptr, Fit fit = Fit::contain, std::string name = {});
-    // Loads through the asset store; a missing file leaves it empty.
+    // Loads through the asset store when first needed (shown, measured or
+    // asked for), so a picture that stays hidden is never decoded; a
+    // missing file leaves it empty.
     explicit Picture(std::string_view asset_path, Fit fit = Fit::contain, std::string name = {});
     std::string_view kind() const override { return "Picture"; }
-    void set_image(ImagePtr img) { image_ = std::move(img); }
-    const ImagePtr& image() const { return image_; }
+    void set_image(ImagePtr img) {
+        image_ = std::move(img);
+        pending_.clear();
+    }
+    // Shows the asset at `path`, decoded when first needed.
+    void set_image_path(std::string path) {
+        image_ = nullptr;
+        pending_ = std::move(path);
+    }
+    const ImagePtr& image() const;
     Fit fit;
     // When true the picture's own size is its minimum size.
     bool use_image_size = false;
@@ -102,7 +112,8 @@ public:
     Rect picture_rect() const;
 
 private:
-    ImagePtr image_;
+    mutable ImagePtr image_;
+    mutable std::string pending_;  // an asset not decoded yet
 };
 
 // Shared state machine of buttons: hover, press, release inside = pressed.

@@ -18,7 +18,7 @@ public:
     }
     void show_asset(std::string_view path) {
         asset_ = std::string(path);
-        set_image(assets().image(path));
+        set_image_path(asset_);  // decoded when first shown
     }
     const std::string& asset() const { return asset_; }
     std::string caption() const override { return asset_; }

@@ -150,3 +150,40 @@ TEST(Particles, ABurstFliesFadesAndFinishes) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A picture made from an asset path decodes it only when first needed, so
+// a hidden overlay's pictures cost nothing at start.
+TEST(LazyPicture, DecodesItsAssetOnlyWhenFirstNeeded) {
+    const auto root = std::filesystem::temp_directory_path() / ("velmora-lazy-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const std::string old_root = assets().root().string();
+    assets().set_root(root);
+    auto write = [&](uint32_t argb) {
+        std::filesystem::create_directories(root / "assets/ui");
+        Image img(4, 4);
+        SDL_FillRect(img.surface(), nullptr, argb);
+        ASSERT_EQ(IMG_SavePNG(img.surface(), (root / "assets/ui/bg.png").string().c_str()), 0);
+    };
+    write(0xFF112233);
+    Ui ui;
+    auto* hidden = ui.root().add<Picture>(std::string_view("assets/ui/bg.png"), Fit::cover);
+    hidden->place(Anchor::full_rect);
+    hidden->hide();
+    ui.layout();
+    // Changed on disk before it is ever shown: what shows is the new file.
+    write(0xFF445566);
+    hidden->show();
+    ui.layout();
+    ASSERT_NE(hidden->image(), nullptr);
+    EXPECT_EQ(hidden->image()->pixel(1, 1), 0xFF445566u);
+    Picture missing(std::string_view("assets/ui/none.png"));
+    EXPECT_EQ(missing.image(), nullptr);
+    assets().set_root(old_root);
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace velmora
