@@ -111,6 +111,25 @@ bool has_real_display(std::string* why) {
     return true;
 }
 
+// On a Linux desktop a window needs an X or Wayland display named in the
+// environment. Told before SDL starts, so the only line is ours, not the
+// display and sound libraries' complaints while SDL probes them. A driver
+// chosen by hand (SDL_VIDEODRIVER) is left to SDL.
+bool display_named(std::string* why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        *why = "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+#endif
+    (void)why;
+    return true;
+}
+
 // The window's icon from the asset tree (none when the picture is missing).
 void set_window_icon(velmora::App& app) {
     constexpr const char* APP_ICON = "assets/ui/app_icon.png";
@@ -163,7 +182,8 @@ int main(int argc, char** argv) {
 
     GameShell shell;
     std::string error;
-    if (!shell.init(opt, &error) || (!args.headless && !has_real_display(&error))) {
+    if ((!args.headless && !display_named(&error)) || !shell.init(opt, &error) ||
+        (!args.headless && !has_real_display(&error))) {
         std::cerr << "velmora: cannot open a window (" << error
                   << "); without a display run headless: velmora --headless --script FILE\n";
         return 1;
