@@ -2,6 +2,8 @@
 // from local calendar time (night, the 08:00 wake-up and 23:00 bedtime use it).
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 
 namespace velmora {
@@ -17,6 +19,11 @@ struct LocalTime {
 
 class Clock {
 public:
+    // About 34,000 years either side of 1970: times within it add, subtract
+    // and turn into calendar days without leaving 64 bits. Saved times and
+    // a hand-moved clock are held inside it.
+    static constexpr int64_t LIMIT_SEC = int64_t{1} << 40;
+
     virtual ~Clock() = default;
     // Unix time in seconds, with a fraction.
     virtual double now() const = 0;
@@ -44,7 +51,11 @@ public:
     int64_t from_local(const LocalTime& t) const override;
 
     void set(double unix) { t_ = unix; }
-    void advance(double seconds) { t_ += seconds; }
+    // A move past LIMIT_SEC stops at it.
+    void advance(double seconds) {
+        constexpr double limit = static_cast<double>(LIMIT_SEC);
+        t_ = std::clamp(t_ + seconds, -limit, limit);
+    }
     void set_utc_offset(int seconds) { offset_ = seconds; }
     int utc_offset() const { return offset_; }
     // Sets the clock to a local calendar time under the current offset.

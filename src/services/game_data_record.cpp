@@ -1,7 +1,9 @@
 // The record's own operations: adoption, giving the pet up, the breed and
 // age rows, the clock, the derived name, and the save file.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include "services/game_data.h"
 #include "services/loc.h"
@@ -30,6 +32,17 @@ int64_t saturating_add(int64_t a, int64_t b) {
     int64_t r = 0;
     if (!__builtin_add_overflow(a, b, &r)) return r;
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+// The first `chars` characters of UTF-8 text (a broken byte counts as one).
+std::string utf8_prefix_chars(const std::string& s, std::size_t chars) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(s[i]);
+        if ((byte & 0xC0) == 0x80) continue;  // inside a character
+        if (count++ == chars) return s.substr(0, i);
+    }
+    return s;
 }
 
 std::string_view trim_white_space(std::string_view s) {
@@ -197,6 +210,13 @@ void GameData::load_game() {
     for (const FieldInfo& f : record_fields()) {
         if (!f.stored() || f.name == "exists" || f.name == "stage" || f.name == "game_day") continue;
         const bool read = read_field(f);
+        // A time no clock can show is pinned where every rule's arithmetic
+        // on it stays in range.
+        if (read && f.name.ends_with("_unix")) {
+            if (const auto* p = std::get_if<int64_t PetRecord::*>(&f.ptr)) {
+                this->*(*p) = std::clamp(this->*(*p), -Clock::LIMIT_SEC, Clock::LIMIT_SEC);
+            }
+        }
         if (f.name == "_rest_start_energy") have_rest_start = read;
         if (f.name == "_growth_scale_pending_target") have_growth_target = read;
         if (f.name == "last_seen_unix") have_last_seen = read;
@@ -208,6 +228,12 @@ void GameData::load_game() {
     if (!have_last_seen) last_seen_unix = _now();
     if (!have_last_interaction) last_interaction_unix = last_seen_unix;
 
+    // Scores are shares from 0 to 1; the name is held to what the name field
+    // lets a player type, so a long one cannot stretch the screen.
+    discipline_score = std::clamp(discipline_score, 0.0, 1.0);
+    walk_discipline_score = std::clamp(walk_discipline_score, 0.0, 1.0);
+    _pet_name_raw = utf8_prefix_chars(_pet_name_raw, PET_NAME_MAX_CHARS);
+
     // A name that is just the breed's name in either language is dropped, so
     // the pet is called by its breed name in whichever language is active.
     const auto& names = Loc::BREED_NAMES();
@@ -215,7 +241,10 @@ void GameData::load_game() {
         if (_pet_name_raw == it->second.ru || _pet_name_raw == it->second.en) _pet_name_raw.clear();
     }
 
-    if (created_unix <= 0) created_unix = saturating_add(last_seen_unix, -backfill_days_for_age(age) * SECONDS_PER_DAY);
+    if (created_unix <= 0) {
+        created_unix = std::clamp(saturating_add(last_seen_unix, -backfill_days_for_age(age) * SECONDS_PER_DAY),
+                                  -Clock::LIMIT_SEC, Clock::LIMIT_SEC);
+    }
 
     // The calendar step may save (a month's skips), and a save stamps
     // last_seen_unix with now: the catch-up must still measure the absence

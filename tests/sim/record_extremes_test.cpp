@@ -1,0 +1,70 @@
+// Values no player could make (an edited save, a clock moved by 1e19 s) are
+// held at the boundary where they come in, so no rule does arithmetic that
+// leaves its type. The sanitizer builds turn any such slip into a failure.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "record_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::RecordWorld;
+
+TEST(ExtremeValues, ASaveIsHeldToWhatTheRulesCanWorkWith) {
+    RecordWorld w;
+    const std::string long_name(10000, 'W');
+    w.write_save(nlohmann::json{{"exists", true},
+                                {"breed", "beagle"},
+                                {"discipline_score", -9.2e18},
+                                {"walk_discipline_score", 7e300},
+                                {"created_unix", 0},
+                                {"last_seen_unix", std::numeric_limits<int64_t>::min()},
+                                {"mess_started_unix", std::numeric_limits<int64_t>::min()},
+                                {"next_vaccination_due_unix", std::numeric_limits<int64_t>::max()},
+                                {"pet_name", long_name}});
+    auto g = w.make();
+    ASSERT_TRUE(g->exists);
+    EXPECT_EQ(g->discipline_score, 0.0);
+    EXPECT_EQ(g->walk_discipline_score, 1.0);
+    for (int64_t t : {g->created_unix, g->mess_started_unix, g->next_vaccination_due_unix}) {
+        EXPECT_LE(std::abs(t), Clock::LIMIT_SEC) << t;
+    }
+    EXPECT_EQ(g->pet_name(), std::string(GameData::PET_NAME_MAX_CHARS, 'W'));
+
+    // What the pet screen and every tick then compute stays in range.
+    (void)g->_effective_toilet_grace_sec();
+    (void)g->age_months_weeks();
+    g->feed();
+    w.clock.advance(700);
+    g->tick();
+    EXPECT_TRUE(g->save_game());
+}
+
+TEST(ExtremeValues, ANameIsCutByCharactersNotBytes) {
+    RecordWorld w;
+    w.write_save(nlohmann::json{{"exists", true}, {"breed", "beagle"}, {"pet_name", "Рексик Рексович Третий"}});
+    EXPECT_EQ(w.make()->pet_name(), "Рексик Рексович ");
+}
+
+TEST(ExtremeValues, AClockMovedBeyondAnyCalendarStopsAtTheLimit) {
+    for (const double jump : {1e19, -1e19}) {
+        RecordWorld w;
+        auto g = w.make();
+        g->create_pet("beagle", "Rex");
+        w.clock.advance(jump);
+        EXPECT_EQ(std::abs(g->_now()), Clock::LIMIT_SEC) << jump;
+        g->tick();
+        g->feed();
+        w.clock.advance(700);
+        g->tick();
+        (void)g->age_months_weeks();
+        (void)g->is_night();
+        EXPECT_TRUE(g->save_game()) << jump;
+        EXPECT_TRUE(w.make()->exists) << jump;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
