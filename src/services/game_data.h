@@ -81,6 +81,8 @@ public:
     static constexpr const char* DAMAGED_SAVE_FILE_NAME = "save_velmora.json.bad";
     // Deeper JSON than this is taken as damage, not as a save.
     static constexpr int SAVE_MAX_NESTING = 64;
+    // The deepest a stored report may nest (the game's own are two deep).
+    static constexpr int REPORT_MAX_NESTING = 8;
     // The longest name the name field takes; a longer one read from a save
     // is cut to it.
     static constexpr std::size_t PET_NAME_MAX_CHARS = 16;

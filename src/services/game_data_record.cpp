@@ -34,6 +34,14 @@ int64_t saturating_add(int64_t a, int64_t b) {
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+// How many arrays and objects nest in `v` (a number or text is 0 deep).
+int json_depth(const nlohmann::json& v) {
+    if (!v.is_structured()) return 0;
+    int deepest = 0;
+    for (const auto& e : v) deepest = std::max(deepest, json_depth(e));
+    return deepest + 1;
+}
+
 // The first `chars` characters of UTF-8 text (a broken byte counts as one).
 std::string utf8_prefix_chars(const std::string& s, std::size_t chars) {
     std::size_t count = 0;
@@ -227,6 +235,15 @@ void GameData::load_game() {
     if (!have_growth_target) _growth_scale_pending_target = growth_scale_steps;
     if (!have_last_seen) last_seen_unix = _now();
     if (!have_last_interaction) last_interaction_unix = last_seen_unix;
+
+    // A report is a few levels deep. One nested deeper than
+    // REPORT_MAX_NESTING can only be damage: it is dropped, so that moving it
+    // into the history (a level deeper) never writes a save the loader
+    // refuses.
+    if (json_depth(_pending_monthly_report) > REPORT_MAX_NESTING) {
+        _pending_monthly_report = defaults._pending_monthly_report;
+    }
+    std::erase_if(monthly_reports_history, [](const nlohmann::json& r) { return json_depth(r) > REPORT_MAX_NESTING; });
 
     // Scores are shares from 0 to 1; the name is held to what the name field
     // lets a player type, so a long one cannot stretch the screen.

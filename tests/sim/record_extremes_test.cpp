@@ -66,5 +66,30 @@ TEST(ExtremeValues, AClockMovedBeyondAnyCalendarStopsAtTheLimit) {
     }
 }
 
+// A pending report nested to just within the loader's limit is damage: were
+// it kept, committing it would put it one level deeper, and the next start
+// would refuse the game's own save.
+TEST(ExtremeValues, WhatTheGameWritesAfterLoadingItCanRead) {
+    RecordWorld w;
+    std::string deep = "{\"month\": 2, \"x\": ";
+    const int levels = GameData::SAVE_MAX_NESTING - 2;  // the file's object and the report's own
+    for (int i = 0; i < levels; ++i) deep += '[';
+    for (int i = 0; i < levels; ++i) deep += ']';
+    deep += "}";
+    const std::string history_entry = "{\"month\": 1, \"x\": [[[[[[[[[[1]]]]]]]]]]}";
+    w.write_save(std::string(R"({"exists": true, "breed": "beagle", "monthly_report_pending": true, )") +
+                 "\"pending_monthly_report\": " + deep + ", \"monthly_reports_history\": [" + history_entry +
+                 ", {\"month\": 0}]}");
+    auto g = w.make();
+    ASSERT_TRUE(g->exists) << "the file is within the limit";
+    g->commit_pending_monthly_report();
+    ASSERT_TRUE(g->save_game());
+    auto again = w.make();
+    EXPECT_TRUE(again->exists);
+    EXPECT_FALSE(std::filesystem::exists(w.bad_path()));
+    ASSERT_EQ(again->monthly_reports_history.size(), 1u) << "the entry too deep for a report is dropped";
+    EXPECT_EQ(again->monthly_reports_history[0], nlohmann::json({{"month", 0}}));
+}
+
 }  // namespace
 }  // namespace velmora
