@@ -1,21 +1,76 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test headless: the
-# main build, then the simulation again under the address and
-# undefined-behaviour sanitizers, then the browser build in headless Chromium.
+# main build first, then three checking builds side by side:
+#   build-asan   the whole game (simulation, engine, game tests, UI scripts)
+#                under the address, leak and undefined-behaviour sanitizers
+#                (gcc), its pictures and sounds linked from the main build's
+#                asset cache;
+#   build-clang  the simulation built by clang with the address and
+#                undefined-behaviour sanitizers, float-to-integer overflow
+#                included, and its tests;
+#   the same clang build's libFuzzer targets, each run for a minute from its
+#   seed corpus in fuzz/corpus;
+# then the browser build in headless Chromium. VELMORA_JOBS caps the cores
+# the checks use (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 bash scripts/setup.sh
 bash scripts/build.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-jobs=$(nproc)
+jobs=${VELMORA_JOBS:-$(nproc)}
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SIM_ONLY=ON \
-    -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600 || status=1
+# The one leak that is SDL's own (see scripts/lsan.supp) is not ours to fix.
+sanitizer_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    "LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+half=$(( jobs > 3 ? jobs / 2 : 1 ))
+quarter=$(( jobs > 7 ? jobs / 4 : 1 ))
+logs=$(mktemp -d)
+
+asan_build() {
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF \
+        -DVELMORA_ASSET_CACHE="$root/build/assetgen-cache" >/dev/null
+    # The generators run during the build; leaks in their libraries do not
+    # fail it.
+    ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j"$half"
+    env "${sanitizer_env[@]}" ctest --test-dir build-asan --output-on-failure -j"$half" --timeout 900
+}
+
+clang_build() {
+    cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+        -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_SIM_ONLY=ON -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF >/dev/null
+    cmake --build build-clang -j"$quarter"
+    env "${sanitizer_env[@]}" ctest --test-dir build-clang --output-on-failure -j"$quarter" --timeout 600
+    # A minute of each fuzzer, all four at once; new inputs go to a scratch
+    # folder, not to the corpus in the repository.
+    local pids=() name
+    for name in save_loader script_parser ini_reader manifest; do
+        rm -rf "build-clang/fuzz-work/$name" && mkdir -p "build-clang/fuzz-work/$name"
+        env "${sanitizer_env[@]}" "build-clang/fuzz/fuzz_$name" "build-clang/fuzz-work/$name" "fuzz/corpus/$name" \
+            -max_total_time=60 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="build-clang/fuzz-work/$name-" >"$logs/fuzz_$name.log" 2>&1 &
+        pids+=($!)
+    done
+    local failed=0 i=0
+    for name in save_loader script_parser ini_reader manifest; do
+        if ! wait "${pids[$i]}"; then
+            echo "fuzz_$name found a fault:"; tail -n 60 "$logs/fuzz_$name.log"; failed=1
+        else
+            echo "fuzz_$name: $(grep -m1 'stat::number_of_executed_units' "$logs/fuzz_$name.log" | awk '{print $2}') runs, no fault"
+        fi
+        i=$((i + 1))
+    done
+    return $failed
+}
+
+asan_build >"$logs/asan.log" 2>&1 & asan_pid=$!
+clang_build >"$logs/clang.log" 2>&1 & clang_pid=$!
+wait $asan_pid || { echo "sanitizer build (build-asan) failed:"; tail -n 200 "$logs/asan.log"; status=1; }
+wait $clang_pid || { echo "clang build (build-clang) failed:"; tail -n 200 "$logs/clang.log"; status=1; }
+grep -h '^fuzz_' "$logs/clang.log" || true
 
 # ---- the browser build and its tests -----------------------------------------
 # The game built for the browser (libraries from their cached prefix, the

@@ -14,6 +14,11 @@ namespace {
 
 class CommandTrackTest : public OverlayFixture {
 protected:
+    // The host's callbacks point at this fixture's members: what the test
+    // laid over goes before they do, not with the base fixture's tree.
+    ~CommandTrackTest() override {
+        while (!ui_.root().children().empty()) (void)ui_.root().children().back()->detach();
+    }
     TrainingHost host() {
         TrainingHost h;
         h.lay_over = [this](std::unique_ptr<Node> layer) { return ui_.root().add_child(std::move(layer)); };
