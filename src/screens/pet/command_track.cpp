@@ -69,7 +69,7 @@ CommandTrack::CommandTrack(const OverlayContext& ctx) : Panel("HudPanel", "comma
     // Over the right half of the avatar area.
     set_anchors(0.52f, 0, 1, 1);
     set_offsets(8, 170, -135, -16);
-    auto* col = add<VBox>(10, "command_track_column");
+    auto* col = add<Margins>(14, 10, 14, 14)->add<VBox>(10, "command_track_column");
     title_ = col->add_child(UIHelpers::heading("", 24));
     title_->set_name("command_track_title");
     auto* scroll = col->add<ScrollArea>("command_track_scroll");
@@ -103,7 +103,7 @@ std::unique_ptr<Node> CommandTrack::_make_command_row(int num, std::string_view 
     const std::string id(cmd);
     auto row = std::make_unique<Panel>("InventoryPanel", "command_row_" + id);
     row->set_min_size({0, ROW_MIN_HEIGHT});
-    auto* line = row->add<HBox>(10);
+    auto* line = row->add<Margins>(12, 6, 10, 6)->add<HBox>(10);
     auto* name = line->add<Label>(std::to_string(num) + ". " + ctx_.loc.command_name(cmd), 18, K::INK,
                                   "command_name_" + id);
     name->h_flags.expand = true;

@@ -57,7 +57,7 @@ void TrainingSession::_build() {
     centre->place(Anchor::full_rect);
     auto* panel = centre->add<Panel>("DialogPanel", "training_panel");
     panel->set_min_size(PANEL_MIN);
-    auto* col = panel->add<VBox>(10, "training_column");
+    auto* col = panel->add<VBox>(6, "training_column");
 
     // The heading row: «name» at the left, the close button at the right.
     auto* head = col->add<HBox>(12, "training_head");
