@@ -81,6 +81,9 @@ void PetBook::_build() {
     // Only the frames a turn shows are kept, decoded once for the book's life.
     for (int f : K::FORWARD_KEYFRAMES) frames_[static_cast<std::size_t>(f)] = _frame_image(f);
     page_ = add<BookPage>("book_page");
+    // The page is drawn once into a picture and reused until something on it
+    // changes (a turn's next flip frame, a hovered entry, a language).
+    page_->cache_as_image = true;
     backdrop_ = page_->add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_backdrop");
     flip_ = page_->add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_flip");
     // The flip picture at rest is the backdrop's own frame drawn over it; the
