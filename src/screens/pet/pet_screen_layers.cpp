@@ -137,7 +137,11 @@ void PetScreen::_skip_frame_step(double dt) {
 bool PetScreen::_show_skip_welcome() {
     if (!game_) return false;
     return offer_skip_welcome(_overlay_context(), [me = ref_as<PetScreen>()] {
-        if (PetScreen* s = me.get()) s->_refresh_all();
+        // "Got it" starts the skip button's blink, so it shows for a moment.
+        if (PetScreen* s = me.get()) {
+            if (s->corners_) s->corners_->start_skip_blink();
+            s->_refresh_all();
+        }
     });
 }
 
