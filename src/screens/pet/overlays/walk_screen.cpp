@@ -178,10 +178,6 @@ void WalkScreen::_on_walk_finished() {
     if (_walk_action_busy) _end_action_clip();
 }
 
-void WalkScreen::process(double dt) {
-    if (visible()) frame_step(dt);
-}
-
 void WalkScreen::_set_button_enabled(PictureButton* b, bool enabled) {
     b->set_disabled(!enabled);
     b->set_opacity(enabled ? 1.0f : DIMMED);

@@ -48,7 +48,6 @@ public:
     // the looping scene. The pet screen runs it also while a blocking
     // activity is open.
     void frame_step(double delta);
-    void process(double dt) override;
 
     // The Practice button runs the pet screen's practice flow.
     std::function<void()> on_practice;
