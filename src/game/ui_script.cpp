@@ -47,6 +47,17 @@ void collect(Node& n, nlohmann::ordered_json& out) {
     for (Node* c : n.draw_order()) collect(*c, out);
 }
 
+// Every shown node the selector matches (name:, text: or caption:).
+int count_matches(Node& n, std::string_view kind, std::string_view value) {
+    if (!n.visible() || n.is_queued_for_removal()) return 0;
+    int count = 0;
+    if (kind == "name") count = n.name() == value;
+    else if (kind == "text") count = !n.display_text().empty() && n.display_text() == value;
+    else if (kind == "caption") count = !n.caption().empty() && n.caption() == value;
+    for (Node* c : n.draw_order()) count += count_matches(*c, kind, value);
+    return count;
+}
+
 void find_matches(Node& n, std::string_view kind, std::string_view value, Node*& best) {
     if (!n.visible() || n.is_queued_for_removal()) return;
     bool match = false;
@@ -193,6 +204,20 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                        ctx.print_line(j);
                        return {};
                    }});
+    // How many shown nodes match; 0 is an answer, not a failure (stacked
+    // popups of one kind, something that must not be there).
+    t.add("count", {1, 1, false, "count SELECTOR", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
+                        const std::string_view sel = l.args[0].text;
+                        std::string err;
+                        select_node(sh->app().ui().root(), sel, &err);
+                        if (!err.empty()) return err;
+                        const std::size_t colon = sel.find(':');
+                        nlohmann::ordered_json j;
+                        j["count"] = std::string(sel);
+                        j["shown"] = count_matches(sh->app().ui().root(), sel.substr(0, colon), sel.substr(colon + 1));
+                        ctx.print_line(j);
+                        return {};
+                    }});
     t.add("gallery", {0, 0, false, "gallery", [sh](ScriptContext&, const ScriptLine&) -> CommandError {
                           sh->show_gallery();
                           sh->app().advance(0);

@@ -13,10 +13,12 @@
 //   tree                the visible nodes as one JSON array
 //   node SEL            one node: name, kind, text, visible, disabled,
 //                       hovered, focused (for tests that check one widget)
+//   count SEL           how many shown nodes match (0 included): {"count": SEL, "shown": N}
 //   gallery             show the widget gallery
 // A selector is name:NAME, text:TEXT (a visible control showing exactly that
 // text) or caption:TEXT (a picture button with that hover caption); the
-// topmost match wins; no match stops the run (exit 2, tree on stderr).
+// topmost match wins; no match stops the run (exit 2, tree on stderr), but
+// for `count`.
 #pragma once
 
 #include <iosfwd>
