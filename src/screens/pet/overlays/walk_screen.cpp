@@ -67,7 +67,7 @@ void WalkScreen::_build() {
     scene_->place(Anchor::full_rect);
 
     // The action box: 251 left of and above the centre to 331 right of and below it.
-    action_ = add<ClipView>(Fit::contain, "walk_action");
+    action_ = add<WalkActionView>();
     action_->set_anchors(0.5f, 0.5f, 0.5f, 0.5f);
     action_->set_offsets(WALK_ACTION_BOX_LEFT, WALK_ACTION_BOX_TOP, WALK_ACTION_BOX_RIGHT, WALK_ACTION_BOX_BOTTOM);
     action_->set_visible(false);
@@ -160,6 +160,7 @@ void WalkScreen::_open_walk_screen(bool fresh) {
     action_->set_visible(false);
     _walk_current_scene.clear();
     _walk_frame_index = -1;
+    _update_controls();
     set_visible(true);
     move_to_front();
 }
@@ -183,13 +184,17 @@ void WalkScreen::_set_button_enabled(PictureButton* b, bool enabled) {
     b->set_opacity(enabled ? 1.0f : DIMMED);
 }
 
-void WalkScreen::frame_step(double delta) {
+void WalkScreen::_update_controls() {
     const GameData& g = ctx_.game;
     water_bar_->set_value(g.water);
     time_label_->set_text(format_mmss(g.walk_seconds_remaining()));
     _set_button_enabled(water_button_, g.water < STAT_FULL_THRESHOLD);
     _set_button_enabled(train_button_, g.reinforcement_available());
     pet_button_->set_opacity(_walk_pet_reminder_active && !schedule_.pet_blink_lit() ? BLINK_LOW : 1.0f);
+}
+
+void WalkScreen::frame_step(double delta) {
+    _update_controls();
 
     due_.clear();
     schedule_.advance_screen(delta, due_);
@@ -323,6 +328,7 @@ void WalkScreen::_walk_play_action_clip(std::string_view clip_name) {
     scene_->set_image(assets().image(_walk_folder() + "action_bg.png"));
     _walk_current_scene = "action_bg";
     _walk_frame_index = -1;
+    action_->clip_name = std::string(clip_name);
     action_->play(std::move(plan));
 }
 
@@ -330,6 +336,7 @@ void WalkScreen::_end_action_clip() {
     action_->stop();
     action_->set_visible(false);
     action_->set_scale({1, 1});
+    action_->clip_name.clear();
     _walk_action_busy = false;
 }
 

@@ -27,6 +27,15 @@ class Picture;
 class PictureButton;
 class ProgressBar;
 
+// The action frame: a clip view that names the clip it plays, so the UI
+// script's tree shows which action the puppy is doing.
+class WalkActionView : public ClipView {
+public:
+    WalkActionView() : ClipView(Fit::contain, "walk_action") {}
+    std::string clip_name;
+    std::string display_text() const override { return clip_name; }
+};
+
 class WalkScreen : public Node {
 public:
     // `clip_dir` is the puppy figure's folder of a named clip (ending in a slash).
@@ -68,6 +77,8 @@ public:
 
 private:
     void _build();
+    // The water bar, the time left and the buttons' states.
+    void _update_controls();
     void _walk_play_action_clip(std::string_view clip_name);
     void _end_action_clip();
     void _toilet_event(const WalkEvent& e);
@@ -87,7 +98,7 @@ private:
 
     ColorRect* background_ = nullptr;
     Picture* scene_ = nullptr;
-    ClipView* action_ = nullptr;
+    WalkActionView* action_ = nullptr;
     Picture* poop_prop_ = nullptr;
     Picture* pee_prop_ = nullptr;
     ProgressBar* water_bar_ = nullptr;
