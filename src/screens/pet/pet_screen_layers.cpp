@@ -228,8 +228,10 @@ void PetScreen::_build_night_overlay() {
 
 bool PetScreen::_bath_frame_step(double) { return bath_ && bath_->is_open(); }
 
-// The walk screen steps itself every frame while it shows.
-void PetScreen::_walk_frame_step(double) {}
+// The walk screen's frame step, also while a blocking layer holds the time.
+void PetScreen::_walk_frame_step(double dt) {
+    if (walk_ && walk_->visible()) walk_->frame_step(dt);
+}
 
 void PetScreen::_update_night_overlay(const PetSnapshot& s) {
     if (night_ && game_) night_->_update_night_overlay(s.night, game_->night_sleep_seconds_remaining());
