@@ -94,6 +94,18 @@ Timing run_capped(int frames, Step step) {
 // The same picture work with nothing of ours: 24 frames of the walk decoded
 // once beforehand, uploaded and copied to the window when the 24 fps clip
 // moves on, checked at every 60 fps frame.
+// Runs the walk screen's frame step each frame, as the pet screen's frame does.
+class WalkDriver : public velmora::Node {
+public:
+    explicit WalkDriver(velmora::WalkScreen& walk) : walk_(walk) {}
+    void process(double dt) override {
+        if (walk_.visible()) walk_.frame_step(dt);
+    }
+
+private:
+    velmora::WalkScreen& walk_;
+};
+
 int anchor(int frames, const std::string& asset_root) {
     SDL_Window* win = SDL_CreateWindow("anchor", 0, 0, 1280, 720, 0);
     SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
@@ -196,6 +208,7 @@ int main(int argc, char** argv) {
         });
         game.start_walk();
         walk->_open_walk_screen(true);
+        app.ui().root().add<WalkDriver>(*walk);
     } else if (mode == "bath") {
         auto* bath = app.ui().root().add<BathOverlay>(ctx);
         bath->_open_bath();
