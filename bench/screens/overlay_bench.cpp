@@ -9,6 +9,9 @@
 //   ... bath | anchor
 // Prints one line: mode, frames, wall s, CPU s, CPU share, median and 95th
 // percentile of the work per frame (ms).
+//
+// `pet` is the pet screen in the game world with the puppy idling; with
+// --count-allocs it also counts the allocations of its refresh pass.
 #include <sys/resource.h>
 
 #include <SDL.h>
@@ -30,12 +33,20 @@
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/style.h"
+#include <new>
+
 #include "engine/widgets.h"
+#include "game/game_world.h"
 #include "game/services.h"
+#include "screens/pet/pet_screen.h"
 #include "screens/pet/overlays/bath_overlay.h"
 #include "screens/pet/overlays/walk_screen.h"
 #include "services/game_data.h"
 #include "services/loc.h"
+
+// Every allocation of the process is counted, so the pet mode can say how
+// many its refresh pass makes.
+std::size_t g_allocations = 0;
 
 namespace {
 
@@ -153,16 +164,26 @@ int anchor(int frames, const std::string& asset_root) {
 
 }  // namespace
 
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 int main(int argc, char** argv) {
     using namespace velmora;
     std::string mode = argc > 1 ? argv[1] : "walk";
     std::string asset_root = ".";
     int frames = 600;
     bool headless = false;
+    bool count_allocs = false;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) asset_root = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--headless")) headless = true;
+        else if (!std::strcmp(argv[i], "--count-allocs")) count_allocs = true;
     }
     if (mode == "anchor") {
         SDL_Init(SDL_INIT_VIDEO);
@@ -213,8 +234,29 @@ int main(int argc, char** argv) {
         auto* bath = app.ui().root().add<BathOverlay>(ctx);
         bath->_open_bath();
         bath->_on_bath_soap_pressed();
+    } else if (mode == "pet") {
+        // The puppy idles with its needs comfortable: nothing pending, no popup.
+        game.skip_welcome_bonus_pending = false;
+        game.hunger = game.energy = game.mood = game.bond = game.water = 80;
+        services() = Services{&app, &loc, &game, nullptr, nullptr, PlatformInfo{}};
+        auto* world = app.ui().root().add<GameWorld>();
+        PetScreen* pet = world->pet_screen();
+        for (int i = 0; i < 30; ++i) app.step();
+        if (count_allocs && pet) {
+            const int passes = 1000;
+            pet->_refresh_all();
+            const std::size_t before = g_allocations;
+            for (int i = 0; i < passes; ++i) pet->_refresh_all();
+            const std::size_t refresh = g_allocations - before;
+            PetSnapshot snap;
+            take_snapshot(game, loc, snap);
+            const std::size_t before_snap = g_allocations;
+            for (int i = 0; i < passes; ++i) take_snapshot(game, loc, snap);
+            std::printf("pet: %zu allocations in %d refresh passes, %zu of them in the snapshot's reads of the simulation\n",
+                        refresh, passes, g_allocations - before_snap);
+        }
     } else {
-        std::fprintf(stderr, "overlay bench: walk, bath or anchor\n");
+        std::fprintf(stderr, "overlay bench: walk, bath, pet or anchor\n");
         return 2;
     }
     const Timing t = run_capped(frames, [&](bool& drew) {

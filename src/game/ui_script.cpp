@@ -188,6 +188,16 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                        ctx.print_line(ui_tree_json(sh->app().ui().root()));
                        return {};
                    }});
+    // The shown layers of the layer stack, bottom to top, by name: which
+    // popup lies above which.
+    t.add("layers", {0, 0, false, "layers", [sh](ScriptContext& ctx, const ScriptLine&) -> CommandError {
+                         nlohmann::ordered_json names = nlohmann::ordered_json::array();
+                         for (const Node* n : sh->app().ui().layers().shown()) names.push_back(n->name());
+                         nlohmann::ordered_json j;
+                         j["layers"] = std::move(names);
+                         ctx.print_line(j);
+                         return {};
+                     }});
     t.add("node", {1, 1, false, "node SELECTOR", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
                        std::string err;
                        Node* n = select_node(sh->app().ui().root(), l.args[0].text, &err);

@@ -81,7 +81,10 @@ Node* show_mess_choice(const PetContext& ctx, const PetSnapshot& s, MessChoiceAc
     }
 
     auto* picture = p.column->add_child(UIHelpers::sprite_rect(mess_illustration(s.mess_display_index), {240, 240}));
-    picture->set_name("mess_illustration");
+    // Named after its picture, so a script can tell which one shows.
+    std::string file = mess_illustration(s.mess_display_index);
+    file = file.substr(file.rfind("mess_"), std::string::npos);
+    picture->set_name("mess_illustration_" + file.substr(5, file.size() - 9));
     picture->h_flags.fill = false;
     add_popup_text(*p.column, ctx.loc.t("mess_found"), 20, TEXT_WIDTH)->set_name("mess_text");
     auto* row = p.column->add<HBox>(24, "mess_buttons");
