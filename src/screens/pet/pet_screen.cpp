@@ -61,9 +61,12 @@ void PetScreen::_wait_for_stable_viewport() {
     auto check = std::make_shared<std::function<void()>>();
     *check = [this, last, frames, check] {
         const float now = window_width();
-        if ((now == *last || ++*frames >= STABLE_VIEWPORT_MAX_FRAMES) && !header_) {
-            *check = nullptr;  // ends the self-reference
-            _build();
+        if (now == *last || ++*frames >= STABLE_VIEWPORT_MAX_FRAMES) {
+            if (!header_) _build();
+            // Ends the self-reference; this closure is gone after it, so
+            // nothing of it is touched again.
+            std::shared_ptr<std::function<void()>> self = check;
+            *self = nullptr;
             return;
         }
         *last = now;
