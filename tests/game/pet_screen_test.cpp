@@ -145,5 +145,22 @@ TEST_F(PetScreenTest, ARunningRestPutsTheFigureToSleepAtOnceAndItsEndWakesIt) {
     EXPECT_EQ(screen_->bubble().text(), "потягивается, полный сил");
 }
 
+TEST_F(PetScreenTest, APhoneBuildsOnceTheViewportSettlesWithThePhoneSizes) {
+    loc_->is_mobile_web = true;
+    world_ = ui_.root().add<GameWorld>();
+    screen_ = world_->pet_screen();
+    ASSERT_NE(screen_, nullptr);
+    EXPECT_FALSE(screen_->is_built()) << "nothing is built before the viewport has settled";
+    frames(3);
+    ASSERT_TRUE(screen_->is_built());
+    EXPECT_TRUE(screen_->context().mobile_scaling);
+    EXPECT_NEAR(node("history_button")->min_size().x, 57 * 1.4 * 1.3, 0.01);
+    EXPECT_NEAR(screen_->toolbar().holder(CareId::feed)->size().x, 99 * 1.44, 0.01);
+    // The header's right end keeps clear of the enlarged gear.
+    const Rect header = node("pet_header")->global_rect();
+    const Rect gear = node("top_right_gear")->global_rect();
+    EXPECT_LE(header.right(), gear.x);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -841,8 +841,10 @@ void AvatarMachine::set_punished(bool punished) {
 }
 
 void AvatarMachine::set_distressed(bool distressed) {
-    if (!has_clip("cry")) return;
+    // Asked on every refresh: the unchanged answer first, before the clip
+    // lookup that reads folders.
     if (distressed == crying_) return;
+    if (!has_clip("cry")) return;
     if (distressed && (resting_ || busy_)) return;
     if (distressed) {
         _interrupt();
