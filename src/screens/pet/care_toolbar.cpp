@@ -146,6 +146,7 @@ void CareToolbar::_layout() {
     // its buttons overlap a little and sit half a button in from the edge.
     float y = RIGHT_TOP;
     const float right_x = view.x - edge - base - (phone ? base / 2 : 0);
+    float lowest = 0;
     for (const CareAction& row : CARE_ACTIONS) {
         if (row.column != CareColumn::right) continue;
         Button& b = buttons_[static_cast<std::size_t>(row.id)];
@@ -153,7 +154,17 @@ void CareToolbar::_layout() {
         float top = y;
         if (phone && static_cast<int>(row.id) >= static_cast<int>(CareId::play)) top -= PHONE_PULL_UP;
         b.holder->set_rect({right_x, top, base, base});
+        lowest = std::max(lowest, top + base);
         y += base + (phone ? PHONE_RIGHT_GAP : RIGHT_GAP);
+    }
+    // The phone's larger buttons would run off the bottom: the column rises
+    // as far as it must, never above the screen's top margin.
+    const float over = std::min(lowest - (view.y - RIGHT_BOTTOM), RIGHT_TOP - RIGHT_BOTTOM);
+    if (over > 0) {
+        for (const CareAction& row : CARE_ACTIONS) {
+            Node* h = buttons_[static_cast<std::size_t>(row.id)].holder;
+            if (row.column == CareColumn::right && h->visible()) h->set_position(h->position() - Vec2{0, over});
+        }
     }
 
     // The left column is packed towards its bottom, so Pet Me sits lowest
