@@ -175,6 +175,9 @@ int main(int argc, char** argv) {
     // The page is the window, its canvas filling it; the data folder is the
     // browser's storage, read back before main ran.
     browser_window_size(&opt.app.width, &opt.app.height);
+    // As on the desktop: the software renderer where no graphics processor
+    // draws (a WebGL that the CPU emulates is the slower of the two).
+    opt.app.software = opt.app.software || !browser_draws_with_gpu();
     opt.data_dir = WEB_DATA_DIR;
     keep_data_in_browser_storage();
     link_packed_twins(opt.asset_root);

@@ -18,6 +18,22 @@ EM_JS(int, velmora_page_text, (int which, char* buf, int cap), {
     return lengthBytesUTF8(s);
 });
 
+// 1 when the page can have a WebGL context whose renderer is a graphics
+// processor; the unmasked renderer name tells a CPU emulation apart.
+EM_JS(int, velmora_page_gpu_webgl, (), {
+    try {
+        var gl = document.createElement("canvas").getContext("webgl");
+        if (!gl) return 0;
+        var info = gl.getExtension("WEBGL_debug_renderer_info");
+        var name = String(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
+        var lose = gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+        return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 0 : 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(void, velmora_page_navigate, (const char* url), {
     var u = UTF8ToString(url);
     // A frame that may not navigate the top window (a sandbox without
@@ -96,6 +112,14 @@ PlatformInfo host_platform() {
     p.user_agent = page_text(1);
 #endif
     return p;
+}
+
+bool browser_draws_with_gpu() {
+#ifdef __EMSCRIPTEN__
+    return velmora_page_gpu_webgl() != 0;
+#else
+    return false;
+#endif
 }
 
 bool navigate_page(std::string_view url) {

@@ -25,6 +25,12 @@ PlatformInfo host_platform();
 // decoded; "" when absent. The first occurrence wins, as in the browser.
 std::string query_parameter(std::string_view query, std::string_view name);
 
+// Whether the browser's WebGL runs on a graphics processor. A WebGL that the
+// CPU emulates (SwiftShader, llvmpipe) draws the game several times slower
+// than the game's own software renderer, and no WebGL at all leaves only
+// that one. false off the web.
+bool browser_draws_with_gpu();
+
 // Sends the hosting page's top-level window to `url`; a page in a frame that
 // may not navigate its parent goes there itself. Only http(s) addresses are
 // followed; false when refused or off the web.

@@ -56,7 +56,9 @@ await test("first start: play, skip the intro, name the puppy in Cyrillic, the p
         await h.clickUntil(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
         await h.clickUntil(page, { name: "onboarding_next" }, { name: "name_input" });
         await h.typeRussian(page, PET);
-        const field = await h.waitFor(page, { name: "name_input" });
+        // The keys are handled by the game's next frames.
+        const field = await h.waitFor(page, { name: "name_input", text: PET }, 10000)
+            .catch(async () => h.waitFor(page, { name: "name_input" }));
         h.assertEqual(field.text, PET, "the name field after typing");
         const name = await h.clickUntil(page, { text: "Начать дрессировку" }, { name: "pet_name" });
         h.assertEqual(name.text, PET, "the pet screen's name");
@@ -132,9 +134,9 @@ await test("?lang=en wins over the saved Russian and is written back; the RU but
 });
 
 await test("music only after the first click; pointer motion does not release it", async () => {
-    const ctx = await h.launch(profile);
+    const ctx = await h.launch(h.newProfile());
     try {
-        const page = await open(ctx, "?lang=ru");
+        const page = await open(ctx);
         let s = await h.status(page);
         h.assertEqual(s.audio_unlocked, false, "audio before any input");
         const states = await page.evaluate(() => window.__velmoraAudioContexts());
@@ -147,7 +149,9 @@ await test("music only after the first click; pointer motion does not release it
         h.assertEqual(s.audio_unlocked, false, "audio after pointer motion and the wheel");
         const quiet = await h.loudest(page, 800);
         h.assert(quiet < 0.001, `silence before the first click (peak ${quiet})`);
-        await toPetScreen(page);
+        // Play, then Skip: the game world starts the gameplay music.
+        await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
+        await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
         s = await h.status(page);
         h.assertEqual(s.audio_unlocked, true, "audio after the click");
         h.assert(s.music.endsWith("music_gameplay_cozy_training_loop.mp3") && s.music_playing,

@@ -1,0 +1,77 @@
+// Measures the web build: download sizes (raw and gzipped), the time to the
+// first drawn frame in headless Chromium, and the frame rate on the pet
+// screen, beside an anchor page that only counts animation frames.
+//   node scripts/web/measure.mjs [SITE]
+import fs from "node:fs";
+import path from "node:path";
+import zlib from "node:zlib";
+import { fileURLToPath } from "node:url";
+import * as h from "../../tests/web/harness.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] ?? path.join(here, "..", "..", "build-web", "site"));
+const mb = (n) => (n / 1048576).toFixed(2) + " MB";
+
+console.log("download:");
+let total = 0, totalGz = 0;
+for (const f of ["velmora.wasm", "velmora.js", "velmora.data", "velmora.data.js", "index.html"]) {
+    const bytes = fs.readFileSync(path.join(site, f));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    total += bytes.length;
+    totalGz += gz;
+    console.log(`  ${f.padEnd(16)} ${mb(bytes.length).padStart(10)}   gzipped ${mb(gz).padStart(10)}`);
+}
+console.log(`  ${"total".padEnd(16)} ${mb(total).padStart(10)}   gzipped ${mb(totalGz).padStart(10)}`);
+
+const { server, url: base } = await h.serve(site);
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Animation frames per second of a page that does nothing else: what the
+// browser offers on this machine at this moment.
+async function anchorFps(ctx) {
+    const page = await ctx.newPage();
+    await page.goto(base + "favicon.png");
+    const fps = await page.evaluate(() => new Promise((done) => {
+        let n = 0;
+        const t0 = performance.now();
+        const tick = () => { n++; if (performance.now() - t0 < 5000) requestAnimationFrame(tick); else done(n / ((performance.now() - t0) / 1000)); };
+        requestAnimationFrame(tick);
+    }));
+    await page.close();
+    return fps;
+}
+
+const firsts = [];
+for (let i = 0; i < 3; i++) {
+    const ctx = await h.launch(h.newProfile());
+    const page = await h.open(ctx, "", { base });
+    firsts.push(await page.evaluate(() => window.velmoraFirstFrameMs));
+    await ctx.close();
+}
+console.log(`first drawn frame after navigation: ${firsts.map((t) => (t / 1000).toFixed(2)).join(", ")} s (median ${(median(firsts) / 1000).toFixed(2)} s)`);
+
+const ctx = await h.launch(h.newProfile());
+const page = await h.open(ctx, "", { base });
+await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
+await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
+await h.clickUntil(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
+await h.clickUntil(page, { name: "onboarding_next" }, { name: "name_input" });
+await h.typeRussian(page, "Бобик");
+await h.clickUntil(page, { text: "Начать дрессировку" }, { name: "pet_name" });
+await page.waitForTimeout(2000);
+const before = await h.status(page);
+const rafs = await page.evaluate(() => new Promise((done) => {
+    let n = 0;
+    const t0 = performance.now();
+    const tick = () => { n++; if (performance.now() - t0 < 5000) requestAnimationFrame(tick); else done([n, performance.now() - t0]); };
+    requestAnimationFrame(tick);
+}));
+const after = await h.status(page);
+const secs = rafs[1] / 1000;
+const steps = (after.frames_presented + after.frames_unchanged) - (before.frames_presented + before.frames_unchanged);
+const drawn = after.frames_presented - before.frames_presented;
+console.log(`pet screen (${after.renderer}): ${(rafs[0] / secs).toFixed(1)} animation frames/s, ${(steps / secs).toFixed(1)} game frames/s, ${(drawn / secs).toFixed(1)} of them drawn`);
+await page.screenshot({ path: path.join(process.env.VELMORA_SHOTS ?? "/tmp", "velmora-web-pet.png") });
+console.log(`anchor page (nothing but counting): ${(await anchorFps(ctx)).toFixed(1)} animation frames/s`);
+await ctx.close();
+server.close();
