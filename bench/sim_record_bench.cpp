@@ -33,11 +33,13 @@ struct BenchWorld {
 
 // A pet a year old: twelve monthly reports in its history.
 void fill_history(GameData& g) {
+    nlohmann::json history = nlohmann::json::array();
     for (int m = 3; m <= 14; ++m) {
-        g.monthly_reports_history.push_back(
+        history.push_back(
             {{"month", m}, {"grade", "B"}, {"illness", 1}, {"accidents", 2}, {"vet_visits", 1}, {"mood_avg", 71.5}});
     }
-    g.commands_done = {"sit", "down", "paw", "stay", "come"};
+    g.set_field("monthly_reports_history", history);
+    g.set_field("commands_done", {"sit", "down", "paw", "stay", "come"});
 }
 
 void BM_SaveGame(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "services/game_data.h"
 #include "services/loc.h"
+#include "services/record_fields.h"
 
 namespace velmora {
 namespace {
@@ -25,20 +26,24 @@ struct SimSet {
         std::filesystem::create_directories(dir);
         clock.set_local(LocalTime{2026, 6, 10, 15, 0, 0});
         game = std::make_unique<GameData>(GameDataDeps{loc, clock, random, dir, nullptr, {}});
+        // A beagle teen of fifteen days in the walk phase with full bars, every
+        // anchor at now and nothing due, set through the record's field table.
+        game->create_pet("beagle", "");
         const int64_t t = static_cast<int64_t>(clock.now());
-        GameData& g = *game;
-        g.exists = true;
-        g.breed = "beagle";
-        g.age = "teen";
-        g.vaccinated = true;
-        g.created_unix = t - 15 * DAY;
-        g.last_seen_unix = g._last_continuous_tick_unix = t;
-        g.last_15min_unix = g.last_hour_unix = g.last_day_unix = t;
-        g.last_interaction_unix = t;
-        g.last_wake_energy_reset_unix = g._last_wake_boundary_unix();
-        g.last_report_month = 12;
-        g.skip_last_awarded_month = 12;
-        g.skip_welcome_bonus_given = true;
+        const std::pair<const char*, nlohmann::json> fields[] = {
+            {"hunger", 100.0},
+            {"energy", 100.0},
+            {"mood", 100.0},
+            {"water", 100.0},
+            {"age", "teen"},
+            {"vaccinated", true},
+            {"created_unix", t - 15 * DAY},
+            {"next_vaccination_due_unix", 0},
+            {"last_report_month", 12},
+            {"skip_last_awarded_month", 12},
+            {"last_wake_energy_reset_unix", t},
+        };
+        for (const auto& [name, value] : fields) game->set_field(name, value);
     }
     ~SimSet() {
         game.reset();
@@ -57,7 +62,7 @@ void BM_TickNothingDue(benchmark::State& state) {
     s.game->tick();
     for (auto _ : state) {
         s.game->tick(1.0 / 60.0);
-        benchmark::DoNotOptimize(s.game->hunger);
+        benchmark::DoNotOptimize(s.game->pet().hunger);
     }
 }
 BENCHMARK(BM_TickNothingDue)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -65,19 +70,22 @@ BENCHMARK(BM_TickNothingDue)->Repetitions(9)->ReportAggregatesOnly(true);
 void BM_CatchUpDaysAway(benchmark::State& state) {
     const int64_t days = state.range(0);
     SimSet s;
-    const PetRecord start = *s.game;
+    const PetRecord start = s.game->pet();
     const int64_t t = static_cast<int64_t>(s.clock.now());
     for (auto _ : state) {
         state.PauseTiming();
-        static_cast<PetRecord&>(*s.game) = start;
+        // Back to the starting record, then away for `days`.
         GameData& g = *s.game;
-        g.last_seen_unix = g.last_interaction_unix = t - days * DAY;
-        g.last_15min_unix = g.last_hour_unix = g.last_day_unix = t - days * DAY;
-        g.created_unix = t - (15 + days) * DAY;
+        for (const FieldInfo& f : record_fields()) g.set_field(f.name, field_to_json(start, f));
+        for (const char* anchor : {"last_seen_unix", "last_interaction_unix", "last_15min_unix", "last_hour_unix",
+                                   "last_day_unix"}) {
+            g.set_field(anchor, t - days * DAY);
+        }
+        g.set_field("created_unix", t - (15 + days) * DAY);
         s.random.seed(42);
         state.ResumeTiming();
         g.apply_offline_decay();
-        benchmark::DoNotOptimize(g.bond);
+        benchmark::DoNotOptimize(g.pet().bond);
     }
 }
 BENCHMARK(BM_CatchUpDaysAway)->Arg(10)->Arg(70)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

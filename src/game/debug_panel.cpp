@@ -103,14 +103,15 @@ void DebugPanel::build() {
     if (!game || !game->has_save()) {
         entry("Быстрый тестовый питомец", [this] { quick_pet(); });
     } else {
-        auto* day = column->add<Label>(format_text("Day %d (%s)", {game->game_day, game->age}), 12,
+        const PetRecord& pet = game->pet();
+        auto* day = column->add<Label>(format_text("Day %d (%s)", {pet.game_day, pet.age}), 12,
                                        Color{1, 1, 1, 0.7f}, "debug_day");
         day->h_align = Align::begin;
         for (const Jump& j : JUMPS) {
             const int64_t s = j.seconds;
             entry(j.label, [this, s] { time_jump(s); });
         }
-        if (!game->pet_ran_away) {
+        if (!pet.pet_ran_away) {
             entry("Щенок убежал (тест, 3 дня)", [this] { time_jump(GameData::PET_RUNAWAY_THRESHOLD_SEC); });
         }
         entry("Заболеть (тест)", [] { if (auto* g = services().game_data) g->debug_force_sick(); });
@@ -118,15 +119,15 @@ void DebugPanel::build() {
         if (game->has_active_timer()) {
             entry("Завершить активный таймер", [] { if (auto* g = services().game_data) g->debug_finish_all_timers(); });
         }
-        if (!game->vaccinated) {
+        if (!pet.vaccinated) {
             entry("Прививка сейчас", [] { if (auto* g = services().game_data) g->debug_force_vaccination_due(); });
         }
-        if (!game->has_mess) {
+        if (!pet.has_mess) {
             entry("Шкода сейчас (тест)", [] { if (auto* g = services().game_data) g->debug_force_mess(); });
             entry("Промах на пелёнку (тест)", [] { if (auto* g = services().game_data) g->debug_force_toilet_miss(); });
         }
-        if (!game->personality.empty()) {
-            entry(format_text("Характер: %s (сбросить)", {game->personality}),
+        if (!pet.personality.empty()) {
+            entry(format_text("Характер: %s (сбросить)", {pet.personality}),
                   [] { if (auto* g = services().game_data) g->debug_reset_personality(); });
         }
         for (auto [label, outcome] : {std::pair{"Финал: не готовы (тест)", "bad"}, std::pair{"Финал: есть над чем (тест)", "mid"},

@@ -111,7 +111,7 @@ CommandError cmd_set(ScriptContext& ctx, const ScriptLine& line) {
     const std::string text = line.rest_after(0);
     const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded()) return "not a JSON value: " + text;
-    if (!field_from_json(*ctx.game, *field, value)) return "wrong kind of value for '" + name + "': " + text;
+    if (!ctx.game->set_field(name, value)) return "wrong kind of value for '" + name + "': " + text;
     return {};
 }
 

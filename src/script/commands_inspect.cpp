@@ -18,7 +18,7 @@ nlohmann::ordered_json to_ordered(const nlohmann::json& j) {
 // a save-file key.
 std::optional<nlohmann::json> lookup_print_name(const ScriptContext& ctx, std::string_view name) {
     const GameData& g = *ctx.game;
-    if (const FieldInfo* f = find_record_field(name)) return field_to_json(g, *f);
+    if (const FieldInfo* f = find_record_field(name)) return field_to_json(g.pet(), *f);
     const OpRegistry& reg = OpRegistry::standard();
     if (const auto it = reg.queries.find(name); it != reg.queries.end()) return it->second(g, *ctx.loc);
     if (name == "Loc.lang") return ctx.loc->lang;
@@ -58,7 +58,7 @@ CommandError cmd_text(ScriptContext& ctx, const ScriptLine& line) {
 CommandError cmd_dump(ScriptContext& ctx, const ScriptLine&) {
     // What save_game would write now: it stamps the save time first.
     nlohmann::json j = ctx.game->to_save_json();
-    j["last_seen_unix"] = ctx.game->_now();
+    j["last_seen_unix"] = OpRegistry::standard().queries.at("_now")(*ctx.game, *ctx.loc);
     ctx.print_line(to_ordered(j));
     return {};
 }

@@ -3,6 +3,22 @@
 // operations are spread over files by concern (record and save, clock and
 // cadences, care, toilet, health, calendar, reports); this header is the one
 // place that lists them.
+//
+// How the screens, the avatar and the overlays use it:
+//   - Reading: `pet()` is the whole record, read-only (`pet().hunger`,
+//     `pet().needs_toilet`, ...); the public queries (`is_*`, `has_*`,
+//     `*_seconds_remaining`, `age_months_weeks()`, `dominant_thought()`, ...)
+//     answer what is derived from it. Nothing here hands out a writable field.
+//   - Changing: only the public operations (`feed()`, `start_walk()`,
+//     `use_skip()`, `commit_pending_monthly_report()`, the `debug_*` ones, ...).
+//     Each fires `bars_changed` (or its own event) and saves when it changes
+//     anything; a screen refreshes on the event rather than after the call.
+//   - Tools and tests that need a particular state write one field at a time
+//     with `set_field()`, through the record's field table (the same one the
+//     save file and velmora-sim's `set` use).
+//   - The steps every tick runs (`_check_*`, `_finish_*`, `_cadence_*`, ...)
+//     are private: only the operation table (script/ops_*.cpp) reaches them,
+//     by name, so that scenario files can drive them one at a time.
 #pragma once
 
 #include <array>
@@ -27,6 +43,7 @@ namespace velmora {
 class Loc;
 class Notifications;
 class GameData;
+struct OpRegistry;
 
 // The services GameData reads through; owned by whoever builds the set
 // (main, velmora-sim, a test fixture).
@@ -41,7 +58,9 @@ struct GameDataDeps {
     std::function<void(GameData&)> before_load;
 };
 
-class GameData : public PetRecord {
+// The record is a private base: the rules below read and write its fields by
+// name, and no one outside does.
+class GameData : private PetRecord {
 public:
     explicit GameData(const GameDataDeps& deps);
     GameData(const GameData&) = delete;
@@ -59,14 +78,9 @@ public:
     // and tests listen here instead of to each signal.
     Signal<std::string, nlohmann::json> any_event;
 
-    // Fire an event: the typed signal and any_event together.
-    void fire_bars_changed();
-    void fire_state_loaded();
+    // The debug panel tells the world screen that it replaced or erased the
+    // pet; every other event is fired by the simulation itself.
     void fire_debug_state_changed();
-    void fire_personality_assigned(const std::string& personality_id);
-    void fire_walk_finished(bool resolved_toilet);
-    void fire_pad_change_finished(bool resolved_toilet);
-    void fire_vaccination_visit_finished(const std::string& kind);
 
     // ---- one-shot flags the screens consume (game_data_pending.cpp) ------
     enum class PendingFlag { pad_hit, walk_hit, growth_popup, skip_welcome_bonus, monthly_report, final_report, welcome };
@@ -87,6 +101,14 @@ public:
     // is cut to it.
     static constexpr std::size_t PET_NAME_MAX_CHARS = 16;
 
+    // The whole record, read-only.
+    const PetRecord& pet() const { return *this; }
+    // Sets the record field `name` (as PetRecord names it) from a JSON value
+    // of its kind, through the record's field table; false, and nothing
+    // changed, for an unknown name or a value of another kind. For tools and
+    // tests only: no rule runs, no event fires, nothing is saved.
+    bool set_field(std::string_view name, const nlohmann::json& value);
+
     bool has_save() const { return exists; }
     void create_pet(std::string_view breed_id, std::string_view name_str);
     void reset_all();
@@ -96,7 +118,6 @@ public:
     // game goes on and the next save tries again.
     bool save_game();
     void load_game();
-    int64_t _now() const;
     std::string pet_name() const;
     void set_pet_name(std::string_view name);
     // The JSON object save_game writes, without writing it.
@@ -154,25 +175,11 @@ public:
     // The next 08:00 local (today's if still ahead, else tomorrow's).
     int64_t night_sleep_wake_unix() const;
     int64_t night_sleep_seconds_remaining() const;
-    // The latest 08:00 local that has been reached.
-    int64_t _last_wake_boundary_unix() const;
-    void _check_night_sleep_wake();
-    void _apply_continuous_decay(double seconds);
-    void _run_cadences();
-    void _cadence_15min();
-    void _cadence_hour();
-    void _cadence_day();
     // Background and close save and schedule reminders; foreground cancels them.
     void handle_app_lifecycle(AppLifecycle event);
-    void _schedule_background_reminders();
     // The debug panel's jump: moves the clock fields `seconds` into the past,
     // catches up and ends every timed activity.
     void debug_time_jump(int64_t seconds);
-    // The age bucket's `decay` factor.
-    double _age_decay_mult() const;
-    // What both drivers run once time has moved: rest regeneration, the
-    // completion checks, the toilet timer, then `bars_changed`.
-    void _after_time_advanced();
 
     // ---- care actions and timed activities (game_data_care.cpp) ---------
     static constexpr int64_t REST_DURATION_SEC = 300;
@@ -202,9 +209,6 @@ public:
     bool use_skip();
     bool has_skippable_timer() const;
     bool has_active_timer() const;
-    // A rest, walk, time-out, pad change or room cleaning runs (the vet
-    // visits refuse to start then).
-    bool _has_other_timed_action_running() const;
 
     // The timer scheme: running and seconds left of each timed activity
     // (the two vet visits' queries are with health).
@@ -218,23 +222,6 @@ public:
     int64_t punish_seconds_remaining() const;
     int64_t pad_change_seconds_remaining() const;
     int64_t room_clean_seconds_remaining() const;
-
-    // Run by every tick and catch-up.
-    void _apply_rest_energy_regen();
-    void _check_rest_complete();
-    void _check_walk_complete();
-    void _check_punish_complete();
-    void _check_pad_change_complete();
-    void _check_room_clean_complete();
-    // Finish steps, run by the checks above (and the debug panel).
-    void _finish_rest();
-    void _finish_walk();
-    void _finish_pad_change();
-    void _finish_room_clean();
-    void _bump_bond(double amount);
-    void _grant_care_bonus();
-    // Adds delta to a needs bar and clamps it to 0..100.
-    static void _change_bar(double& bar, double delta);
 
     void debug_finish_rest_and_walk();
     void debug_finish_all_timers();
@@ -251,24 +238,6 @@ public:
     bool mess_punish_still_available() const;
     void debug_force_mess();
     void debug_force_toilet_miss();
-
-    // Run by every tick and catch-up.
-    void _check_toilet_timer();
-    // The last item of every daytime hourly step.
-    void _maybe_neglect_mischief();
-    // Started by feed(): a toilet timer due 600 s later, within the day's allowance.
-    void _maybe_start_toilet_timer();
-    bool _is_young() const;
-    int64_t _toilet_triggers_allowed_today() const;
-    double _pad_miss_chance() const;
-    int64_t _effective_toilet_grace_sec() const;
-    int64_t _walk_incident_window_sec() const;
-    double _walk_incident_chance() const;
-    double _neglect_mischief_chance() const;
-    void _toilet_accident();
-    void _lay_mischief_mess();
-    // Clears a mess of any kind and gives its hygiene back.
-    void _clear_mess();
 
     // ---- health (game_data_health.cpp) ----------------------------------
     static constexpr double SICK_BASE_RISK_PER_HOUR = 0.01;
@@ -295,10 +264,6 @@ public:
     static constexpr int64_t NEGLECT_PT_UNTREATED_ILLNESS = 3;
     static constexpr int64_t NEGLECT_PT_MISSED_VACCINATION = 2;
 
-    double _illness_risk() const;
-    void _hourly_illness_step();
-    void _get_sick();
-    void _recover_from_illness();
     void give_medicine();
     bool needs_vet() const;
     bool at_vet() const;
@@ -309,11 +274,6 @@ public:
     int64_t vaccination_visit_seconds_remaining() const;
     bool routine_visit_includes_vaccine() const;
     std::string vet_visit_weight_range_text() const;
-    void _finish_vet_visit();
-    void _finish_vaccination_visit();
-    void _check_vet_visit_complete();
-    void _check_vaccination_visit_complete();
-    void _tally_daily_neglect();
     void debug_force_sick();
     void debug_force_vaccination_due();
 
@@ -348,15 +308,9 @@ public:
     double reaction_window() const;
     int64_t growth_points() const;
     nlohmann::json age_months_weeks() const;
-    // The age in months with its fraction, straight from the calendar (no
-    // week rollover).
-    double _age_in_months() const;
-    // The "months" entry of age_months_weeks(): the whole age in months.
-    int64_t _whole_age_months() const;
     void recompute_calendar();
     double stage_progress() const;
     double growth_scale_mult() const;
-    void _check_growth_scale();
     void commit_pending_growth_scale();
     void debug_learn_next_command();
 
@@ -374,14 +328,9 @@ public:
     static constexpr double THOUGHT_HAPPY_THRESHOLD = 55.0;
     static constexpr double THOUGHT_WANT_PET_BOND = 50.0;
 
-    // Returns the skips awarded for new months (the welcome bonus not counted).
-    int64_t _check_monthly_skip_award();
-    void _check_monthly_report(int64_t skips_awarded);
     nlohmann::json pending_monthly_report() const;
     void commit_pending_monthly_report();
-    std::string _compute_final_report_outcome() const;
     void debug_show_final_report(std::string_view outcome);
-    void _evaluate_personality();
     void debug_reset_personality();
     static bool is_bar_critical(double value) { return value <= CRITICAL; }
     int64_t critical_bar_count() const;
@@ -390,6 +339,108 @@ public:
     std::string dominant_thought() const;
 
 private:
+    // Only the operation table calls the private steps from outside.
+    friend void register_record_ops(OpRegistry& r);
+    friend void register_clock_ops(OpRegistry& r);
+    friend void register_care_ops(OpRegistry& r);
+    friend void register_toilet_ops(OpRegistry& r);
+    friend void register_health_ops(OpRegistry& r);
+    friend void register_calendar_ops(OpRegistry& r);
+    friend void register_reports_ops(OpRegistry& r);
+
+    // Fire an event: the typed signal and any_event together.
+    void fire_bars_changed();
+    void fire_state_loaded();
+    void fire_personality_assigned(const std::string& personality_id);
+    void fire_walk_finished(bool resolved_toilet);
+    void fire_pad_change_finished(bool resolved_toilet);
+    void fire_vaccination_visit_finished(const std::string& kind);
+
+    // ---- record and save file (game_data_record.cpp) --------------------
+    int64_t _now() const;
+
+    // ---- clock, decay and cadences (game_data_clock.cpp) ----------------
+    // The latest 08:00 local that has been reached.
+    int64_t _last_wake_boundary_unix() const;
+    void _check_night_sleep_wake();
+    void _apply_continuous_decay(double seconds);
+    void _run_cadences();
+    void _cadence_15min();
+    void _cadence_hour();
+    void _cadence_day();
+    void _schedule_background_reminders();
+    // The age bucket's `decay` factor.
+    double _age_decay_mult() const;
+    // What both drivers run once time has moved: rest regeneration, the
+    // completion checks, the toilet timer, then `bars_changed`.
+    void _after_time_advanced();
+
+    // ---- care actions and timed activities (game_data_care.cpp) ---------
+    // A rest, walk, time-out, pad change or room cleaning runs (the vet
+    // visits refuse to start then).
+    bool _has_other_timed_action_running() const;
+    // Run by every tick and catch-up.
+    void _apply_rest_energy_regen();
+    void _check_rest_complete();
+    void _check_walk_complete();
+    void _check_punish_complete();
+    void _check_pad_change_complete();
+    void _check_room_clean_complete();
+    // Finish steps, run by the checks above (and the debug panel).
+    void _finish_rest();
+    void _finish_walk();
+    void _finish_pad_change();
+    void _finish_room_clean();
+    void _bump_bond(double amount);
+    void _grant_care_bonus();
+    // Adds delta to a needs bar and clamps it to 0..100.
+    static void _change_bar(double& bar, double delta);
+
+    // ---- house-training (game_data_toilet.cpp) --------------------------
+    // Run by every tick and catch-up.
+    void _check_toilet_timer();
+    // The last item of every daytime hourly step.
+    void _maybe_neglect_mischief();
+    // Started by feed(): a toilet timer due 600 s later, within the day's allowance.
+    void _maybe_start_toilet_timer();
+    bool _is_young() const;
+    int64_t _toilet_triggers_allowed_today() const;
+    double _pad_miss_chance() const;
+    int64_t _effective_toilet_grace_sec() const;
+    int64_t _walk_incident_window_sec() const;
+    double _walk_incident_chance() const;
+    double _neglect_mischief_chance() const;
+    void _toilet_accident();
+    void _lay_mischief_mess();
+    // Clears a mess of any kind and gives its hygiene back.
+    void _clear_mess();
+
+    // ---- health (game_data_health.cpp) ----------------------------------
+    double _illness_risk() const;
+    void _hourly_illness_step();
+    void _get_sick();
+    void _recover_from_illness();
+    void _finish_vet_visit();
+    void _finish_vaccination_visit();
+    void _check_vet_visit_complete();
+    void _check_vaccination_visit_complete();
+    void _tally_daily_neglect();
+
+    // ---- training progression, calendar, growth (game_data_calendar.cpp) -
+    // The age in months with its fraction, straight from the calendar (no
+    // week rollover).
+    double _age_in_months() const;
+    // The "months" entry of age_months_weeks(): the whole age in months.
+    int64_t _whole_age_months() const;
+    void _check_growth_scale();
+
+    // ---- reports, skips, personality, thoughts (game_data_reports.cpp) --
+    // Returns the skips awarded for new months (the welcome bonus not counted).
+    int64_t _check_monthly_skip_award();
+    void _check_monthly_report(int64_t skips_awarded);
+    std::string _compute_final_report_outcome() const;
+    void _evaluate_personality();
+
     Loc& loc_;
     const Clock& clock_;
     Random& random_;

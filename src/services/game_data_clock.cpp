@@ -29,22 +29,6 @@ constexpr int64_t BOND_IDLE_AFTER_SEC = 3600;
 constexpr double NIGHT_HUNGER_MULT = 0.5;
 constexpr double NIGHT_WATER_MULT = 0.5;
 
-// The three cadences, run in this order, each to its own cap.
-struct Cadence {
-    int64_t PetRecord::*anchor;
-    int64_t period_sec;
-    int max_steps;
-    void (GameData::*step)();
-};
-constexpr Cadence CADENCES[] = {
-    {&PetRecord::last_15min_unix, GameData::CADENCE_15MIN_SEC, GameData::CADENCE_15MIN_MAX_STEPS,
-     &GameData::_cadence_15min},
-    {&PetRecord::last_hour_unix, GameData::CADENCE_HOUR_SEC, GameData::CADENCE_HOUR_MAX_STEPS,
-     &GameData::_cadence_hour},
-    {&PetRecord::last_day_unix, GameData::CADENCE_DAY_SEC, GameData::CADENCE_DAY_MAX_STEPS,
-     &GameData::_cadence_day},
-};
-
 // One background reminder: its kind, its texts and how far away it is
 // (0 = not wanted; the facade refuses delays of 0 anyway).
 struct Reminder {
@@ -67,13 +51,13 @@ constexpr Reminder REMINDERS[] = {
     {Notifications::Kind::TIMER_PAD_CHANGE, "notif_timer_pad_change_title", "notif_timer_pad_change_body",
      [](const GameData& g) { return g.is_changing_pad() ? g.pad_change_seconds_remaining() : 0; }},
     {Notifications::Kind::TOILET_NEED, "notif_toilet_need_title", "notif_toilet_need_body",
-     [](const GameData& g) { return if_condition(g.needs_toilet); }},
+     [](const GameData& g) { return if_condition(g.pet().needs_toilet); }},
     {Notifications::Kind::CRITICAL_STAT, "notif_critical_stat_title", "notif_critical_stat_body",
      [](const GameData& g) { return if_condition(g.is_distressed()); }},
     {Notifications::Kind::ILLNESS, "notif_illness_title", "notif_illness_body",
-     [](const GameData& g) { return if_condition(g.is_sick); }},
+     [](const GameData& g) { return if_condition(g.pet().is_sick); }},
     {Notifications::Kind::VACCINATION_DUE, "notif_vaccination_due_title", "notif_vaccination_due_body",
-     [](const GameData& g) { return if_condition(g.needs_vaccination && !g.is_at_vaccination_visit()); }},
+     [](const GameData& g) { return if_condition(g.pet().needs_vaccination && !g.is_at_vaccination_visit()); }},
 };
 
 }  // namespace
@@ -156,6 +140,18 @@ void GameData::_apply_continuous_decay(double seconds) {
 // ---- cadences ----------------------------------------------------------------------
 
 void GameData::_run_cadences() {
+    // The three cadences, run in this order, each to its own cap.
+    struct Cadence {
+        int64_t PetRecord::*anchor;
+        int64_t period_sec;
+        int max_steps;
+        void (GameData::*step)();
+    };
+    static constexpr Cadence CADENCES[] = {
+        {&PetRecord::last_15min_unix, CADENCE_15MIN_SEC, CADENCE_15MIN_MAX_STEPS, &GameData::_cadence_15min},
+        {&PetRecord::last_hour_unix, CADENCE_HOUR_SEC, CADENCE_HOUR_MAX_STEPS, &GameData::_cadence_hour},
+        {&PetRecord::last_day_unix, CADENCE_DAY_SEC, CADENCE_DAY_MAX_STEPS, &GameData::_cadence_day},
+    };
     const int64_t now = _now();
     // A missing anchor starts counting now rather than catching up on the
     // unknown past.

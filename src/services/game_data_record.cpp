@@ -86,6 +86,11 @@ nlohmann::json GameData::age_data() const {
     return {{"decay", r.decay}, {"focus", r.focus}, {"distract", r.distract}, {"start_growth", r.start_growth}};
 }
 
+bool GameData::set_field(std::string_view name, const nlohmann::json& value) {
+    const FieldInfo* field = find_record_field(name);
+    return field && field_from_json(*this, *field, value);
+}
+
 std::string GameData::pet_name() const {
     if (!_pet_name_raw.empty()) return _pet_name_raw;
     return loc_.breed_name(breed);

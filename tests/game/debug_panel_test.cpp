@@ -81,7 +81,7 @@ TEST_F(DebugPanelTest, WithoutAPetOnlyTitleIntroReplayAndQuickPet) {
     press("Быстрый тестовый питомец");
     EXPECT_FALSE(panel_->is_open());
     EXPECT_TRUE(game_->has_save());
-    EXPECT_EQ(game_->_pet_name_raw, "Тест");
+    EXPECT_EQ(game_->pet()._pet_name_raw, "Тест");
     EXPECT_EQ(routed_, 1);
 }
 
@@ -98,11 +98,11 @@ TEST_F(DebugPanelTest, EntriesFollowThePetsState) {
     panel_->close();
 
     // Ran away, fully vaccinated, a mess on the floor, a personality, a rest running.
-    game_->pet_ran_away = true;
-    game_->vaccinated = true;
-    game_->has_mess = true;
-    game_->personality = "calm";
-    game_->resting_started_unix = game_->_now();
+    game_->set_field("pet_ran_away", true);
+    game_->set_field("vaccinated", true);
+    game_->set_field("has_mess", true);
+    game_->set_field("personality", "calm");
+    game_->set_field("resting_started_unix", static_cast<int64_t>(clock_.now()));
     panel_->toggle();
     frame();
     const auto e = entries();
@@ -121,7 +121,7 @@ TEST_F(DebugPanelTest, OneDayJumpShowsDayTwoNextTime) {
     frame();
     press("+1 день");
     EXPECT_FALSE(panel_->is_open());
-    EXPECT_EQ(game_->game_day, 2);
+    EXPECT_EQ(game_->pet().game_day, 2);
     panel_->toggle();
     frame();
     EXPECT_EQ(ui_.root().find("debug_day")->display_text(), "Day 2 (puppy)");

@@ -78,8 +78,8 @@ TEST_F(OnboardingTest, CyrillicNameIsCappedAndStartTrainingCreatesAndSavesThePet
     click("onboarding_next");
     EXPECT_EQ(finished_, 1);
     EXPECT_TRUE(game_->has_save());
-    EXPECT_EQ(game_->breed, "beagle");
-    EXPECT_EQ(game_->_pet_name_raw, "Рекс");
+    EXPECT_EQ(game_->pet().breed, "beagle");
+    EXPECT_EQ(game_->pet()._pet_name_raw, "Рекс");
     EXPECT_TRUE(std::filesystem::exists(dir_ / "save_velmora.json"));
 }
 
@@ -92,7 +92,7 @@ TEST_F(OnboardingTest, TwentyTypedCharactersAreCutAtSixteen) {
     ui_.key(KeyEvent::parse("return"));  // Enter acts as Next
     frame();
     EXPECT_EQ(finished_, 1);
-    EXPECT_EQ(game_->_pet_name_raw, "Абвгдеёжзийклмно");
+    EXPECT_EQ(game_->pet()._pet_name_raw, "Абвгдеёжзийклмно");
 }
 
 TEST_F(OnboardingTest, EmptyNameGivesThePetItsBreedNameInEachLanguage) {

@@ -19,8 +19,8 @@ TEST_F(PetScreenTest, HeaderAndBarsShowTheRecordInBothLanguages) {
     EXPECT_EQ(text_of("history_count"), "0");
     EXPECT_EQ(text_of("stage_name"), loc_->stage_name(0));
     EXPECT_FALSE(node("personality_name")->is_visible_in_tree());
-    EXPECT_DOUBLE_EQ(node<ProgressBar>("bar_value_hunger")->value(), game_->hunger);
-    EXPECT_DOUBLE_EQ(node<ProgressBar>("bar_value_water")->value(), game_->water);
+    EXPECT_DOUBLE_EQ(node<ProgressBar>("bar_value_hunger")->value(), game_->pet().hunger);
+    EXPECT_DOUBLE_EQ(node<ProgressBar>("bar_value_water")->value(), game_->pet().water);
 
     loc_->set_lang("en");
     frame();
@@ -35,7 +35,7 @@ TEST_F(PetScreenTest, CriticalColourFromTwentyDownAndAnEmptyBarStillReadsCritica
     build();
     const Color critical = Color::hex(NeedsBars::CRITICAL_BAR_COLOR);
     for (const auto& c : cases) {
-        game_->mood = c.value;
+        game_->set_field("mood", c.value);
         screen_->_refresh_all();
         const ProgressBar* bar = node<ProgressBar>("bar_value_mood");
         EXPECT_EQ(bar->fill.bg == critical, c.critical) << c.value;
@@ -48,7 +48,7 @@ TEST_F(PetScreenTest, CriticalColourFromTwentyDownAndAnEmptyBarStillReadsCritica
 
 TEST_F(PetScreenTest, TooltipRoundsFollowsTheValueAndKeepsClearOfTheName) {
     build();
-    game_->hunger = 57.5;
+    game_->set_field("hunger", 57.5);
     screen_->_refresh_all();
     const Rect r = node("bar_hunger")->global_rect();
     ui_.pointer_move({r.x + r.w / 2, r.y + r.h / 2});
@@ -59,7 +59,7 @@ TEST_F(PetScreenTest, TooltipRoundsFollowsTheValueAndKeepsClearOfTheName) {
     const Rect name = node("pet_name")->global_rect();
     const Rect overlap = tip.intersect(name);
     EXPECT_TRUE(overlap.w == 0 || overlap.h == 0) << "the tooltip covers the name";
-    game_->hunger = 12.2;
+    game_->set_field("hunger", 12.2);
     frames(1);
     EXPECT_EQ(text_of("bar_tooltip_text"), "Голод: 12%");
 
@@ -83,17 +83,17 @@ TEST_F(PetScreenTest, ABlockingLayerHoldsThePetsTimeAndTheNextTickCatchesUp) {
     EXPECT_EQ(bars, 1);
     OverlayPopup block = screen_->_open_popup({200, 100}, "popup_test_block", true);
     EXPECT_TRUE(screen_->_modal_open());
-    const double hunger = game_->hunger;
+    const double hunger = game_->pet().hunger;
     clock_.advance(600);
     frames(30);
     EXPECT_EQ(bars, 1);
-    EXPECT_DOUBLE_EQ(game_->hunger, hunger);
+    EXPECT_DOUBLE_EQ(game_->pet().hunger, hunger);
     close_popup(block.layer);
     EXPECT_FALSE(screen_->_modal_open());
     frames(1);
     // The whole ten minutes and a half-second arrive in one tick.
     EXPECT_EQ(bars, 2);
-    EXPECT_NEAR(hunger - game_->hunger, GameData::HUNGER_DECAY * game_->_age_decay_mult() * 600.5, 0.05);
+    EXPECT_NEAR(hunger - game_->pet().hunger, GameData::HUNGER_DECAY * game_->_age_decay_mult() * 600.5, 0.05);
     // A day later the header follows the calendar.
     clock_.advance(86400);
     frames(1);
@@ -101,11 +101,11 @@ TEST_F(PetScreenTest, ABlockingLayerHoldsThePetsTimeAndTheNextTickCatchesUp) {
 }
 
 TEST_F(PetScreenTest, CriticalNeedsCycleEveryThreeSecondsThenTheThoughtShowsForSix) {
-    game_->hunger = 15;
-    game_->water = 15;
-    game_->energy = 60;
-    game_->mood = 60;
-    game_->bond = 60;
+    game_->set_field("hunger", 15);
+    game_->set_field("water", 15);
+    game_->set_field("energy", 60);
+    game_->set_field("mood", 60);
+    game_->set_field("bond", 60);
     build();
     ThoughtBubble& b = screen_->bubble();
     EXPECT_TRUE(b.visible());
@@ -124,8 +124,8 @@ TEST_F(PetScreenTest, CriticalNeedsCycleEveryThreeSecondsThenTheThoughtShowsForS
     frames(20);
     EXPECT_FALSE(b.visible());
 
-    game_->hunger = 80;
-    game_->water = 80;
+    game_->set_field("hunger", 80);
+    game_->set_field("water", 80);
     frames(60);
     EXPECT_TRUE(b.visible());
     EXPECT_EQ(b.text(), loc_->t("thought_" + game_->dominant_thought()));

@@ -274,7 +274,7 @@ TEST_F(Program, GoingToTheBackgroundOrClosingSavesThePet) {
     };
     double expected = saved_hunger();
     for (const auto& c : cases) {
-        g->hunger = c.hunger;
+        g->set_field("hunger", c.hunger);
         c.signal->emit();
         if (c.signal != &shell_.app().came_foreground) expected = c.hunger;
         EXPECT_EQ(saved_hunger(), expected);

@@ -1,21 +1,27 @@
 // The day calendar: game day, age bucket and stage from the adoption time,
 // the age in months, weeks and days, the stage bar, and the figure's growth.
-#include "health_pet_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::testing {
+namespace velmora::sim_test {
 namespace {
 
-class Calendar : public PetFixture {
+class Calendar : public SimTest {
 protected:
-    void SetUp() override { adopt(); }
+    GameData& g = start();
+    // The adoption's own save is set aside: a test sees whether an
+    // operation saves.
+    void SetUp() override {
+        adopt();
+        forget_save();
+    }
     // Puts the clock `seconds` after the adoption.
     void at(double seconds) { clock.set(static_cast<double>(T0) + seconds); }
 };
 
 TEST_F(Calendar, NewPetStartsOnDayOneAsAPuppy) {
-    EXPECT_EQ(g.game_day, 1);
-    EXPECT_EQ(g.age, "puppy");
-    EXPECT_EQ(g.stage, 0);
+    EXPECT_EQ(pet().game_day, 1);
+    EXPECT_EQ(pet().age, "puppy");
+    EXPECT_EQ(pet().stage, 0);
     EXPECT_EQ(g.age_months_weeks(), (nlohmann::json{{"months", 2}, {"weeks", 0}, {"days", 0}}));
 }
 
@@ -37,20 +43,20 @@ TEST_F(Calendar, DayBucketAndStageFollowTheDaysSinceAdoption) {
     for (const auto& c : cases) {
         at(static_cast<double>(c.elapsed));
         g.recompute_calendar();
-        EXPECT_EQ(g.game_day, c.day) << c.elapsed;
-        EXPECT_EQ(g.age, c.bucket) << c.elapsed;
-        EXPECT_EQ(g.stage, c.stage) << c.elapsed;
+        EXPECT_EQ(pet().game_day, c.day) << c.elapsed;
+        EXPECT_EQ(pet().age, c.bucket) << c.elapsed;
+        EXPECT_EQ(pet().stage, c.stage) << c.elapsed;
     }
 }
 
 TEST_F(Calendar, WithoutAnAdoptionTimeNothingHappens) {
-    g.created_unix = 0;
-    g.game_day = 9;
-    g.age = "teen";
+    set(&PetRecord::created_unix, 0);
+    set(&PetRecord::game_day, 9);
+    set(&PetRecord::age, "teen");
     at(40 * DAY);
     g.recompute_calendar();
-    EXPECT_EQ(g.game_day, 9);
-    EXPECT_EQ(g.age, "teen");
+    EXPECT_EQ(pet().game_day, 9);
+    EXPECT_EQ(pet().age, "teen");
 }
 
 TEST_F(Calendar, AgeInMonthsWeeksAndDays) {
@@ -78,7 +84,7 @@ TEST_F(Calendar, StageBarRestartsAtEveryCalendarEntry) {
     for (int day = 1; day <= 27; ++day) {
         at(static_cast<double>(day - 1) * DAY);
         g.recompute_calendar();
-        ASSERT_EQ(g.game_day, day);
+        ASSERT_EQ(pet().game_day, day);
         EXPECT_NEAR(g.stage_progress(), expected[day - 1], 1e-9) << "day " << day;
     }
 }
@@ -86,56 +92,56 @@ TEST_F(Calendar, StageBarRestartsAtEveryCalendarEntry) {
 TEST_F(Calendar, GrowthWaitsForFourMonthsThenRaisesOnePopup) {
     at(5 * DAY);  // day 6, 3 months and 2/3
     g.recompute_calendar();
-    EXPECT_FALSE(g.growth_popup_pending);
+    EXPECT_FALSE(pet().growth_popup_pending);
     at(6 * DAY);  // day 7, 4 months
     g.recompute_calendar();
-    EXPECT_TRUE(g.growth_popup_pending);
-    EXPECT_EQ(g._growth_scale_pending_target, 1);
-    EXPECT_EQ(g.growth_scale_steps, 0);  // applied only when the growth is shown
+    EXPECT_TRUE(pet().growth_popup_pending);
+    EXPECT_EQ(pet()._growth_scale_pending_target, 1);
+    EXPECT_EQ(pet().growth_scale_steps, 0);  // applied only when the growth is shown
     g.commit_pending_growth_scale();
-    EXPECT_EQ(g.growth_scale_steps, 1);
+    EXPECT_EQ(pet().growth_scale_steps, 1);
     EXPECT_NEAR(g.growth_scale_mult(), 1.1, 1e-12);
 }
 
 TEST_F(Calendar, LongAbsenceGivesOneGrowthStraightToTheLastStep) {
-    g.growth_scale_steps = 0;
+    set(&PetRecord::growth_scale_steps, 0);
     at(3 * DAY);  // 3 months
     g.recompute_calendar();
-    EXPECT_FALSE(g.growth_popup_pending);
+    EXPECT_FALSE(pet().growth_popup_pending);
     at(15 * DAY);  // day 16, 7 months
     g.recompute_calendar();
-    EXPECT_TRUE(g.growth_popup_pending);
-    EXPECT_EQ(g._growth_scale_pending_target, 4);
-    g.growth_popup_pending = false;  // the pet screen shows it
+    EXPECT_TRUE(pet().growth_popup_pending);
+    EXPECT_EQ(pet()._growth_scale_pending_target, 4);
+    set(&PetRecord::growth_popup_pending, false);  // the pet screen shows it
     g.commit_pending_growth_scale();
     EXPECT_NEAR(g.growth_scale_mult(), 1.4641, 1e-12);
     at(40 * DAY);
     g.recompute_calendar();
-    EXPECT_FALSE(g.growth_popup_pending);  // already at step 4
+    EXPECT_FALSE(pet().growth_popup_pending);  // already at step 4
 }
 
 TEST_F(Calendar, PendingGrowthIsNotRaisedTwiceButReturnsIfNeverCommitted) {
     at(9 * DAY);  // day 10, 5 months: target 2
     g.recompute_calendar();
-    ASSERT_TRUE(g.growth_popup_pending);
-    EXPECT_EQ(g._growth_scale_pending_target, 2);
+    ASSERT_TRUE(pet().growth_popup_pending);
+    EXPECT_EQ(pet()._growth_scale_pending_target, 2);
     at(12 * DAY);  // 6 months, but a popup is still waiting
     g.recompute_calendar();
-    EXPECT_EQ(g._growth_scale_pending_target, 2);
+    EXPECT_EQ(pet()._growth_scale_pending_target, 2);
     // The popup was shown and the game closed before the avatar committed.
-    g.growth_popup_pending = false;
+    set(&PetRecord::growth_popup_pending, false);
     g.recompute_calendar();
-    EXPECT_TRUE(g.growth_popup_pending);
-    EXPECT_EQ(g._growth_scale_pending_target, 3);
+    EXPECT_TRUE(pet().growth_popup_pending);
+    EXPECT_EQ(pet()._growth_scale_pending_target, 3);
 }
 
 TEST_F(Calendar, GrowthMultiplierPerStep) {
     const double mult[] = {1.0, 1.1, 1.21, 1.331, 1.4641};
     for (int s = 0; s <= 4; ++s) {
-        g.growth_scale_steps = s;
+        set(&PetRecord::growth_scale_steps, s);
         EXPECT_NEAR(g.growth_scale_mult(), mult[s], 1e-12);
     }
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::sim_test

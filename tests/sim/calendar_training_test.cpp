@@ -1,13 +1,25 @@
 // Training progression: the command order, the training gate, learning and
 // practice rewards, and the mini-game's difficulty from breed, age and mood.
-#include "health_pet_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::testing {
+namespace velmora::sim_test {
 namespace {
 
-class Training : public PetFixture {
+class Training : public SimTest {
 protected:
-    void SetUp() override { adopt(); }
+    GameData& g = start();
+    // The adoption's own save is set aside: a test sees whether an
+    // operation saves.
+    void SetUp() override {
+        adopt();
+        forget_save();
+    }
+    // A command learned behind the rules' back, with no reward.
+    void add_command(const std::string& cmd) {
+        std::vector<std::string> done = pet().commands_done;
+        done.push_back(cmd);
+        set(&PetRecord::commands_done, done);
+    }
 };
 
 TEST_F(Training, CommandsUnlockInOrder) {
@@ -15,16 +27,16 @@ TEST_F(Training, CommandsUnlockInOrder) {
     EXPECT_TRUE(g.is_command_unlocked("sit"));
     EXPECT_FALSE(g.is_command_unlocked("down"));
     EXPECT_TRUE(g.is_command_unlocked("fetch"));  // outside the order: always open
-    g.commands_done = {"sit"};
+    set(&PetRecord::commands_done, {"sit"});
     EXPECT_TRUE(g.is_command_unlocked("down"));
     EXPECT_FALSE(g.is_command_unlocked("place"));
     EXPECT_EQ(g.next_command(), "down");
-    g.commands_done = {"sit", "down", "place", "come", "heel"};
+    set(&PetRecord::commands_done, {"sit", "down", "place", "come", "heel"});
     EXPECT_FALSE(g.is_command_unlocked("paw"));
     EXPECT_TRUE(g.is_command_unlocked("stand"));
-    g.commands_done.push_back("stand");
+    add_command("stand");
     EXPECT_TRUE(g.is_command_unlocked("paw"));
-    g.commands_done = {"sit", "down", "place", "come", "heel", "stand", "paw", "no"};
+    set(&PetRecord::commands_done, {"sit", "down", "place", "come", "heel", "stand", "paw", "no"});
     EXPECT_EQ(g.next_command(), "");
 }
 
@@ -35,14 +47,15 @@ TEST_F(Training, GateNamesTheFirstReasonByDay) {
         {20, 19.99, "tired"},  {20, 20, ""},        {100, 100, ""},
     };
     for (const auto& c : cases) {
-        g.hunger = c.hunger;
-        g.energy = c.energy;
+        set(&PetRecord::hunger, c.hunger);
+        set(&PetRecord::energy, c.energy);
         EXPECT_EQ(g.can_train(), c.reason) << c.hunger << " " << c.energy;
     }
 }
 
 TEST_F(Training, GateRefusesAtNightWhateverTheBars) {
-    g.hunger = g.energy = 100;
+    set(&PetRecord::hunger, 100);
+    set(&PetRecord::energy, 100);
     for (int hour : {23, 0, 7}) {
         clock.set_local({2026, 6, 2, hour, 30, 0});
         EXPECT_EQ(g.can_train(), "night") << hour;
@@ -52,47 +65,47 @@ TEST_F(Training, GateRefusesAtNightWhateverTheBars) {
 }
 
 TEST_F(Training, LearningACommandPaysTheBreedsTreatsOnce) {
-    g.mood = 50;
+    set(&PetRecord::mood, 50);
     const auto first = g.complete_command("sit");
     EXPECT_EQ(first, (nlohmann::json{{"treats_gained", 6}}));
-    EXPECT_EQ(g.treats, 6);
-    EXPECT_DOUBLE_EQ(g.mood, 68);
-    EXPECT_DOUBLE_EQ(g.bond, 5);
-    EXPECT_EQ(g.commands_done, (std::vector<std::string>{"sit"}));
+    EXPECT_EQ(pet().treats, 6);
+    EXPECT_DOUBLE_EQ(pet().mood, 68);
+    EXPECT_DOUBLE_EQ(pet().bond, 5);
+    EXPECT_EQ(pet().commands_done, (std::vector<std::string>{"sit"}));
     EXPECT_GE(bars_changed, 1);
-    EXPECT_TRUE(saved_file());
+    EXPECT_TRUE(saved());
 
     clear_events();
-    const PetRecord before = g;
+    const PetRecord before = pet();
     EXPECT_EQ(g.complete_command("sit"), (nlohmann::json{{"treats_gained", 0}}));
-    EXPECT_TRUE(static_cast<const PetRecord&>(g) == before);
+    EXPECT_TRUE(pet() == before);
     EXPECT_EQ(bars_changed, 0);
-    EXPECT_EQ(g.stage, 0);  // learning never moves the stage
+    EXPECT_EQ(pet().stage, 0);  // learning never moves the stage
 }
 
 TEST_F(Training, PracticePaysHalfTheTreatsButAtLeastOne) {
     struct Case { const char* breed; int64_t gain; };
     for (const Case c : {Case{"beagle", 3}, Case{"border_collie", 1}, Case{"husky", 2}, Case{"chihuahua", 2}}) {
-        g.breed = c.breed;
-        g.commands_done = {"sit"};
-        g.treats = 10;
-        g.mood = 50;
-        g.bond = 20;
+        set(&PetRecord::breed, c.breed);
+        set(&PetRecord::commands_done, {"sit"});
+        set(&PetRecord::treats, 10);
+        set(&PetRecord::mood, 50);
+        set(&PetRecord::bond, 20);
         EXPECT_EQ(g.reinforce_command("sit")["treats_gained"], c.gain) << c.breed;
-        EXPECT_EQ(g.treats, 10 + c.gain);
-        EXPECT_DOUBLE_EQ(g.mood, 58);
-        EXPECT_DOUBLE_EQ(g.bond, 23);
+        EXPECT_EQ(pet().treats, 10 + c.gain);
+        EXPECT_DOUBLE_EQ(pet().mood, 58);
+        EXPECT_DOUBLE_EQ(pet().bond, 23);
     }
-    g.mood = 50;
+    set(&PetRecord::mood, 50);
     EXPECT_EQ(g.reinforce_command("down")["treats_gained"], 0);  // not learned
-    EXPECT_DOUBLE_EQ(g.mood, 50);
+    EXPECT_DOUBLE_EQ(pet().mood, 50);
 }
 
 TEST_F(Training, PracticeOpensAtThreeCommandsAndPicksOneAtRandom) {
     EXPECT_EQ(g.random_learned_command(), "");
-    g.commands_done = {"sit", "down"};
+    set(&PetRecord::commands_done, {"sit", "down"});
     EXPECT_FALSE(g.reinforcement_available());
-    g.commands_done.push_back("place");
+    add_command("place");
     EXPECT_TRUE(g.reinforcement_available());
     rng.queue(0.0);
     rng.queue(0.5);
@@ -104,9 +117,9 @@ TEST_F(Training, PracticeOpensAtThreeCommandsAndPicksOneAtRandom) {
 
 TEST_F(Training, DebugLearnsTheNextCommandUntilAllAreLearned) {
     for (int i = 0; i < 10; ++i) g.debug_learn_next_command();
-    EXPECT_EQ(g.commands_done.size(), 8u);
-    EXPECT_EQ(g.commands_done.back(), "no");
-    EXPECT_EQ(g.treats, 8 * 6);
+    EXPECT_EQ(pet().commands_done.size(), 8u);
+    EXPECT_EQ(pet().commands_done.back(), "no");
+    EXPECT_EQ(pet().treats, 8 * 6);
 }
 
 TEST_F(Training, CalmChanceAndReactionWindowFollowBreedAgeAndMood) {
@@ -124,9 +137,9 @@ TEST_F(Training, CalmChanceAndReactionWindowFollowBreedAgeAndMood) {
         {"border_collie", "adult", 500, 0.85, 4.2}, {"beagle", "puppy", -500, 0.12, 1.4},
     };
     for (const auto& c : cases) {
-        g.breed = c.breed;
-        g.age = c.age;
-        g.mood = c.mood;
+        set(&PetRecord::breed, c.breed);
+        set(&PetRecord::age, c.age);
+        set(&PetRecord::mood, c.mood);
         EXPECT_NEAR(g.calm_chance(), c.calm, 1e-9) << c.breed << " " << c.age << " " << c.mood;
         EXPECT_NEAR(g.reaction_window(), c.window, 1e-9) << c.breed << " " << c.age << " " << c.mood;
     }
@@ -135,18 +148,18 @@ TEST_F(Training, CalmChanceAndReactionWindowFollowBreedAgeAndMood) {
 TEST_F(Training, BreedFiguresAndGrowthPoints) {
     EXPECT_EQ(g.reps_needed(), 6);
     EXPECT_EQ(g.treat_reward(), 6);
-    g.breed = "poodle";
+    set(&PetRecord::breed, "poodle");
     EXPECT_EQ(g.reps_needed(), 3);
-    g.breed = "no_such_breed";  // falls back to the labrador row
+    set(&PetRecord::breed, "no_such_breed");  // falls back to the labrador row
     EXPECT_EQ(g.treat_reward(), 4);
     struct Case { const char* age; int commands; int64_t bonus, points; };
     for (const Case c : {Case{"puppy", 0, 0, 0}, Case{"teen", 2, 7, 25 + 40 + 7}, Case{"adult", 8, 30, 55 + 160 + 30}}) {
-        g.age = c.age;
-        g.commands_done.assign(static_cast<std::size_t>(c.commands), "x");
-        g.care_bonus = c.bonus;
+        set(&PetRecord::age, c.age);
+        set(&PetRecord::commands_done, std::vector<std::string>(static_cast<std::size_t>(c.commands), "x"));
+        set(&PetRecord::care_bonus, c.bonus);
         EXPECT_EQ(g.growth_points(), c.points) << c.age;
     }
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::sim_test

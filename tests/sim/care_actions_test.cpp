@@ -2,12 +2,24 @@
 // feeding starts.
 #include <functional>
 
-#include "care_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::care_test {
+namespace velmora::sim_test {
 namespace {
 
-using CareActions = CareFixture;
+// 2026-06-01 12:00:00 UTC: daytime under an offset of 0.
+constexpr int64_t NOON = 1780315200;
+
+// A beagle adopted at noon: a new puppy in the pad phase.
+class CareActions : public SimTest {
+protected:
+    CareActions() : SimTest(static_cast<double>(NOON), 0, 7) {
+        // The adoption's own save is set aside: a test sees whether an
+        // operation saves.
+        forget_save();
+    }
+    GameData& g = adopt();
+};
 
 struct Bars {
     double hunger, energy, mood, hygiene, water, bond;
@@ -30,22 +42,27 @@ TEST_F(CareActions, EachInstantActionMovesItsBarsFromANewPet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g.hunger = 25, g.energy = 30, g.mood = 20, g.hygiene = c.start_hygiene, g.water = 25, g.bond = 0;
-        g.lifetime_plays = 0;
-        g.last_interaction_unix = 0;
+        set(&PetRecord::hunger, 25);
+        set(&PetRecord::energy, 30);
+        set(&PetRecord::mood, 20);
+        set(&PetRecord::hygiene, c.start_hygiene);
+        set(&PetRecord::water, 25);
+        set(&PetRecord::bond, 0);
+        set(&PetRecord::lifetime_plays, 0);
+        set(&PetRecord::last_interaction_unix, 0);
         forget_save();
         clear_events();
         advance(7);
         c.act(g);
-        EXPECT_DOUBLE_EQ(g.hunger, c.expect.hunger);
-        EXPECT_DOUBLE_EQ(g.energy, c.expect.energy);
-        EXPECT_DOUBLE_EQ(g.mood, c.expect.mood);
-        EXPECT_DOUBLE_EQ(g.hygiene, c.expect.hygiene);
-        EXPECT_DOUBLE_EQ(g.water, c.expect.water);
-        EXPECT_DOUBLE_EQ(g.bond, c.expect.bond);
-        EXPECT_EQ(g.lifetime_plays, c.plays);
-        EXPECT_EQ(g.last_interaction_unix, now()) << "a bond bump restarts the idle hour";
-        EXPECT_EQ(g.care_bonus, 0) << "a new pet's energy and mood are too low for a bonus";
+        EXPECT_DOUBLE_EQ(pet().hunger, c.expect.hunger);
+        EXPECT_DOUBLE_EQ(pet().energy, c.expect.energy);
+        EXPECT_DOUBLE_EQ(pet().mood, c.expect.mood);
+        EXPECT_DOUBLE_EQ(pet().hygiene, c.expect.hygiene);
+        EXPECT_DOUBLE_EQ(pet().water, c.expect.water);
+        EXPECT_DOUBLE_EQ(pet().bond, c.expect.bond);
+        EXPECT_EQ(pet().lifetime_plays, c.plays);
+        EXPECT_EQ(pet().last_interaction_unix, now()) << "a bond bump restarts the idle hour";
+        EXPECT_EQ(pet().care_bonus, 0) << "a new pet's energy and mood are too low for a bonus";
         EXPECT_EQ(bars_changed, 1);
         EXPECT_TRUE(events.empty());
         EXPECT_TRUE(saved());
@@ -53,24 +70,29 @@ TEST_F(CareActions, EachInstantActionMovesItsBarsFromANewPet) {
 }
 
 TEST_F(CareActions, BarsClampAtBothEnds) {
-    g.hunger = 95;
+    set(&PetRecord::hunger, 95);
     g.feed();
-    EXPECT_DOUBLE_EQ(g.hunger, 100);
+    EXPECT_DOUBLE_EQ(pet().hunger, 100);
 
-    g.mood = 0, g.energy = 5, g.hunger = 2;
+    set(&PetRecord::mood, 0);
+    set(&PetRecord::energy, 5);
+    set(&PetRecord::hunger, 2);
     g.do_play();
-    EXPECT_DOUBLE_EQ(g.mood, 30);
-    EXPECT_DOUBLE_EQ(g.energy, 0);
-    EXPECT_DOUBLE_EQ(g.hunger, 0);
+    EXPECT_DOUBLE_EQ(pet().mood, 30);
+    EXPECT_DOUBLE_EQ(pet().energy, 0);
+    EXPECT_DOUBLE_EQ(pet().hunger, 0);
 
-    g.water = 90, g.hygiene = 70, g.bond = 99.8, g.mood = 98;
+    set(&PetRecord::water, 90);
+    set(&PetRecord::hygiene, 70);
+    set(&PetRecord::bond, 99.8);
+    set(&PetRecord::mood, 98);
     g.give_water();
     g.bathe();
     g.pet_me();
-    EXPECT_DOUBLE_EQ(g.water, 100);
-    EXPECT_DOUBLE_EQ(g.hygiene, 100);
-    EXPECT_DOUBLE_EQ(g.bond, 100);
-    EXPECT_DOUBLE_EQ(g.mood, 100);
+    EXPECT_DOUBLE_EQ(pet().water, 100);
+    EXPECT_DOUBLE_EQ(pet().hygiene, 100);
+    EXPECT_DOUBLE_EQ(pet().bond, 100);
+    EXPECT_DOUBLE_EQ(pet().mood, 100);
 }
 
 TEST_F(CareActions, CareBonusIsJudgedAfterTheActionAndCapped) {
@@ -94,26 +116,28 @@ TEST_F(CareActions, CareBonusIsJudgedAfterTheActionAndCapped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g.hunger = c.hunger, g.energy = c.energy, g.mood = c.mood;
-        g.care_bonus = c.bonus_before;
+        set(&PetRecord::hunger, c.hunger);
+        set(&PetRecord::energy, c.energy);
+        set(&PetRecord::mood, c.mood);
+        set(&PetRecord::care_bonus, c.bonus_before);
         c.act(g);
-        EXPECT_EQ(g.care_bonus, c.bonus_after);
+        EXPECT_EQ(pet().care_bonus, c.bonus_after);
     }
 }
 
 TEST_F(CareActions, FeedingStartsOneToiletTimerWithoutSpendingARandomDraw) {
-    g._walk_incident_rolled = true;
+    set(&PetRecord::_walk_incident_rolled, true);
     rng.queue(0.123);
     g.feed();
-    EXPECT_EQ(g.toilet_timer_started_unix, T0 + 600);
-    EXPECT_EQ(g.toilet_triggers_today, 1);
-    EXPECT_FALSE(g._walk_incident_rolled);
+    EXPECT_EQ(pet().toilet_timer_started_unix, NOON + 600);
+    EXPECT_EQ(pet().toilet_triggers_today, 1);
+    EXPECT_FALSE(pet()._walk_incident_rolled);
     EXPECT_EQ(rng.queued(), 1u) << "the queued value is left for the toilet roll";
 
     advance(300);
     g.feed();
-    EXPECT_EQ(g.toilet_timer_started_unix, T0 + 600) << "a pending timer is not restarted";
-    EXPECT_EQ(g.toilet_triggers_today, 1);
+    EXPECT_EQ(pet().toilet_timer_started_unix, NOON + 600) << "a pending timer is not restarted";
+    EXPECT_EQ(pet().toilet_triggers_today, 1);
 }
 
 TEST_F(CareActions, DailyToiletAllowanceFromDayFourteen) {
@@ -124,12 +148,12 @@ TEST_F(CareActions, DailyToiletAllowanceFromDayFourteen) {
     const Case cases[] = {{1, 0, true}, {13, 998, true}, {13, 999, false}, {14, 1, true}, {14, 2, false}, {20, 3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "day " << c.game_day << " triggers " << c.triggers_today);
-        g.game_day = c.game_day;
-        g.toilet_triggers_today = c.triggers_today;
-        g.toilet_timer_started_unix = 0;
+        set(&PetRecord::game_day, c.game_day);
+        set(&PetRecord::toilet_triggers_today, c.triggers_today);
+        set(&PetRecord::toilet_timer_started_unix, 0);
         g.feed();
-        EXPECT_EQ(g.toilet_timer_started_unix > 0, c.starts);
-        EXPECT_EQ(g.toilet_triggers_today, c.triggers_today + (c.starts ? 1 : 0));
+        EXPECT_EQ(pet().toilet_timer_started_unix > 0, c.starts);
+        EXPECT_EQ(pet().toilet_triggers_today, c.triggers_today + (c.starts ? 1 : 0));
     }
 }
 
@@ -138,24 +162,24 @@ TEST_F(CareActions, ThirdFeedingOfAGrownPuppysDayStartsNoTimer) {
     for (int i = 0; i < 3; ++i) {
         g.feed();
         advance(600);
-        g._check_toilet_timer();
-        EXPECT_EQ(g.needs_toilet, i < 2) << "feeding " << i + 1;
+        call("_check_toilet_timer");
+        EXPECT_EQ(pet().needs_toilet, i < 2) << "feeding " << i + 1;
         g.start_walk();
         advance(600);
-        g._check_walk_complete();
+        call("_check_walk_complete");
     }
-    EXPECT_EQ(g.toilet_triggers_today, 2);
+    EXPECT_EQ(pet().toilet_triggers_today, 2);
 }
 
 TEST_F(CareActions, BondBumpClampsAndStampsTheInteraction) {
-    g.bond = 10;
+    set(&PetRecord::bond, 10);
     advance(50);
-    g._bump_bond(-20);
-    EXPECT_DOUBLE_EQ(g.bond, 0);
-    EXPECT_EQ(g.last_interaction_unix, T0 + 50);
-    g._bump_bond(150);
-    EXPECT_DOUBLE_EQ(g.bond, 100);
+    call("_bump_bond", {-20});
+    EXPECT_DOUBLE_EQ(pet().bond, 0);
+    EXPECT_EQ(pet().last_interaction_unix, NOON + 50);
+    call("_bump_bond", {150});
+    EXPECT_DOUBLE_EQ(pet().bond, 100);
 }
 
 }  // namespace
-}  // namespace velmora::care_test
+}  // namespace velmora::sim_test

@@ -2,44 +2,58 @@
 // after every step the invariants that every rule of the area keeps.
 #include <random>
 
-#include "care_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::care_test {
+namespace velmora::sim_test {
 namespace {
 
-using CareRandomRun = CareFixture;
+// 2026-06-01 12:00:00 UTC: daytime under an offset of 0.
+constexpr int64_t NOON = 1780315200;
+
+// A beagle adopted at noon: a new puppy in the pad phase.
+class CareRandomRun : public SimTest {
+protected:
+    CareRandomRun() : SimTest(static_cast<double>(NOON), 0, 7) {
+        // The adoption's own save is set aside: a test sees whether an
+        // operation saves.
+        forget_save();
+    }
+    GameData& g = adopt();
+};
 
 void expect_invariants(const GameData& g, int64_t now, const char* step) {
     SCOPED_TRACE(step);
-    for (double bar : {g.hunger, g.energy, g.mood, g.hygiene, g.health, g.bond, g.water}) {
+    for (double bar : {g.pet().hunger, g.pet().energy, g.pet().mood, g.pet().hygiene, g.pet().health, g.pet().bond, g.pet().water}) {
         ASSERT_GE(bar, 0.0);
         ASSERT_LE(bar, 100.0);
     }
-    ASSERT_GE(g.discipline_score, 0.0);
-    ASSERT_LE(g.discipline_score, 1.0);
-    ASSERT_GE(g.walk_discipline_score, 0.0);
-    ASSERT_LE(g.walk_discipline_score, 1.0);
-    ASSERT_GE(g.care_bonus, 0);
-    ASSERT_LE(g.care_bonus, GameData::CARE_BONUS_CAP);
-    ASSERT_GE(g.available_skips, 0);
-    if (!g.has_mess) {
-        ASSERT_EQ(g.mess_type, "");
-        ASSERT_EQ(g.mess_source, "");
+    ASSERT_GE(g.pet().discipline_score, 0.0);
+    ASSERT_LE(g.pet().discipline_score, 1.0);
+    ASSERT_GE(g.pet().walk_discipline_score, 0.0);
+    ASSERT_LE(g.pet().walk_discipline_score, 1.0);
+    ASSERT_GE(g.pet().care_bonus, 0);
+    ASSERT_LE(g.pet().care_bonus, GameData::CARE_BONUS_CAP);
+    ASSERT_GE(g.pet().available_skips, 0);
+    if (!g.pet().has_mess) {
+        ASSERT_EQ(g.pet().mess_type, "");
+        ASSERT_EQ(g.pet().mess_source, "");
     }
-    if (g.mess_type == "both") {
-        ASSERT_TRUE(g.mess_source == "pad" || g.mess_source == "walk");
-        for (const Point2& p : {g.mess_poop_pos, g.mess_pee_pos}) {
+    if (g.pet().mess_type == "both") {
+        ASSERT_TRUE(g.pet().mess_source == "pad" || g.pet().mess_source == "walk");
+        for (const Point2& p : {g.pet().mess_poop_pos, g.pet().mess_pee_pos}) {
             ASSERT_GE(p.x, 0.08);
             ASSERT_LE(p.x, 0.92);
             ASSERT_GE(p.y, 0.55);
             ASSERT_LE(p.y, 0.92);
         }
     }
-    if (g.needs_toilet) ASSERT_GT(g.toilet_timer_started_unix, 0) << "a raised need always has its due time";
-    if (g.toilet_timer_started_unix > 0 && !g.needs_toilet) {
-        ASSERT_LE(g.toilet_timer_started_unix, now + GameData::TOILET_WINDOW_MAX_SEC);
+    if (g.pet().needs_toilet) {
+        ASSERT_GT(g.pet().toilet_timer_started_unix, 0) << "a raised need always has its due time";
     }
-    ASSERT_LE(g.toilet_accidents_lifetime, g.mess_display_index);
+    if (g.pet().toilet_timer_started_unix > 0 && !g.pet().needs_toilet) {
+        ASSERT_LE(g.pet().toilet_timer_started_unix, now + GameData::TOILET_WINDOW_MAX_SEC);
+    }
+    ASSERT_LE(g.pet().toilet_accidents_lifetime, g.pet().mess_display_index);
     const std::pair<int64_t, int64_t> remaining[] = {
         {g.rest_seconds_remaining(), GameData::REST_DURATION_SEC},
         {g.walk_seconds_remaining(), GameData::WALK_DURATION_SEC},
@@ -58,9 +72,9 @@ TEST_F(CareRandomRun, InvariantsHoldOverLongRandomRuns) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937_64 pick(seed);
         rng.seed(seed * 7919);
-        double discipline = g.discipline_score;
-        double walk_discipline = g.walk_discipline_score;
-        int64_t messes = g.mess_display_index;
+        double discipline = pet().discipline_score;
+        double walk_discipline = pet().walk_discipline_score;
+        int64_t messes = pet().mess_display_index;
         for (int step = 0; step < 600; ++step) {
             const int what = static_cast<int>(pick() % 18);
             const char* name = "";
@@ -79,15 +93,15 @@ TEST_F(CareRandomRun, InvariantsHoldOverLongRandomRuns) {
                 case 11: name = "skip"; g.use_skip(); break;
                 case 12: {
                     name = "mischief";
-                    if (pick() % 2) g.hunger = 0;
-                    g._maybe_neglect_mischief();
+                    if (pick() % 2) set(&PetRecord::hunger, 0);
+                    call("_maybe_neglect_mischief");
                     break;
                 }
                 case 13: {
                     // The phase only moves from pad to walk.
                     name = "grow";
-                    g.game_day = std::min<int64_t>(g.game_day + 1, 40);
-                    if (g.game_day >= 5) g.vaccinated = true;
+                    set(&PetRecord::game_day, std::min<int64_t>(pet().game_day + 1, 40));
+                    if (pet().game_day >= 5) set(&PetRecord::vaccinated, true);
                     break;
                 }
                 case 14: name = "debug finish"; g.debug_finish_all_timers(); break;
@@ -101,17 +115,17 @@ TEST_F(CareRandomRun, InvariantsHoldOverLongRandomRuns) {
             }
             expect_invariants(g, now(), name);
             if (HasFatalFailure()) return;
-            ASSERT_GE(g.discipline_score, discipline) << "discipline never falls";
-            ASSERT_GE(g.walk_discipline_score, walk_discipline);
-            ASSERT_GE(g.mess_display_index, messes);
-            discipline = g.discipline_score;
-            walk_discipline = g.walk_discipline_score;
-            messes = g.mess_display_index;
+            ASSERT_GE(pet().discipline_score, discipline) << "discipline never falls";
+            ASSERT_GE(pet().walk_discipline_score, walk_discipline);
+            ASSERT_GE(pet().mess_display_index, messes);
+            discipline = pet().discipline_score;
+            walk_discipline = pet().walk_discipline_score;
+            messes = pet().mess_display_index;
         }
     }
-    EXPECT_GT(g.mess_display_index, 0) << "the runs reached the mess rules";
-    EXPECT_GT(g.lifetime_walks, 0);
+    EXPECT_GT(pet().mess_display_index, 0) << "the runs reached the mess rules";
+    EXPECT_GT(pet().lifetime_walks, 0);
 }
 
 }  // namespace
-}  // namespace velmora::care_test
+}  // namespace velmora::sim_test

@@ -2,25 +2,36 @@
 // end, the shared timer scheme, skips and the debug shortcuts.
 #include <functional>
 
-#include "care_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::care_test {
+namespace velmora::sim_test {
 namespace {
 
-using CareTimers = CareFixture;
-using Event = std::pair<std::string, nlohmann::json>;
+// 2026-06-01 12:00:00 UTC: daytime under an offset of 0.
+constexpr int64_t NOON = 1780315200;
+
+// A beagle adopted at noon: a new puppy in the pad phase.
+class CareTimers : public SimTest {
+protected:
+    CareTimers() : SimTest(static_cast<double>(NOON), 0, 7) {
+        // The adoption's own save is set aside: a test sees whether an
+        // operation saves.
+        forget_save();
+    }
+    GameData& g = adopt();
+};
 
 TEST_F(CareTimers, RestRegeneratesInAStraightLineAndFinishesAtFiveMinutes) {
-    g.energy = 10;
-    g.mood = 40;
+    set(&PetRecord::energy, 10);
+    set(&PetRecord::mood, 40);
     ASSERT_TRUE(g.do_rest());
     EXPECT_FALSE(g.do_rest()) << "a running rest refuses";
-    EXPECT_DOUBLE_EQ(g._rest_start_energy, 10);
+    EXPECT_DOUBLE_EQ(pet()._rest_start_energy, 10);
 
     advance(150);
     g.do_play();  // -10 energy, undone by the next regeneration
     run_checks();
-    EXPECT_DOUBLE_EQ(g.energy, 55);
+    EXPECT_DOUBLE_EQ(pet().energy, 55);
     EXPECT_TRUE(g.is_resting());
     EXPECT_EQ(g.rest_seconds_remaining(), 150);
 
@@ -29,36 +40,38 @@ TEST_F(CareTimers, RestRegeneratesInAStraightLineAndFinishesAtFiveMinutes) {
     EXPECT_TRUE(g.is_resting());
     EXPECT_EQ(g.rest_seconds_remaining(), 1);
 
-    const double mood_before = g.mood;
-    const double bond_before = g.bond;
+    const double mood_before = pet().mood;
+    const double bond_before = pet().bond;
     clear_events();
     advance(1);
     run_checks();
     EXPECT_FALSE(g.is_resting());
-    EXPECT_EQ(g.resting_started_unix, 0);
-    EXPECT_DOUBLE_EQ(g.energy, 100);
-    EXPECT_DOUBLE_EQ(g.mood, mood_before + 3);
-    EXPECT_DOUBLE_EQ(g.bond, bond_before + 1.0);
+    EXPECT_EQ(pet().resting_started_unix, 0);
+    EXPECT_DOUBLE_EQ(pet().energy, 100);
+    EXPECT_DOUBLE_EQ(pet().mood, mood_before + 3);
+    EXPECT_DOUBLE_EQ(pet().bond, bond_before + 1.0);
     EXPECT_EQ(g.rest_seconds_remaining(), 0);
     EXPECT_EQ(bars_changed, 1);
     EXPECT_TRUE(events.empty()) << "the rest has no event of its own";
 }
 
 TEST_F(CareTimers, RestAtFullEnergyIsNotRefused) {
-    g.energy = 100;
+    set(&PetRecord::energy, 100);
     EXPECT_TRUE(g.do_rest());
 }
 
 TEST_F(CareTimers, WalkWithAToiletNeedRaisesWalkDisciplineAndIsPraised) {
-    g.needs_toilet = true;
-    g.toilet_timer_started_unix = T0 - 10;
-    g.hygiene = 80, g.mood = 30, g.energy = 50;
+    set(&PetRecord::needs_toilet, true);
+    set(&PetRecord::toilet_timer_started_unix, NOON - 10);
+    set(&PetRecord::hygiene, 80);
+    set(&PetRecord::mood, 30);
+    set(&PetRecord::energy, 50);
     ASSERT_TRUE(g.start_walk());
     EXPECT_FALSE(g.start_walk());
-    EXPECT_DOUBLE_EQ(g.walk_discipline_score, 0.15);
-    EXPECT_FALSE(g.needs_toilet);
-    EXPECT_EQ(g.toilet_timer_started_unix, 0);
-    EXPECT_TRUE(g._walk_pending_resolved_toilet);
+    EXPECT_DOUBLE_EQ(pet().walk_discipline_score, 0.15);
+    EXPECT_FALSE(pet().needs_toilet);
+    EXPECT_EQ(pet().toilet_timer_started_unix, 0);
+    EXPECT_TRUE(pet()._walk_pending_resolved_toilet);
 
     advance(599);
     run_checks();
@@ -67,29 +80,29 @@ TEST_F(CareTimers, WalkWithAToiletNeedRaisesWalkDisciplineAndIsPraised) {
     advance(1);
     run_checks();
     EXPECT_FALSE(g.is_walking());
-    EXPECT_DOUBLE_EQ(g.hygiene, 40);
-    EXPECT_DOUBLE_EQ(g.mood, 50);
-    EXPECT_DOUBLE_EQ(g.energy, 38);
-    EXPECT_DOUBLE_EQ(g.bond, 3.0);
-    EXPECT_EQ(g.walks_today, 1);
-    EXPECT_EQ(g.lifetime_walks, 1);
-    EXPECT_EQ(g.last_walk_unix, T0 + 600);
-    EXPECT_TRUE(g.walk_hit_pending);
+    EXPECT_DOUBLE_EQ(pet().hygiene, 40);
+    EXPECT_DOUBLE_EQ(pet().mood, 50);
+    EXPECT_DOUBLE_EQ(pet().energy, 38);
+    EXPECT_DOUBLE_EQ(pet().bond, 3.0);
+    EXPECT_EQ(pet().walks_today, 1);
+    EXPECT_EQ(pet().lifetime_walks, 1);
+    EXPECT_EQ(pet().last_walk_unix, NOON + 600);
+    EXPECT_TRUE(pet().walk_hit_pending);
     EXPECT_EQ(bars_changed, 1);
     EXPECT_EQ(events, (std::vector<Event>{{"walk_finished", true}}));
 }
 
 TEST_F(CareTimers, WalkWithoutANeedReportsFalseAndCancelsAPendingTimer) {
     g.feed();
-    ASSERT_EQ(g.toilet_timer_started_unix, T0 + 600);
+    ASSERT_EQ(pet().toilet_timer_started_unix, NOON + 600);
     ASSERT_TRUE(g.start_walk());
-    EXPECT_EQ(g.toilet_timer_started_unix, 0) << "a timer not yet due is dropped";
-    EXPECT_DOUBLE_EQ(g.walk_discipline_score, 0.0);
+    EXPECT_EQ(pet().toilet_timer_started_unix, 0) << "a timer not yet due is dropped";
+    EXPECT_DOUBLE_EQ(pet().walk_discipline_score, 0.0);
     advance(600);
     clear_events();
     run_checks();
-    EXPECT_FALSE(g.needs_toilet) << "no toilet need follows from that feeding";
-    EXPECT_FALSE(g.walk_hit_pending);
+    EXPECT_FALSE(pet().needs_toilet) << "no toilet need follows from that feeding";
+    EXPECT_FALSE(pet().walk_hit_pending);
     EXPECT_EQ(events, (std::vector<Event>{{"walk_finished", false}}));
 }
 
@@ -97,11 +110,11 @@ TEST_F(CareTimers, WalkBringsThePuppyHomeMuddy) {
     const std::pair<double, double> cases[] = {{40, 0}, {49.9, 0}, {50, 25}, {80, 40}, {100, 50}, {0, 0}};
     for (const auto& [before, after] : cases) {
         SCOPED_TRACE(before);
-        g.hygiene = before;
+        set(&PetRecord::hygiene, before);
         g.start_walk();
         advance(600);
-        g._check_walk_complete();
-        EXPECT_DOUBLE_EQ(g.hygiene, after);
+        call("_check_walk_complete");
+        EXPECT_DOUBLE_EQ(pet().hygiene, after);
     }
 }
 
@@ -120,18 +133,20 @@ TEST_F(CareTimers, PadChangeSettlesTheNeedAndTakesOnlyAToiletMess) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g.hygiene = 50, g.mood = 40, g.bond = 0;
-        g.needs_toilet = c.need;
-        g.toilet_timer_started_unix = c.need ? now() : 0;
-        g.has_mess = c.mess_type != nullptr;
-        g.mess_type = c.mess_type ? c.mess_type : "";
-        g.mess_source = g.mess_type == "both" ? "pad" : "";
-        g.mess_started_unix = g.has_mess ? now() : 0;
+        set(&PetRecord::hygiene, 50);
+        set(&PetRecord::mood, 40);
+        set(&PetRecord::bond, 0);
+        set(&PetRecord::needs_toilet, c.need);
+        set(&PetRecord::toilet_timer_started_unix, c.need ? now() : 0);
+        set(&PetRecord::has_mess, c.mess_type != nullptr);
+        set(&PetRecord::mess_type, c.mess_type ? c.mess_type : "");
+        set(&PetRecord::mess_source, pet().mess_type == "both" ? "pad" : "");
+        set(&PetRecord::mess_started_unix, pet().has_mess ? now() : 0);
         ASSERT_TRUE(g.change_pad());
         EXPECT_FALSE(g.change_pad());
-        EXPECT_FALSE(g.needs_toilet);
-        EXPECT_EQ(g.toilet_timer_started_unix, 0);
-        EXPECT_DOUBLE_EQ(g.walk_discipline_score, 0.0) << "a pad change teaches no walk discipline";
+        EXPECT_FALSE(pet().needs_toilet);
+        EXPECT_EQ(pet().toilet_timer_started_unix, 0);
+        EXPECT_DOUBLE_EQ(pet().walk_discipline_score, 0.0) << "a pad change teaches no walk discipline";
         advance(179);
         run_checks();
         EXPECT_TRUE(g.is_changing_pad());
@@ -140,14 +155,14 @@ TEST_F(CareTimers, PadChangeSettlesTheNeedAndTakesOnlyAToiletMess) {
         advance(1);
         run_checks();
         EXPECT_FALSE(g.is_changing_pad());
-        EXPECT_DOUBLE_EQ(g.hygiene, c.hygiene_after);
-        EXPECT_DOUBLE_EQ(g.mood, 48);
-        EXPECT_DOUBLE_EQ(g.bond, 1.5);
-        EXPECT_EQ(g.has_mess, c.mess_after);
+        EXPECT_DOUBLE_EQ(pet().hygiene, c.hygiene_after);
+        EXPECT_DOUBLE_EQ(pet().mood, 48);
+        EXPECT_DOUBLE_EQ(pet().bond, 1.5);
+        EXPECT_EQ(pet().has_mess, c.mess_after);
         if (!c.mess_after) {
-            EXPECT_EQ(g.mess_type, "");
-            EXPECT_EQ(g.mess_source, "");
-            EXPECT_EQ(g.mess_started_unix, 0);
+            EXPECT_EQ(pet().mess_type, "");
+            EXPECT_EQ(pet().mess_source, "");
+            EXPECT_EQ(pet().mess_started_unix, 0);
         }
         EXPECT_EQ(events, (std::vector<Event>{{"pad_change_finished", c.need}}));
     }
@@ -155,46 +170,48 @@ TEST_F(CareTimers, PadChangeSettlesTheNeedAndTakesOnlyAToiletMess) {
 
 TEST_F(CareTimers, RoomCleaningNeedsAMessAndClearsAnyKind) {
     EXPECT_FALSE(g.start_room_clean());
-    EXPECT_EQ(g.room_clean_started_unix, 0);
+    EXPECT_EQ(pet().room_clean_started_unix, 0);
 
     for (const char* type : {"", "both"}) {
         SCOPED_TRACE(type);
-        g.has_mess = true;
-        g.mess_type = type;
-        g.mess_source = *type ? "walk" : "";
-        g.mess_started_unix = now();
-        g.hygiene = 30, g.bond = 7, g.mood = 40;
-        const int64_t bonus = g.care_bonus;
+        set(&PetRecord::has_mess, true);
+        set(&PetRecord::mess_type, type);
+        set(&PetRecord::mess_source, *type ? "walk" : "");
+        set(&PetRecord::mess_started_unix, now());
+        set(&PetRecord::hygiene, 30);
+        set(&PetRecord::bond, 7);
+        set(&PetRecord::mood, 40);
+        const int64_t bonus = pet().care_bonus;
         ASSERT_TRUE(g.start_room_clean());
         EXPECT_FALSE(g.start_room_clean());
         advance(180);
         clear_events();
         run_checks();
         EXPECT_FALSE(g.is_cleaning_room());
-        EXPECT_FALSE(g.has_mess);
-        EXPECT_EQ(g.mess_type, "");
-        EXPECT_EQ(g.mess_started_unix, 0);
-        EXPECT_DOUBLE_EQ(g.hygiene, 50);
-        EXPECT_DOUBLE_EQ(g.bond, 7) << "no bond bump";
-        EXPECT_EQ(g.care_bonus, bonus);
+        EXPECT_FALSE(pet().has_mess);
+        EXPECT_EQ(pet().mess_type, "");
+        EXPECT_EQ(pet().mess_started_unix, 0);
+        EXPECT_DOUBLE_EQ(pet().hygiene, 50);
+        EXPECT_DOUBLE_EQ(pet().bond, 7) << "no bond bump";
+        EXPECT_EQ(pet().care_bonus, bonus);
         EXPECT_TRUE(events.empty());
     }
 }
 
 TEST_F(CareTimers, TimeOutEndsAfterFiveMinutesWithNothingElse) {
-    g.punish_started_unix = now();
+    set(&PetRecord::punish_started_unix, now());
     advance(299);
     run_checks();
     EXPECT_TRUE(g.is_punished());
     EXPECT_EQ(g.punish_seconds_remaining(), 1);
     advance(1);
-    PetRecord before = g;
+    PetRecord before = pet();
     before.punish_started_unix = 0;
     clear_events();
     run_checks();
     EXPECT_FALSE(g.is_punished());
-    before.last_seen_unix = g.last_seen_unix;  // the save stamps it
-    EXPECT_EQ(static_cast<const PetRecord&>(g), before);
+    before.last_seen_unix = pet().last_seen_unix;  // the save stamps it
+    EXPECT_EQ(pet(), before);
     EXPECT_EQ(bars_changed, 1);
 }
 
@@ -224,7 +241,7 @@ const Activity ACTIVITIES[] = {
 TEST_F(CareTimers, TimerSchemeQueriesForEveryActivity) {
     EXPECT_FALSE(g.has_active_timer());
     EXPECT_FALSE(g.has_skippable_timer());
-    EXPECT_FALSE(g._has_other_timed_action_running());
+    EXPECT_FALSE(query("_has_other_timed_action_running"));
     for (const Activity& a : ACTIVITIES) {
         SCOPED_TRACE(a.name);
         const bool own_queries = a.running != nullptr;
@@ -232,22 +249,24 @@ TEST_F(CareTimers, TimerSchemeQueriesForEveryActivity) {
             EXPECT_FALSE((g.*a.running)());
             EXPECT_EQ((g.*a.remaining)(), 0);
         }
-        g.*a.start = now() - 40;
+        set(a.start, now() - 40);
         if (own_queries) {
             EXPECT_TRUE((g.*a.running)());
             EXPECT_EQ((g.*a.remaining)(), a.duration - 40);
         }
         EXPECT_TRUE(g.has_active_timer());
         EXPECT_TRUE(g.has_skippable_timer());
-        EXPECT_EQ(g._has_other_timed_action_running(), a.counts_as_other);
-        g.*a.start = now() - a.duration - 1000;
-        if (own_queries) EXPECT_EQ((g.*a.remaining)(), 0) << "never below 0";
-        g.*a.start = 0;
+        EXPECT_EQ(query("_has_other_timed_action_running"), a.counts_as_other);
+        set(a.start, now() - a.duration - 1000);
+        if (own_queries) {
+            EXPECT_EQ((g.*a.remaining)(), 0) << "never below 0";
+        }
+        set(a.start, 0);
     }
 }
 
 TEST_F(CareTimers, SkipRefusals) {
-    g.available_skips = 0;
+    set(&PetRecord::available_skips, 0);
     g.do_rest();
     forget_save();
     EXPECT_FALSE(g.use_skip());
@@ -255,47 +274,47 @@ TEST_F(CareTimers, SkipRefusals) {
     EXPECT_EQ(g.rest_seconds_remaining(), 300);
     EXPECT_FALSE(saved());
 
-    g.resting_started_unix = 0;
-    g.available_skips = 5;
+    set(&PetRecord::resting_started_unix, 0);
+    set(&PetRecord::available_skips, 5);
     EXPECT_FALSE(g.use_skip());
-    EXPECT_EQ(g.available_skips, 5);
+    EXPECT_EQ(pet().available_skips, 5);
     EXPECT_FALSE(saved());
 }
 
 TEST_F(CareTimers, SkipEndsOneRestAndTheNextTickFinishesIt) {
-    g.energy = 20;
+    set(&PetRecord::energy, 20);
     g.do_rest();
     advance(10);
     clear_events();
     forget_save();
     ASSERT_TRUE(g.use_skip());
-    EXPECT_EQ(g.available_skips, 4);
+    EXPECT_EQ(pet().available_skips, 4);
     EXPECT_EQ(g.rest_seconds_remaining(), 0);
     EXPECT_TRUE(g.is_resting()) << "the finish waits for the next check";
     EXPECT_TRUE(saved());
     EXPECT_EQ(bars_changed, 0) << "the skip itself fires nothing";
     run_checks();
     EXPECT_FALSE(g.is_resting());
-    EXPECT_DOUBLE_EQ(g.energy, 100);
+    EXPECT_DOUBLE_EQ(pet().energy, 100);
 }
 
 TEST_F(CareTimers, SkipsEndActivitiesOneAtATimeInTheFixedOrder) {
-    g.available_skips = 10;
-    for (const Activity& a : ACTIVITIES) g.*a.start = now() - 5;
+    set(&PetRecord::available_skips, 10);
+    for (const Activity& a : ACTIVITIES) set(a.start, now() - 5);
     for (std::size_t i = 0; i < std::size(ACTIVITIES); ++i) {
         SCOPED_TRACE(ACTIVITIES[i].name);
         ASSERT_TRUE(g.use_skip());
-        EXPECT_EQ(g.*ACTIVITIES[i].start, now() - ACTIVITIES[i].duration);
+        EXPECT_EQ(pet().*ACTIVITIES[i].start, now() - ACTIVITIES[i].duration);
         for (std::size_t j = i + 1; j < std::size(ACTIVITIES); ++j) {
-            EXPECT_EQ(g.*ACTIVITIES[j].start, now() - 5) << ACTIVITIES[j].name << " is left running";
+            EXPECT_EQ(pet().*ACTIVITIES[j].start, now() - 5) << ACTIVITIES[j].name << " is left running";
         }
-        EXPECT_EQ(g.available_skips, 10 - static_cast<int64_t>(i) - 1);
+        EXPECT_EQ(pet().available_skips, 10 - static_cast<int64_t>(i) - 1);
     }
     // Everything still waits for its completion check, but nothing is left
     // to end: no skip is spent on a timer whose time is already up.
     EXPECT_TRUE(g.has_skippable_timer());
     EXPECT_FALSE(g.use_skip());
-    EXPECT_EQ(g.available_skips, 3);
+    EXPECT_EQ(pet().available_skips, 3);
 }
 
 TEST_F(CareTimers, OneSkipWithRestAndPadChangeEndsOnlyTheRest) {
@@ -309,7 +328,7 @@ TEST_F(CareTimers, OneSkipWithRestAndPadChangeEndsOnlyTheRest) {
 }
 
 TEST_F(CareTimers, DebugFinishRestAndWalk) {
-    g.energy = 10;
+    set(&PetRecord::energy, 10);
     g.do_rest();
     g.start_walk();
     g.change_pad();
@@ -318,30 +337,30 @@ TEST_F(CareTimers, DebugFinishRestAndWalk) {
     EXPECT_FALSE(g.is_resting());
     EXPECT_FALSE(g.is_walking());
     EXPECT_TRUE(g.is_changing_pad());
-    EXPECT_DOUBLE_EQ(g.energy, 88) << "rest to 100, then the walk's -12";
+    EXPECT_DOUBLE_EQ(pet().energy, 88) << "rest to 100, then the walk's -12";
     EXPECT_EQ(events, (std::vector<Event>{{"walk_finished", false}}));
 }
 
 TEST_F(CareTimers, DebugFinishAllTimersEndsEverythingAndBringsTheToiletForward) {
-    g.energy = 10;
+    set(&PetRecord::energy, 10);
     g.do_rest();
     g.start_walk();
-    g.punish_started_unix = now();
-    g.has_mess = true;
-    g.mess_type = "";
+    set(&PetRecord::punish_started_unix, now());
+    set(&PetRecord::has_mess, true);
+    set(&PetRecord::mess_type, "");
     g.start_room_clean();
     g.change_pad();
     g.feed();  // a toilet timer due in 600 s
-    ASSERT_EQ(g.toilet_timer_started_unix, now() + 600);
+    ASSERT_EQ(pet().toilet_timer_started_unix, now() + 600);
     advance(20);
     rng.queue(0.9);  // the pad roll: a hit
     clear_events();
     g.debug_finish_all_timers();
     EXPECT_FALSE(g.has_active_timer());
-    EXPECT_FALSE(g.has_mess);
-    EXPECT_TRUE(g.needs_toilet);
-    EXPECT_TRUE(g.pad_hit_pending);
-    EXPECT_EQ(g.toilet_timer_started_unix, now());
+    EXPECT_FALSE(pet().has_mess);
+    EXPECT_TRUE(pet().needs_toilet);
+    EXPECT_TRUE(pet().pad_hit_pending);
+    EXPECT_EQ(pet().toilet_timer_started_unix, now());
     EXPECT_EQ(events, (std::vector<Event>{{"walk_finished", false}, {"pad_change_finished", false}}));
     EXPECT_TRUE(saved());
 }
@@ -355,25 +374,25 @@ TEST_F(CareTimers, DebugFinishAllTimersFlagsAPassedRoutineVisit) {
     const Case cases[] = {{-1, false, true}, {0, false, true}, {5, false, false}, {-1, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.due_offset);
-        g.next_vaccination_due_unix = now() + c.due_offset;
-        g.needs_vaccination = c.already_flagged;
+        set(&PetRecord::next_vaccination_due_unix, now() + c.due_offset);
+        set(&PetRecord::needs_vaccination, c.already_flagged);
         g.debug_finish_all_timers();
-        EXPECT_EQ(g.needs_vaccination, c.flagged_after);
+        EXPECT_EQ(pet().needs_vaccination, c.flagged_after);
     }
-    g.next_vaccination_due_unix = 0;
-    g.needs_vaccination = false;
+    set(&PetRecord::next_vaccination_due_unix, 0);
+    set(&PetRecord::needs_vaccination, false);
     g.debug_finish_all_timers();
-    EXPECT_FALSE(g.needs_vaccination) << "a due time of 0 never falls due";
+    EXPECT_FALSE(pet().needs_vaccination) << "a due time of 0 never falls due";
 }
 
 TEST_F(CareTimers, DebugTimeOutEndHasNoOtherEffect) {
-    g.punish_started_unix = now();
-    PetRecord before = g;
+    set(&PetRecord::punish_started_unix, now());
+    PetRecord before = pet();
     before.punish_started_unix = 0;
     g.debug_finish_all_timers();
-    before.last_seen_unix = g.last_seen_unix;  // the save stamps it
-    EXPECT_EQ(static_cast<const PetRecord&>(g), before);
+    before.last_seen_unix = pet().last_seen_unix;  // the save stamps it
+    EXPECT_EQ(pet(), before);
 }
 
 }  // namespace
-}  // namespace velmora::care_test
+}  // namespace velmora::sim_test

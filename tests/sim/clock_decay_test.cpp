@@ -1,8 +1,8 @@
 // Continuous decay through the frame tick: rates by age bucket, the pad
 // phase, night, rest, walking, and the effects of a toilet mess.
-#include "clock_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::testing {
+namespace velmora::sim_test {
 namespace {
 
 struct DecayCase {
@@ -33,152 +33,157 @@ const DecayCase DECAY_CASES[] = {
     {"unknown_bucket_is_teen", "", false, 15, false, false, 1000, 100 - 17.5, 100 - 12.5, 100 - 9.5, 100},
 };
 
-TEST_F(ClockTest, ContinuousDecayByBucketPhaseAndHour) {
+TEST_F(GrownTeenTest, ContinuousDecayByBucketPhaseAndHour) {
     for (const DecayCase& c : DECAY_CASES) {
         SCOPED_TRACE(c.name);
         set_local(2026, 6, 10, c.start_hour, 0, 0);
-        adopt_by_hand(15 * DAY);
-        GameData& g = *game_;
-        g.age = c.age;
-        g.vaccinated = !c.pad_phase;
-        g.hunger = g.energy = g.mood = g.water = 100;
+        grown_teen(15 * DAY);
+        GameData& g = game();
+        set(&PetRecord::age, c.age);
+        set(&PetRecord::vaccinated, !c.pad_phase);
+        set(&PetRecord::hunger, 100);
+        set(&PetRecord::energy, 100);
+        set(&PetRecord::mood, 100);
+        set(&PetRecord::water, 100);
         // Rest regeneration would override energy; keep the rest going and
         // its start energy at the current value so it pins energy at 100.
-        g.resting_started_unix = c.resting ? now() : 0;
-        g._rest_start_energy = 100;
-        g.walk_started_unix = c.walking ? now() : 0;
+        set(&PetRecord::resting_started_unix, c.resting ? now() : 0);
+        set(&PetRecord::_rest_start_energy, 100);
+        set(&PetRecord::walk_started_unix, c.walking ? now() : 0);
         // Stay clear of the cadence boundaries: decay only.
         advance(c.seconds);
-        g.last_15min_unix = g.last_hour_unix = g.last_day_unix = now();
-        g._apply_continuous_decay(static_cast<double>(c.seconds));
-        EXPECT_NEAR(g.hunger, c.hunger, 1e-9);
-        EXPECT_NEAR(g.energy, c.energy, 1e-9);
-        EXPECT_NEAR(g.mood, c.mood, 1e-9);
-        EXPECT_NEAR(g.water, c.water, 1e-9);
+        set(&PetRecord::last_15min_unix, now());
+        set(&PetRecord::last_hour_unix, now());
+        set(&PetRecord::last_day_unix, now());
+        call("_apply_continuous_decay", {static_cast<double>(c.seconds)});
+        EXPECT_NEAR(pet().hunger, c.hunger, 1e-9);
+        EXPECT_NEAR(pet().energy, c.energy, 1e-9);
+        EXPECT_NEAR(pet().mood, c.mood, 1e-9);
+        EXPECT_NEAR(pet().water, c.water, 1e-9);
     }
 }
 
-TEST_F(ClockTest, BarsClampAtZeroAfterALongStretch) {
-    GameData& g = *game_;
-    g.hunger = 10;
-    g.energy = 5;
-    g.mood = 1;
-    g.walk_started_unix = now();
-    g.water = 20;
-    g._apply_continuous_decay(5000);
-    EXPECT_EQ(g.hunger, 0.0);
-    EXPECT_EQ(g.energy, 0.0);
-    EXPECT_EQ(g.mood, 0.0);
-    EXPECT_EQ(g.water, 0.0);
+TEST_F(GrownTeenTest, BarsClampAtZeroAfterALongStretch) {
+    GameData& g = game();
+    set(&PetRecord::hunger, 10);
+    set(&PetRecord::energy, 5);
+    set(&PetRecord::mood, 1);
+    set(&PetRecord::walk_started_unix, now());
+    set(&PetRecord::water, 20);
+    call("_apply_continuous_decay", {5000});
+    EXPECT_EQ(pet().hunger, 0.0);
+    EXPECT_EQ(pet().energy, 0.0);
+    EXPECT_EQ(pet().mood, 0.0);
+    EXPECT_EQ(pet().water, 0.0);
 }
 
-TEST_F(ClockTest, RestingPuppyKeepsItsEnergyThroughDecay) {
-    GameData& g = *game_;
-    g.energy = 50;
-    g.resting_started_unix = now();
-    g._apply_continuous_decay(600);
-    EXPECT_EQ(g.energy, 50.0);
+TEST_F(GrownTeenTest, RestingPuppyKeepsItsEnergyThroughDecay) {
+    GameData& g = game();
+    set(&PetRecord::energy, 50);
+    set(&PetRecord::resting_started_unix, now());
+    call("_apply_continuous_decay", {600});
+    EXPECT_EQ(pet().energy, 50.0);
 }
 
-TEST_F(ClockTest, TickAppliesWholeElapsedSecondsOnly) {
-    GameData& g = *game_;
-    g.hunger = 100;
-    clock_.advance(0.6);
+TEST_F(GrownTeenTest, TickAppliesWholeElapsedSecondsOnly) {
+    GameData& g = game();
+    set(&PetRecord::hunger, 100);
+    clock.advance(0.6);
     g.tick(0.016);
-    EXPECT_EQ(g.hunger, 100.0) << "less than a second has passed";
-    clock_.advance(0.6);  // 1.2 s since the anchor: one whole second
+    EXPECT_EQ(pet().hunger, 100.0) << "less than a second has passed";
+    clock.advance(0.6);  // 1.2 s since the anchor: one whole second
     g.tick(0.016);
-    EXPECT_NEAR(g.hunger, 100 - 0.0175, 1e-9);
-    EXPECT_EQ(g._last_continuous_tick_unix, now());
+    EXPECT_NEAR(pet().hunger, 100 - 0.0175, 1e-9);
+    EXPECT_EQ(pet()._last_continuous_tick_unix, now());
     // The delta argument is ignored.
     g.tick(1000.0);
-    EXPECT_NEAR(g.hunger, 100 - 0.0175, 1e-9);
+    EXPECT_NEAR(pet().hunger, 100 - 0.0175, 1e-9);
 }
 
-TEST_F(ClockTest, TickEndsWithBarsChangedEveryFrame) {
+TEST_F(GrownTeenTest, TickEndsWithBarsChangedEveryFrame) {
     std::vector<std::string> names;
-    game_->any_event.connect_forever([&](const std::string& n, const nlohmann::json&) { names.push_back(n); });
-    game_->tick();
-    game_->tick();
+    game().any_event.connect_forever([&](const std::string& n, const nlohmann::json&) { names.push_back(n); });
+    game().tick();
+    game().tick();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names.back(), "bars_changed");
 }
 
-TEST_F(ClockTest, TickWithoutPetDoesNothing) {
-    GameData& g = *game_;
-    g.exists = false;
-    g.hunger = 100;
+TEST_F(GrownTeenTest, TickWithoutPetDoesNothing) {
+    GameData& g = game();
+    set(&PetRecord::exists, false);
+    set(&PetRecord::hunger, 100);
     advance(5000);
     g.tick();
-    EXPECT_EQ(g.hunger, 100.0);
-    EXPECT_EQ(bars_changed_, 0);
+    EXPECT_EQ(pet().hunger, 100.0);
+    EXPECT_EQ(bars_changed, 0);
 }
 
-TEST_F(ClockTest, ClockGoingBackDecaysNothingAndMovesTheAnchorBack) {
-    GameData& g = *game_;
+TEST_F(GrownTeenTest, ClockGoingBackDecaysNothingAndMovesTheAnchorBack) {
+    GameData& g = game();
     const int64_t start = now();
-    g.hunger = 80;
+    set(&PetRecord::hunger, 80);
     advance(-300);
     g.tick();
-    EXPECT_EQ(g.hunger, 80.0);
-    EXPECT_EQ(g._last_continuous_tick_unix, start - 300);
-    EXPECT_EQ(g.last_15min_unix, start) << "cadences wait until the clock passes their anchors again";
+    EXPECT_EQ(pet().hunger, 80.0);
+    EXPECT_EQ(pet()._last_continuous_tick_unix, start - 300);
+    EXPECT_EQ(pet().last_15min_unix, start) << "cadences wait until the clock passes their anchors again";
     advance(10);
     g.tick();
-    EXPECT_NEAR(g.hunger, 80 - 0.175, 1e-9);
+    EXPECT_NEAR(pet().hunger, 80 - 0.175, 1e-9);
 }
 
-TEST_F(ClockTest, UnsetContinuousAnchorStartsNowWithoutDecay) {
-    GameData& g = *game_;
-    g._last_continuous_tick_unix = 0;
-    g.hunger = 70;
+TEST_F(GrownTeenTest, UnsetContinuousAnchorStartsNowWithoutDecay) {
+    GameData& g = game();
+    set(&PetRecord::_last_continuous_tick_unix, 0);
+    set(&PetRecord::hunger, 70);
     g.tick();
-    EXPECT_EQ(g.hunger, 70.0);
-    EXPECT_EQ(g._last_continuous_tick_unix, now());
+    EXPECT_EQ(pet().hunger, 70.0);
+    EXPECT_EQ(pet()._last_continuous_tick_unix, now());
 }
 
 // A toilet mess, ticked second by second through its first half hour.
-TEST_F(ClockTest, ToiletMessDrainsHygieneSaddensThenSickens) {
-    GameData& g = *game_;
-    g.has_mess = true;
-    g.mess_type = "both";
-    g.mess_source = "walk";
-    g.mess_started_unix = now();
-    g.hygiene = 100;
-    g.mood = 100;
+TEST_F(GrownTeenTest, ToiletMessDrainsHygieneSaddensThenSickens) {
+    GameData& g = game();
+    set(&PetRecord::has_mess, true);
+    set(&PetRecord::mess_type, "both");
+    set(&PetRecord::mess_source, "walk");
+    set(&PetRecord::mess_started_unix, now());
+    set(&PetRecord::hygiene, 100);
+    set(&PetRecord::mood, 100);
     // Ten minutes empty hygiene.
     for (int i = 0; i < 600; ++i) {
         advance(1);
-        g._apply_continuous_decay(1);
+        call("_apply_continuous_decay", {1});
     }
-    EXPECT_NEAR(g.hygiene, 0.0, 1e-6);
-    const double mood_at_10 = g.mood;
+    EXPECT_NEAR(pet().hygiene, 0.0, 1e-6);
+    const double mood_at_10 = pet().mood;
     EXPECT_NEAR(mood_at_10, 100 - 0.0095 * 600, 1e-6);
     // Minutes 10 to 15 at the normal rate, 15 to 20 at twice the rate.
-    g.mood = 100;
+    set(&PetRecord::mood, 100);
     for (int i = 0; i < 300; ++i) {
         advance(1);
-        g._apply_continuous_decay(1);
+        call("_apply_continuous_decay", {1});
     }
-    EXPECT_NEAR(g.mood, 100 - 0.0095 * 301, 1e-6) << "the second at 900 s is already doubled";
-    g.mood = 100;
+    EXPECT_NEAR(pet().mood, 100 - 0.0095 * 301, 1e-6) << "the second at 900 s is already doubled";
+    set(&PetRecord::mood, 100);
     for (int i = 0; i < 300; ++i) {
         advance(1);
-        g._apply_continuous_decay(1);
+        call("_apply_continuous_decay", {1});
     }
-    EXPECT_NEAR(g.mood, 100 - 2 * 0.0095 * 300, 1e-6);
-    EXPECT_FALSE(g.is_sick);
+    EXPECT_NEAR(pet().mood, 100 - 2 * 0.0095 * 300, 1e-6);
+    EXPECT_FALSE(pet().is_sick);
     advance(600 - 1);
-    g._apply_continuous_decay(600 - 1);
-    EXPECT_FALSE(g.is_sick) << "1799 s old";
+    call("_apply_continuous_decay", {600 - 1});
+    EXPECT_FALSE(pet().is_sick) << "1799 s old";
     advance(1);
-    const double mood_before = g.mood;
-    g._apply_continuous_decay(1);
-    EXPECT_TRUE(g.is_sick) << "1800 s old";
-    EXPECT_NEAR(g.mood, mood_before - 15 - 2 * 0.0095, 1e-6);
+    const double mood_before = pet().mood;
+    call("_apply_continuous_decay", {1});
+    EXPECT_TRUE(pet().is_sick) << "1800 s old";
+    EXPECT_NEAR(pet().mood, mood_before - 15 - 2 * 0.0095, 1e-6);
 }
 
-TEST_F(ClockTest, MessesThatDoNotDrain) {
+TEST_F(GrownTeenTest, MessesThatDoNotDrain) {
     struct Case {
         const char* name;
         const char* mess_type;
@@ -193,21 +198,21 @@ TEST_F(ClockTest, MessesThatDoNotDrain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set_local(2026, 6, 10, c.hour, 0, 0);
-        adopt_by_hand(15 * DAY);
-        GameData& g = *game_;
-        g.is_sick = false;
-        g.has_mess = true;
-        g.mess_type = c.mess_type;
-        g.mess_started_unix = c.started_ago ? now() - c.started_ago : 0;
-        g.hygiene = 100;
-        g.mood = 100;
-        g._apply_continuous_decay(100);
-        EXPECT_EQ(g.hygiene, 100.0);
-        EXPECT_FALSE(g.is_sick);
+        grown_teen(15 * DAY);
+        GameData& g = game();
+        set(&PetRecord::is_sick, false);
+        set(&PetRecord::has_mess, true);
+        set(&PetRecord::mess_type, c.mess_type);
+        set(&PetRecord::mess_started_unix, c.started_ago ? now() - c.started_ago : 0);
+        set(&PetRecord::hygiene, 100);
+        set(&PetRecord::mood, 100);
+        call("_apply_continuous_decay", {100});
+        EXPECT_EQ(pet().hygiene, 100.0);
+        EXPECT_FALSE(pet().is_sick);
         const double expected_mood = c.hour == 15 ? 100 - 0.95 : 100.0;
-        EXPECT_NEAR(g.mood, expected_mood, 1e-9) << "mood at its plain rate";
+        EXPECT_NEAR(pet().mood, expected_mood, 1e-9) << "mood at its plain rate";
     }
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::sim_test

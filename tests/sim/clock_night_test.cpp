@@ -1,10 +1,10 @@
 // Night by local time, the countdown to 08:00 and the morning energy refill.
-#include "clock_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::testing {
+namespace velmora::sim_test {
 namespace {
 
-TEST_F(ClockTest, NightIsFrom23To8LocalTime) {
+TEST_F(GrownTeenTest, NightIsFrom23To8LocalTime) {
     struct Case {
         int offset;
         int hour, minute, second;
@@ -17,13 +17,13 @@ TEST_F(ClockTest, NightIsFrom23To8LocalTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.hour) + ":" + std::to_string(c.minute));
-        clock_.set_utc_offset(c.offset);
+        clock.set_utc_offset(c.offset);
         set_local(2026, 6, 10, c.hour, c.minute, c.second);
-        EXPECT_EQ(game_->is_night(), c.night);
+        EXPECT_EQ(game().is_night(), c.night);
     }
 }
 
-TEST_F(ClockTest, SecondsUntilTheNextEightOClock) {
+TEST_F(GrownTeenTest, SecondsUntilTheNextEightOClock) {
     struct Case {
         int hour, minute, second;
         int64_t remaining;
@@ -34,82 +34,82 @@ TEST_F(ClockTest, SecondsUntilTheNextEightOClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
         set_local(2026, 6, 10, c.hour, c.minute, c.second);
-        EXPECT_EQ(game_->night_sleep_seconds_remaining(), c.remaining);
-        EXPECT_EQ(game_->night_sleep_wake_unix(), now() + c.remaining);
-        const LocalTime wake = clock_.to_local(game_->night_sleep_wake_unix());
+        EXPECT_EQ(game().night_sleep_seconds_remaining(), c.remaining);
+        EXPECT_EQ(game().night_sleep_wake_unix(), now() + c.remaining);
+        const LocalTime wake = clock.to_local(game().night_sleep_wake_unix());
         EXPECT_EQ(wake.hour, 8);
         EXPECT_EQ(wake.minute, 0);
     }
 }
 
-TEST_F(ClockTest, WakeTimeCrossesMonthAndYearEnds) {
+TEST_F(GrownTeenTest, WakeTimeCrossesMonthAndYearEnds) {
     set_local(2026, 12, 31, 23, 0, 0);
-    const LocalTime wake = clock_.to_local(game_->night_sleep_wake_unix());
+    const LocalTime wake = clock.to_local(game().night_sleep_wake_unix());
     EXPECT_EQ(wake.year, 2027);
     EXPECT_EQ(wake.month, 1);
     EXPECT_EQ(wake.day, 1);
-    EXPECT_EQ(game_->night_sleep_seconds_remaining(), 9 * 3600);
+    EXPECT_EQ(game().night_sleep_seconds_remaining(), 9 * 3600);
     set_local(2026, 3, 1, 7, 0, 0);
-    const LocalTime boundary = clock_.to_local(game_->_last_wake_boundary_unix());
+    const LocalTime boundary = clock.to_local(query("_last_wake_boundary_unix"));
     EXPECT_EQ(boundary.month, 2);
     EXPECT_EQ(boundary.day, 28);
     EXPECT_EQ(boundary.hour, 8);
 }
 
-TEST_F(ClockTest, LatestWakeBoundary) {
+TEST_F(GrownTeenTest, LatestWakeBoundary) {
     set_local(2026, 6, 10, 7, 59, 59);
-    EXPECT_EQ(game_->_last_wake_boundary_unix(), clock_.from_local({2026, 6, 9, 8, 0, 0}));
+    EXPECT_EQ(query("_last_wake_boundary_unix"), clock.from_local({2026, 6, 9, 8, 0, 0}));
     set_local(2026, 6, 10, 8, 0, 0);
-    EXPECT_EQ(game_->_last_wake_boundary_unix(), now());
+    EXPECT_EQ(query("_last_wake_boundary_unix"), now());
     set_local(2026, 6, 10, 23, 0, 0);
-    EXPECT_EQ(game_->_last_wake_boundary_unix(), clock_.from_local({2026, 6, 10, 8, 0, 0}));
+    EXPECT_EQ(query("_last_wake_boundary_unix"), clock.from_local({2026, 6, 10, 8, 0, 0}));
 }
 
-TEST_F(ClockTest, MorningRefillFillsEnergyOncePerMorning) {
+TEST_F(GrownTeenTest, MorningRefillFillsEnergyOncePerMorning) {
     set_local(2026, 6, 10, 7, 59, 0);
-    adopt_by_hand(15 * DAY);
-    GameData& g = *game_;
-    g.energy = 40;
+    grown_teen(15 * DAY);
+    GameData& g = game();
+    set(&PetRecord::energy, 40);
     g.tick();
-    EXPECT_NEAR(g.energy, 40.0, 1e-9) << "07:59: yesterday's boundary was already used";
+    EXPECT_NEAR(pet().energy, 40.0, 1e-9) << "07:59: yesterday's boundary was already used";
     set_local(2026, 6, 10, 8, 0, 0);
-    g._last_continuous_tick_unix = now();
-    bars_changed_ = 0;
+    set(&PetRecord::_last_continuous_tick_unix, now());
+    bars_changed = 0;
     g.tick();
-    EXPECT_EQ(g.energy, 100.0);
-    EXPECT_EQ(g.last_wake_energy_reset_unix, now());
-    EXPECT_EQ(bars_changed_, 2) << "the refill's own event and the tick's";
-    g.energy = 40;
+    EXPECT_EQ(pet().energy, 100.0);
+    EXPECT_EQ(pet().last_wake_energy_reset_unix, now());
+    EXPECT_EQ(bars_changed, 2) << "the refill's own event and the tick's";
+    set(&PetRecord::energy, 40);
     advance(60);
-    g._last_continuous_tick_unix = now();
+    set(&PetRecord::_last_continuous_tick_unix, now());
     g.tick();
-    EXPECT_NEAR(g.energy, 40.0, 1e-9) << "a second tick that morning changes nothing";
+    EXPECT_NEAR(pet().energy, 40.0, 1e-9) << "a second tick that morning changes nothing";
 }
 
-TEST_F(ClockTest, RefillAtFullEnergyOnlyMovesTheBoundary) {
+TEST_F(GrownTeenTest, RefillAtFullEnergyOnlyMovesTheBoundary) {
     set_local(2026, 6, 10, 9, 0, 0);
-    GameData& g = *game_;
-    g.energy = 100;
-    g.last_wake_energy_reset_unix = 0;
-    bars_changed_ = 0;
-    g._check_night_sleep_wake();
-    EXPECT_EQ(g.last_wake_energy_reset_unix, clock_.from_local({2026, 6, 10, 8, 0, 0}));
-    EXPECT_EQ(bars_changed_, 0);
+    GameData& g = game();
+    set(&PetRecord::energy, 100);
+    set(&PetRecord::last_wake_energy_reset_unix, 0);
+    bars_changed = 0;
+    call("_check_night_sleep_wake");
+    EXPECT_EQ(pet().last_wake_energy_reset_unix, clock.from_local({2026, 6, 10, 8, 0, 0}));
+    EXPECT_EQ(bars_changed, 0);
 }
 
-TEST_F(ClockTest, CatchUpRefillsBeforeItDecays) {
+TEST_F(GrownTeenTest, CatchUpRefillsBeforeItDecays) {
     // Saved at 22:00, opened at 09:00: the morning refill runs first, then
     // eleven hours of decay judged by day.
     set_local(2026, 6, 10, 9, 0, 0);
-    adopt_by_hand(15 * DAY);
-    GameData& g = *game_;
-    g.last_wake_energy_reset_unix = clock_.from_local({2026, 6, 9, 8, 0, 0});
-    g.energy = 100;
-    g.last_seen_unix = now() - 11 * HOUR;
+    grown_teen(15 * DAY);
+    GameData& g = game();
+    set(&PetRecord::last_wake_energy_reset_unix, clock.from_local({2026, 6, 9, 8, 0, 0}));
+    set(&PetRecord::energy, 100);
+    set(&PetRecord::last_seen_unix, now() - 11 * HOUR);
     g.apply_offline_decay();
-    EXPECT_EQ(g.last_wake_energy_reset_unix, clock_.from_local({2026, 6, 10, 8, 0, 0}));
-    EXPECT_EQ(g.energy, 0.0);
+    EXPECT_EQ(pet().last_wake_energy_reset_unix, clock.from_local({2026, 6, 10, 8, 0, 0}));
+    EXPECT_EQ(pet().energy, 0.0);
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::sim_test

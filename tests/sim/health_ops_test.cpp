@@ -1,10 +1,10 @@
 // Every operation and query of health, the calendar and the reports can be
 // reached by name (velmora-sim, the UI script runner and the debug panel use
 // these names), and a named call reaches the rule behind it.
-#include "health_pet_fixture.h"
+#include "support/sim_world.h"
 #include "script/ops.h"
 
-namespace velmora::testing {
+namespace velmora::sim_test {
 namespace {
 
 TEST(HealthOpsByName, EveryOperationAndQueryIsRegistered) {
@@ -31,31 +31,33 @@ TEST(HealthOpsByName, EveryOperationAndQueryIsRegistered) {
     for (const char* name : queries) EXPECT_TRUE(reg.queries.count(name)) << name;
 }
 
-class HealthOpsCalls : public PetFixture {
+class HealthOpsCalls : public SimTest {
 protected:
-    void SetUp() override { adopt(); }
-    std::optional<nlohmann::json> call(const std::string& name, std::vector<nlohmann::json> args = {}) {
-        return OpRegistry::standard().ops.at(name).fn(g, loc, args);
+    GameData& g = start();
+    // The adoption's own save is set aside: a test sees whether an
+    // operation saves.
+    void SetUp() override {
+        adopt();
+        forget_save();
     }
-    nlohmann::json query(const std::string& name) { return OpRegistry::standard().queries.at(name)(g, loc); }
 };
 
 TEST_F(HealthOpsCalls, NamedCallsReachTheRules) {
     EXPECT_EQ(call("complete_command", {"sit"}), nlohmann::json({{"treats_gained", 6}}));
     EXPECT_EQ(call("is_command_unlocked", {"down"}), nlohmann::json(true));
     EXPECT_EQ(call("go_to_vaccination"), nlohmann::json(false));
-    EXPECT_EQ(call("give_medicine"), std::nullopt);
+    EXPECT_EQ(call("give_medicine"), nullptr);
     EXPECT_EQ(call("is_bar_critical", {20.0}), nlohmann::json(true));
     call("debug_show_final_report", {"mid"});
-    EXPECT_EQ(g.final_report_outcome, "mid");
+    EXPECT_EQ(pet().final_report_outcome, "mid");
     call("debug_force_sick");
-    EXPECT_TRUE(g.is_sick);
+    EXPECT_TRUE(pet().is_sick);
     EXPECT_EQ(query("age_months_weeks"), (nlohmann::json{{"months", 2}, {"weeks", 0}, {"days", 0}}));
     EXPECT_EQ(query("vet_visit_weight_range_text"), nlohmann::json("1.4\u20132.3"));
-    g.water = 10;
+    set(&PetRecord::water, 10);
     EXPECT_EQ(query("dominant_thought"), nlohmann::json("thirsty"));
     EXPECT_EQ(query("active_needs"), nlohmann::json::array({"thirsty"}));
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::sim_test

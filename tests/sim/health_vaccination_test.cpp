@@ -1,22 +1,28 @@
 // Routine vet visits: the due schedule counted from adoption, vaccine doses
 // while the puppy is young, the final visit that completes the course, the
 // check-ups after it; the weight text and the daily neglect tally.
-#include "health_pet_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::testing {
+namespace velmora::sim_test {
 namespace {
 
-class Vaccination : public PetFixture {
+class Vaccination : public SimTest {
 protected:
-    void SetUp() override { adopt(); }
+    GameData& g = start();
+    // The adoption's own save is set aside: a test sees whether an
+    // operation saves.
+    void SetUp() override {
+        adopt();
+        forget_save();
+    }
     // Goes to the due visit at `at` seconds after adoption and waits it out.
     std::string visit_at(int64_t at) {
         clock.set(static_cast<double>(T0 + at));
-        g.needs_vaccination = true;  // what the 15-minute step flags at the due time
+        set(&PetRecord::needs_vaccination, true);  // what the 15-minute step flags at the due time
         EXPECT_TRUE(g.go_to_vaccination());
         clock.advance(300);
         events.clear();
-        g._check_vaccination_visit_complete();
+        call("_check_vaccination_visit_complete");
         EXPECT_FALSE(g.is_at_vaccination_visit());
         EXPECT_EQ(events.size(), 1u);
         return events.empty() ? "" : events.back().second.get<std::string>();
@@ -24,13 +30,13 @@ protected:
 };
 
 TEST_F(Vaccination, FirstVisitFallsDueSixteenAndAHalfHoursAfterAdoption) {
-    EXPECT_EQ(g.next_vaccination_due_unix, T0 + 59655);
-    EXPECT_FALSE(g.needs_vaccination);
+    EXPECT_EQ(pet().next_vaccination_due_unix, T0 + 59655);
+    EXPECT_FALSE(pet().needs_vaccination);
     EXPECT_FALSE(g.go_to_vaccination());  // nothing due yet
     g.debug_force_vaccination_due();
-    EXPECT_TRUE(g.needs_vaccination);
+    EXPECT_TRUE(pet().needs_vaccination);
     EXPECT_GE(bars_changed, 1);
-    EXPECT_TRUE(saved_file());
+    EXPECT_TRUE(saved());
 }
 
 TEST_F(Vaccination, PlayerWhoGoesOnTimeGetsFourDosesThenTheFinalVisitThenCheckups) {
@@ -45,68 +51,68 @@ TEST_F(Vaccination, PlayerWhoGoesOnTimeGetsFourDosesThenTheFinalVisitThenCheckup
         {536895, "checkup", 4, true, 656205},
     };
     for (const auto& s : steps) {
-        ASSERT_EQ(g.next_vaccination_due_unix, T0 + s.due);
+        ASSERT_EQ(pet().next_vaccination_due_unix, T0 + s.due);
         EXPECT_EQ(visit_at(s.due), s.kind) << s.due;
-        EXPECT_EQ(g.vaccinations_done, s.doses) << s.due;
-        EXPECT_EQ(g.vaccinated, s.vaccinated) << s.due;
-        EXPECT_EQ(g.next_vaccination_due_unix, T0 + s.next_due) << s.due;
-        EXPECT_FALSE(g.needs_vaccination);
+        EXPECT_EQ(pet().vaccinations_done, s.doses) << s.due;
+        EXPECT_EQ(pet().vaccinated, s.vaccinated) << s.due;
+        EXPECT_EQ(pet().next_vaccination_due_unix, T0 + s.next_due) << s.due;
+        EXPECT_FALSE(pet().needs_vaccination);
     }
     // The final visit and each check-up count as vet visits for the report.
-    EXPECT_EQ(g.period_vet_visits, 3);
-    EXPECT_NEAR(g.bond, 7 * 2.5, 1e-9);
+    EXPECT_EQ(pet().period_vet_visits, 3);
+    EXPECT_NEAR(pet().bond, 7 * 2.5, 1e-9);
 }
 
 TEST_F(Vaccination, LateVisitKeepsTheScheduleAnchoredToDueTimes) {
     // The first visit done a whole day late: the next due time is already
     // past, so the next 15-minute step flags it at once.
     EXPECT_EQ(visit_at(59655 + DAY), "vaccine");
-    EXPECT_EQ(g.next_vaccination_due_unix, T0 + 119310);
-    EXPECT_LT(g.next_vaccination_due_unix, g._now());
+    EXPECT_EQ(pet().next_vaccination_due_unix, T0 + 119310);
+    EXPECT_LT(pet().next_vaccination_due_unix, now());
 }
 
 TEST_F(Vaccination, DoseIsDecidedByTheAgeWhenTheVisitEnds) {
     // Started just under three months old, finished after it: no dose.
     clock.set(static_cast<double>(T0 + 3 * DAY - 100));
-    g.needs_vaccination = true;
+    set(&PetRecord::needs_vaccination, true);
     ASSERT_TRUE(g.go_to_vaccination());
     EXPECT_TRUE(g.routine_visit_includes_vaccine());
     clock.advance(300);
     EXPECT_FALSE(g.routine_visit_includes_vaccine());
-    g._check_vaccination_visit_complete();
+    call("_check_vaccination_visit_complete");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (std::pair<std::string, nlohmann::json>{"vaccination_visit_finished", "final"}));
-    EXPECT_TRUE(g.vaccinated);
-    EXPECT_EQ(g.vaccinations_done, 0);
-    EXPECT_EQ(g.next_vaccination_due_unix, T0 + 59655 + 119310);
+    EXPECT_TRUE(pet().vaccinated);
+    EXPECT_EQ(pet().vaccinations_done, 0);
+    EXPECT_EQ(pet().next_vaccination_due_unix, T0 + 59655 + 119310);
 }
 
 TEST_F(Vaccination, VisitTakesFiveMinutesAndCanBeRefused) {
-    g.needs_vaccination = true;
-    g.room_clean_started_unix = T0;
+    set(&PetRecord::needs_vaccination, true);
+    set(&PetRecord::room_clean_started_unix, T0);
     EXPECT_FALSE(g.go_to_vaccination());
-    g.room_clean_started_unix = 0;
-    g.vet_visit_started_unix = T0;  // the illness visit does not block it
+    set(&PetRecord::room_clean_started_unix, 0);
+    set(&PetRecord::vet_visit_started_unix, T0);  // the illness visit does not block it
     EXPECT_TRUE(g.go_to_vaccination());
     EXPECT_FALSE(g.go_to_vaccination());  // already under way
     clock.advance(299);
-    g._check_vaccination_visit_complete();
+    call("_check_vaccination_visit_complete");
     EXPECT_TRUE(g.is_at_vaccination_visit());
     EXPECT_EQ(g.vaccination_visit_seconds_remaining(), 1);
     clock.advance(1);
-    g._check_vaccination_visit_complete();
+    call("_check_vaccination_visit_complete");
     EXPECT_FALSE(g.is_at_vaccination_visit());
 }
 
 TEST_F(Vaccination, FinishedEventComesAfterTheSave) {
-    g.needs_vaccination = true;
+    set(&PetRecord::needs_vaccination, true);
     ASSERT_TRUE(g.go_to_vaccination());
     clock.advance(300);
     bool saved_before_event = false;
     Connection c = g.vaccination_visit_finished.connect([&](const std::string&) {
-        saved_before_event = g.last_seen_unix == g._now() && !g.is_at_vaccination_visit();
+        saved_before_event = pet().last_seen_unix == now() && !g.is_at_vaccination_visit();
     });
-    g._finish_vaccination_visit();
+    call("_finish_vaccination_visit");
     EXPECT_TRUE(saved_before_event);
 }
 
@@ -118,7 +124,7 @@ TEST_F(Vaccination, WeightTextFollowsTheWholeAgeInMonths) {
         {30, "10\u201313.5"}, {90, "10\u201313.5"},
     };
     for (const auto& c : cases) {
-        g.created_unix = T0 - (c.day - 1) * DAY;
+        set(&PetRecord::created_unix, T0 - (c.day - 1) * DAY);
         EXPECT_EQ(g.vet_visit_weight_range_text(), c.text) << "day " << c.day;
     }
 }
@@ -140,20 +146,20 @@ TEST_F(Vaccination, DailyNeglectTallyJudgesTheEndingDay) {
         {true, 2, 0, 0, true, true, 2 + 2 + 1 + 3 + 2},
     };
     for (const auto& c : cases) {
-        g.neglect_score = 7;
-        g.vaccinated = c.walk_phase;
-        g.game_day = 5;
+        set(&PetRecord::neglect_score, 7);
+        set(&PetRecord::vaccinated, c.walk_phase);
+        set(&PetRecord::game_day, 5);
         ASSERT_EQ(g.uses_pad(), !c.walk_phase);
-        g.walks_today = c.walks;
-        g.hunger = c.hunger;
-        g.water = c.water;
-        g.is_sick = c.sick;
-        g.needs_vaccination = c.visit_due;
-        g._tally_daily_neglect();
-        EXPECT_EQ(g.neglect_score, 7 + c.points) << c.walks << " " << c.hunger << " " << c.water;
-        EXPECT_EQ(g.walks_today, c.walks);  // the daily step resets it, not the tally
+        set(&PetRecord::walks_today, c.walks);
+        set(&PetRecord::hunger, c.hunger);
+        set(&PetRecord::water, c.water);
+        set(&PetRecord::is_sick, c.sick);
+        set(&PetRecord::needs_vaccination, c.visit_due);
+        call("_tally_daily_neglect");
+        EXPECT_EQ(pet().neglect_score, 7 + c.points) << c.walks << " " << c.hunger << " " << c.water;
+        EXPECT_EQ(pet().walks_today, c.walks);  // the daily step resets it, not the tally
     }
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::sim_test

@@ -2,13 +2,12 @@
 // loses the player's bytes.
 #include <gtest/gtest.h>
 
-#include "record_fixture.h"
+#include "support/sim_world.h"
 #include "services/save_file.h"
 
-namespace velmora {
+namespace velmora::sim_test {
 namespace {
 
-using testing::RecordWorld;
 using nlohmann::json;
 
 std::string nested(int depth, const std::string& open, const std::string& close) {
@@ -46,10 +45,10 @@ TEST(DamagedSave, ANonObjectFileIsKeptAsBadAndLoadsNoPet) {
         {"two objects", R"({"exists": true} {"exists": false})"},
     };
     for (const Case& c : cases) {
-        RecordWorld w;
+        SimWorld w;
         w.write_save(c.bytes);
-        auto g = w.make();
-        EXPECT_FALSE(g->exists) << c.what;
+        GameData* g = &w.start();
+        EXPECT_FALSE(g->pet().exists) << c.what;
         EXPECT_EQ(w.read(w.save_path()), c.bytes) << c.what << ": the file itself is not touched by loading";
         ASSERT_TRUE(std::filesystem::exists(w.bad_path())) << c.what;
         EXPECT_EQ(w.read(w.bad_path()), c.bytes) << c.what;
@@ -80,10 +79,10 @@ TEST(DamagedSave, AnObjectWithOddValuesLoadsWithoutACopy) {
         {"escaped unicode", R"({"exists": true, "pet_name": "\u0420\u0435\u043a\u0441 \ud83d\udc36"})", true},
     };
     for (const Case& c : cases) {
-        RecordWorld w;
+        SimWorld w;
         w.write_save(c.bytes);
-        auto g = w.make();
-        EXPECT_EQ(g->exists, c.pet) << c.what;
+        GameData* g = &w.start();
+        EXPECT_EQ(g->pet().exists, c.pet) << c.what;
         EXPECT_FALSE(std::filesystem::exists(w.bad_path())) << c.what;
         g->save_game();
         EXPECT_TRUE(w.read_save().is_object()) << c.what;
@@ -91,8 +90,8 @@ TEST(DamagedSave, AnObjectWithOddValuesLoadsWithoutACopy) {
 }
 
 TEST(DamagedSave, ANameWithBrokenUtf8IsSavedAndDumpedWithoutThrowing) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("beagle", "Re\xff\xfex");
     const json saved = w.read_save();
     ASSERT_TRUE(saved.is_object());
@@ -100,52 +99,52 @@ TEST(DamagedSave, ANameWithBrokenUtf8IsSavedAndDumpedWithoutThrowing) {
     EXPECT_EQ(saved["pet_name"], "Re\xEF\xBF\xBD\xEF\xBF\xBDx");  // U+FFFD for each bad byte
     EXPECT_NO_THROW((void)g->to_save_json().dump(-1, ' ', false, json::error_handler_t::replace));
 
-    auto again = w.make();
-    EXPECT_TRUE(again->exists);
-    EXPECT_EQ(again->_pet_name_raw, "Re\xEF\xBF\xBD\xEF\xBF\xBDx");
+    GameData* again = &w.start();
+    EXPECT_TRUE(again->pet().exists);
+    EXPECT_EQ(again->pet()._pet_name_raw, "Re\xEF\xBF\xBD\xEF\xBF\xBDx");
 }
 
 TEST(AtomicSave, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
-    g->hunger = 77.0;
+    w.set(&PetRecord::hunger, 77.0);
     g->save_game();
     EXPECT_EQ(w.read_save()["hunger"], 77.0);
-    for (const auto& entry : std::filesystem::directory_iterator(w.dir.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(w.data_dir())) {
         EXPECT_EQ(entry.path().filename(), GameData::SAVE_FILE_NAME);
     }
 }
 
 TEST(AtomicSave, AFailedWriteLeavesTheOldFileAndIsSilent) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
     const std::string before = w.read(w.save_path());
     // The temporary file's place is taken by a folder, so no write can begin.
     std::filesystem::path tmp = w.save_path();
     tmp += ".tmp";
     std::filesystem::create_directory(tmp);
-    g->hunger = 5.0;
+    w.set(&PetRecord::hunger, 5.0);
     g->save_game();
     EXPECT_EQ(w.read(w.save_path()), before);
     std::filesystem::remove(tmp);
 
     // A data folder that does not exist: nothing is written, nothing breaks.
-    RecordWorld other;
-    GameData lost(GameDataDeps{*other.loc, other.clock, other.random, other.dir.path() / "missing", nullptr, {}});
+    SimWorld other;
+    GameData lost(GameDataDeps{other.loc(), other.clock, other.rng, other.data_dir() / "missing", nullptr, {}});
     lost.create_pet("beagle", "Rex");
-    EXPECT_FALSE(std::filesystem::exists(other.dir.path() / "missing"));
-    EXPECT_TRUE(lost.exists);
+    EXPECT_FALSE(std::filesystem::exists(other.data_dir() / "missing"));
+    EXPECT_TRUE(lost.has_save());
 }
 
 TEST(AtomicSave, ASaveThatCannotBeReadChangesNothing) {
-    RecordWorld w;
+    SimWorld w;
     // A folder where the file should be: it exists but cannot be read.
     std::filesystem::create_directory(w.save_path());
-    auto g = w.make();
-    EXPECT_FALSE(g->exists);
-    EXPECT_EQ(w.loc->lang, "ru");
+    GameData* g = &w.start();
+    EXPECT_FALSE(g->pet().exists);
+    EXPECT_EQ(w.loc().lang, "ru");
     EXPECT_FALSE(std::filesystem::exists(w.bad_path()));
 }
 
@@ -168,20 +167,22 @@ TEST(SaveFileHelpers, NestingIsCountedOutsideStrings) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::sim_test
 
-namespace velmora {
+namespace velmora::sim_test {
 namespace {
+
+using nlohmann::json;
 
 // Every cut-off copy of a real save, and copies with single bytes changed,
 // either load as a save or are kept as .bad; none crashes.
 TEST(DamagedSave, CutOffAndFlippedCopiesOfARealSaveNeverCrash) {
-    testing::RecordWorld source;
+    SimWorld source;
     {
-        auto g = source.make();
+        GameData* g = &source.start();
         g->create_pet("beagle", "Рекс");
-        g->commands_done = {"sit", "down"};
-        g->monthly_reports_history = {json{{"month", 3}, {"grade", "B"}}};
+        source.set(&PetRecord::commands_done, {"sit", "down"});
+        source.set(&PetRecord::monthly_reports_history, {json{{"month", 3}, {"grade", "B"}}});
         g->save_game();
     }
     const std::string good = source.read(source.save_path());
@@ -198,14 +199,14 @@ TEST(DamagedSave, CutOffAndFlippedCopiesOfARealSaveNeverCrash) {
         variants.push_back(std::move(v));
     }
     for (const std::string& bytes : variants) {
-        testing::RecordWorld w;
+        SimWorld w;
         w.write_save(bytes);
-        auto g = w.make();
+        GameData* g = &w.start();
         const bool kept = std::filesystem::exists(w.bad_path());
         const json parsed = json::parse(bytes, nullptr, false);
         EXPECT_EQ(kept, !parsed.is_object()) << bytes;
         if (kept) {
-            EXPECT_FALSE(g->exists);
+            EXPECT_FALSE(g->pet().exists);
             EXPECT_EQ(w.read(w.bad_path()), bytes);
         }
         EXPECT_EQ(w.read(w.save_path()), bytes);
@@ -225,11 +226,11 @@ TEST(Loading, StateLoadedFiresOnceAndOnlyWhenAPetWasLoaded) {
         {"a pet", R"({"exists": true, "breed": "beagle"})", 1},
     };
     for (const Case& c : cases) {
-        testing::RecordWorld w;
+        SimWorld w;
         if (!c.bytes.empty()) w.write_save(c.bytes);
         int loaded = 0;
         std::vector<std::string> names;
-        GameDataDeps deps{*w.loc, w.clock, w.random, w.dir.path(), nullptr, {}};
+        GameDataDeps deps{w.loc(), w.clock, w.rng, w.data_dir(), nullptr, {}};
         deps.before_load = [&](GameData& g) {
             g.state_loaded.connect_forever([&] { ++loaded; });
             g.any_event.connect_forever([&](std::string n, json) { names.push_back(n); });
@@ -244,4 +245,4 @@ TEST(Loading, StateLoadedFiresOnceAndOnlyWhenAPetWasLoaded) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::sim_test

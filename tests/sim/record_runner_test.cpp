@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "record_fixture.h"
+#include "support/sim_world.h"
 #include "script/runner.h"
 
-namespace velmora {
+namespace velmora::sim_test {
 namespace {
 
 using nlohmann::json;
@@ -97,7 +97,7 @@ TEST(ScriptRunner, ALineThatCannotRunStopsWithItsNumberAndReason) {
         {started + "start now\n", 3, "wrong number of arguments for 'start'"},
     };
     for (const Case& c : cases) {
-        testing::TempDir dir;
+        DataFolder dir;
         const RunResult r = run(c.script, dir.path());
         EXPECT_EQ(r.status, 2) << c.script;
         EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ": "), std::string::npos) << c.script << " -> " << r.err;
@@ -106,7 +106,7 @@ TEST(ScriptRunner, ALineThatCannotRunStopsWithItsNumberAndReason) {
 }
 
 TEST(ScriptRunner, WhatWasSavedBeforeAFailingLineStaysSaved) {
-    testing::TempDir dir;
+    DataFolder dir;
     const RunResult r = run("clock 2026-06-01T10:00:00\nstart\ncall create_pet beagle Rex\nprint has_save\ncall fly\nprint has_save\n", dir.path());
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "{\"has_save\":true}\n");
@@ -116,7 +116,7 @@ TEST(ScriptRunner, WhatWasSavedBeforeAFailingLineStaysSaved) {
 }
 
 TEST(ScriptRunner, ClockCommandsMoveTheWallClock) {
-    testing::TempDir dir;
+    DataFolder dir;
     const RunResult r = run(
         "tz +03:00\nclock 2026-06-01T10:00:00\nstart\ncall _now\nadvance 0.5\ncall _now\nadvance 0.5\ncall _now\n"
         "advance -7200\ncall _now\ntz -05:30\nclock 2026-06-01T10:00:00\ncall _now\nrun 90 60\ncall _now\n",
@@ -129,7 +129,7 @@ TEST(ScriptRunner, ClockCommandsMoveTheWallClock) {
 }
 
 TEST(ScriptRunner, StartListensToWhatLoadingFires) {
-    testing::TempDir dir;
+    DataFolder dir;
     const RunResult r = run("clock 2026-06-01T10:00:00\nstart\nlang en\ncall create_pet beagle Rex\nevents\nstart\nevents\n", dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
@@ -147,7 +147,7 @@ TEST(ScriptRunner, StartListensToWhatLoadingFires) {
 }
 
 TEST(ScriptRunner, OtherConcernsAddCommandsAndStartHooks) {
-    testing::TempDir dir;
+    DataFolder dir;
     ScriptContext ctx;
     std::ostringstream out;
     ctx.out = &out;
@@ -164,7 +164,7 @@ TEST(ScriptRunner, OtherConcernsAddCommandsAndStartHooks) {
         ++hooks;
     });
     table.add("wag", {1, 1, true, "wag N", [](ScriptContext& c, const ScriptLine& l) -> CommandError {
-                          c.print_line({{"wag", l.args[0].text}, {"exists", c.game->exists}});
+                          c.print_line({{"wag", l.args[0].text}, {"exists", c.game->pet().exists}});
                           return {};
                       }});
     ScriptRunner runner(ctx, std::move(table));
@@ -177,15 +177,15 @@ TEST(ScriptRunner, OtherConcernsAddCommandsAndStartHooks) {
 }
 
 TEST(ScriptRunner, DumpIsWhatTheNextSaveWrites) {
-    testing::TempDir dir;
+    DataFolder dir;
     const RunResult r = run("clock 2026-06-01T10:00:00\nstart\ncall create_pet beagle Rex\nadvance 30\ndump\ncall save_game\n", dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const json dumped = json::parse(r.out, nullptr, false);
-    testing::RecordWorld reader;
+    SimWorld reader;
     const json saved = json::parse(reader.read(dir.path() / GameData::SAVE_FILE_NAME), nullptr, false);
     EXPECT_EQ(dumped, saved);
     EXPECT_EQ(dumped["last_seen_unix"], 1780308030);
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::sim_test

@@ -10,13 +10,12 @@
 #include <functional>
 
 #include "core/log.h"
-#include "record_fixture.h"
+#include "support/sim_world.h"
 #include "services/save_file.h"
 
-namespace velmora {
+namespace velmora::sim_test {
 namespace {
 
-using testing::RecordWorld;
 namespace fs = std::filesystem;
 
 struct LogCapture {
@@ -28,7 +27,7 @@ struct LogCapture {
     ~LogCapture() { set_log_sink(std::move(previous)); }
 };
 
-fs::path copy_path(const RecordWorld& w, int n) { return SaveFile(w.save_path()).damaged_copy_path(n); }
+fs::path copy_path(const SimWorld& w, int n) { return SaveFile(w.save_path()).damaged_copy_path(n); }
 
 // Runs `body` in a child process (ended by an alarm after a few seconds if it
 // blocks); its exit status is the number of failed checks.
@@ -46,8 +45,8 @@ void in_child(const std::function<int()>& body) {
 }
 
 TEST(SaveFailure, IsReportedTheGameGoesOnAndTheNextSaveTriesAgain) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
     const std::string before = w.read(w.save_path());
 
@@ -57,7 +56,7 @@ TEST(SaveFailure, IsReportedTheGameGoesOnAndTheNextSaveTriesAgain) {
     tmp += ".tmp";
     fs::create_directory(tmp);
     LogCapture log;
-    g->hunger = 5.0;
+    w.set(&PetRecord::hunger, 5.0);
     EXPECT_FALSE(g->save_game());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(w.save_path().string()), std::string::npos) << log.lines[0];
@@ -67,19 +66,19 @@ TEST(SaveFailure, IsReportedTheGameGoesOnAndTheNextSaveTriesAgain) {
     // The game goes on: actions still act (and their saves still fail, with
     // no second line for the same reason).
     g->feed();
-    EXPECT_GT(g->hunger, 5.0);
-    EXPECT_TRUE(g->exists);
+    EXPECT_GT(g->pet().hunger, 5.0);
+    EXPECT_TRUE(g->pet().exists);
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(w.read(w.save_path()), before);
 
     fs::remove(tmp);
     EXPECT_TRUE(g->save_game());
-    EXPECT_EQ(w.read_save()["hunger"], g->hunger);
+    EXPECT_EQ(w.read_save()["hunger"], g->pet().hunger);
 }
 
 TEST(SaveFailure, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
     const std::string before = w.read(w.save_path());
     in_child([&] {
@@ -96,15 +95,15 @@ TEST(SaveFailure, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame) {
 }
 
 TEST(DamagedSaveCopies, EveryDamagedSaveIsKeptOnceUnderItsOwnName) {
-    RecordWorld w;
+    SimWorld w;
     w.write_save(std::string("{\"exists\": tr"));
-    w.make()->create_pet("beagle", "Rex");
+    w.start().create_pet("beagle", "Rex");
     w.write_save(std::string("[1, 2"));
-    w.make()->create_pet("beagle", "Rex");
+    w.start().create_pet("beagle", "Rex");
     // The same damage found again (the game ended before saving anew) is not
     // copied twice.
     w.write_save(std::string("[1, 2"));
-    w.make();
+    w.start();
     EXPECT_EQ(w.read(copy_path(w, 1)), "{\"exists\": tr");
     EXPECT_EQ(w.read(copy_path(w, 2)), "[1, 2");
     EXPECT_FALSE(fs::exists(copy_path(w, 3)));
@@ -112,15 +111,15 @@ TEST(DamagedSaveCopies, EveryDamagedSaveIsKeptOnceUnderItsOwnName) {
 }
 
 TEST(DamagedSaveCopies, WhenNoCopyCanBeWrittenTheSaveItselfIsMovedAside) {
-    RecordWorld w;
+    SimWorld w;
     const std::string damaged = "{\"exists\": true, \"breed\": \"bea";
     w.write_save(damaged);
     fs::path blocked = w.bad_path();
     blocked += ".tmp";
     fs::create_directory(blocked);  // the copy's temporary file cannot be made
     LogCapture log;
-    auto g = w.make();
-    EXPECT_FALSE(g->exists);
+    GameData* g = &w.start();
+    EXPECT_FALSE(g->pet().exists);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("cannot keep a copy"), std::string::npos) << log.lines[0];
     EXPECT_EQ(w.read(w.save_path()), damaged);
@@ -131,16 +130,16 @@ TEST(DamagedSaveCopies, WhenNoCopyCanBeWrittenTheSaveItselfIsMovedAside) {
 }
 
 TEST(DamagedSaveCopies, WithEveryCopyTakenTheGameRunsWithoutSaving) {
-    RecordWorld w;
+    SimWorld w;
     for (int n = 1; n <= SaveFile::MAX_DAMAGED_COPIES; ++n) {
         std::ofstream(copy_path(w, n)) << "old damage " << n;
     }
     const std::string damaged = "not a save";
     w.write_save(damaged);
     LogCapture log;
-    auto g = w.make();
+    GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
-    EXPECT_TRUE(g->exists);
+    EXPECT_TRUE(g->pet().exists);
     g->feed();
     EXPECT_EQ(w.read(w.save_path()), damaged);
     for (int n = 1; n <= SaveFile::MAX_DAMAGED_COPIES; ++n) EXPECT_EQ(w.read(copy_path(w, n)), "old damage " + std::to_string(n));
@@ -167,13 +166,13 @@ TEST(UnreadableSave, IsMovedAsideBeforeTheFirstSave) {
          [&](const fs::path& p) { return fs::file_size(p) == long_save.size(); }},
     };
     for (const Case& c : cases) {
-        RecordWorld w;
+        SimWorld w;
         c.plant(w.save_path());
         in_child([&] {
             LogCapture log;
-            auto g = w.make();  // returns at once, a FIFO included
+            GameData* g = &w.start();  // returns at once, a FIFO included
             int failures = 0;
-            if (g->exists || fs::exists(w.bad_path()) || log.lines.size() != 1) ++failures;
+            if (g->pet().exists || fs::exists(w.bad_path()) || log.lines.size() != 1) ++failures;
             if (log.lines.size() == 1 && log.lines[0].find(w.save_path().string()) == std::string::npos) ++failures;
             g->create_pet("beagle", "Rex");
             if (!c.kept(w.bad_path())) ++failures;
@@ -185,4 +184,4 @@ TEST(UnreadableSave, IsMovedAsideBeforeTheFirstSave) {
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::sim_test

@@ -5,19 +5,15 @@
 #include <cmath>
 #include <limits>
 
-#include "record_fixture.h"
+#include "support/sim_world.h"
 #include "services/pet_tables.h"
 #include "services/record_fields.h"
 
-namespace velmora {
+namespace velmora::sim_test {
 namespace {
 
-using testing::RECORD_TEST_T0;
-using testing::RecordWorld;
 using nlohmann::json;
 
-constexpr int64_t T0 = static_cast<int64_t>(RECORD_TEST_T0);
-constexpr int64_t DAY = 86400;
 
 // Every key of the save file and the JSON kind it holds: b bool, i whole
 // number, f number, s text, a array of texts, p [x, y], o object, h array of
@@ -64,13 +60,13 @@ bool has_kind(const json& v, char kind) {
 }
 
 TEST(SaveFile, HoldsEveryStoredKeyWithItsKindAndTheLanguage) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
-    g->commands_done = {"sit", "down"};
-    g->monthly_reports_history = {json{{"month", 3}}};
-    g->_pending_monthly_report = json{{"month", 4}};
-    g->mess_poop_pos = {0.25, 0.5};
+    w.set(&PetRecord::commands_done, {"sit", "down"});
+    w.set(&PetRecord::monthly_reports_history, {json{{"month", 3}}});
+    w.set(&PetRecord::_pending_monthly_report, json{{"month", 4}});
+    w.set(&PetRecord::mess_poop_pos, {0.25, 0.5});
     g->save_game();
 
     const json saved = w.read_save();
@@ -93,50 +89,50 @@ TEST(SaveFile, HoldsEveryStoredKeyWithItsKindAndTheLanguage) {
 }
 
 TEST(SaveFile, IsWrittenWithoutAPetAndStampsTheSaveTime) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     EXPECT_FALSE(std::filesystem::exists(w.save_path()));
-    w.loc->set_lang("en");
+    w.loc().set_lang("en");
     w.clock.advance(42.7);
     g->save_game();
     const json saved = w.read_save();
     EXPECT_EQ(saved["exists"], false);
     EXPECT_EQ(saved["lang"], "en");
     EXPECT_EQ(saved["last_seen_unix"], T0 + 42);
-    EXPECT_EQ(g->last_seen_unix, T0 + 42);
+    EXPECT_EQ(g->pet().last_seen_unix, T0 + 42);
 }
 
 TEST(Adoption, GivesANewPetItsStartingValues) {
-    RecordWorld w;
-    auto g = w.make();
-    w.clock.set(RECORD_TEST_T0 + 0.75);  // _now truncates
+    SimWorld w;
+    GameData* g = &w.start();
+    w.clock.set(static_cast<double>(T0) + 0.75);  // _now truncates
     g->create_pet("beagle", "Rex");
-    EXPECT_TRUE(g->exists);
+    EXPECT_TRUE(g->pet().exists);
     EXPECT_TRUE(g->has_save());
-    EXPECT_EQ(g->breed, "beagle");
-    EXPECT_EQ(g->hunger, 25.0);
-    EXPECT_EQ(g->energy, 30.0);
-    EXPECT_EQ(g->mood, 20.0);
-    EXPECT_EQ(g->hygiene, 100.0);
-    EXPECT_EQ(g->health, 100.0);
-    EXPECT_EQ(g->bond, 0.0);
-    EXPECT_EQ(g->water, 25.0);
-    EXPECT_FALSE(g->vaccinated);
-    EXPECT_EQ(g->neglect_score, 0);
-    EXPECT_EQ(g->game_day, 1);
-    EXPECT_EQ(g->age, "puppy");
-    EXPECT_EQ(g->stage, 0);
-    for (int64_t t : {g->last_seen_unix, g->_last_continuous_tick_unix, g->created_unix, g->last_15min_unix,
-                      g->last_hour_unix, g->last_day_unix, g->last_interaction_unix}) {
+    EXPECT_EQ(g->pet().breed, "beagle");
+    EXPECT_EQ(g->pet().hunger, 25.0);
+    EXPECT_EQ(g->pet().energy, 30.0);
+    EXPECT_EQ(g->pet().mood, 20.0);
+    EXPECT_EQ(g->pet().hygiene, 100.0);
+    EXPECT_EQ(g->pet().health, 100.0);
+    EXPECT_EQ(g->pet().bond, 0.0);
+    EXPECT_EQ(g->pet().water, 25.0);
+    EXPECT_FALSE(g->pet().vaccinated);
+    EXPECT_EQ(g->pet().neglect_score, 0);
+    EXPECT_EQ(g->pet().game_day, 1);
+    EXPECT_EQ(g->pet().age, "puppy");
+    EXPECT_EQ(g->pet().stage, 0);
+    for (int64_t t : {g->pet().last_seen_unix, g->pet()._last_continuous_tick_unix, g->pet().created_unix, g->pet().last_15min_unix,
+                      g->pet().last_hour_unix, g->pet().last_day_unix, g->pet().last_interaction_unix}) {
         EXPECT_EQ(t, T0);
     }
-    EXPECT_EQ(g->next_vaccination_due_unix, T0 + 59655);
+    EXPECT_EQ(g->pet().next_vaccination_due_unix, T0 + 59655);
     // The calendar step: the one-time welcome bonus and the first month.
-    EXPECT_EQ(g->available_skips, 5);
-    EXPECT_TRUE(g->skip_welcome_bonus_pending);
-    EXPECT_TRUE(g->skip_welcome_bonus_given);
-    EXPECT_EQ(g->skip_last_awarded_month, 2);
-    EXPECT_EQ(g->last_report_month, 2);
+    EXPECT_EQ(g->pet().available_skips, 5);
+    EXPECT_TRUE(g->pet().skip_welcome_bonus_pending);
+    EXPECT_TRUE(g->pet().skip_welcome_bonus_given);
+    EXPECT_EQ(g->pet().skip_last_awarded_month, 2);
+    EXPECT_EQ(g->pet().last_report_month, 2);
     // Adoption saves.
     const json saved = w.read_save();
     EXPECT_EQ(saved["exists"], true);
@@ -145,45 +141,47 @@ TEST(Adoption, GivesANewPetItsStartingValues) {
 }
 
 TEST(Adoption, OverwritesAnOldPetButKeepsTheFourCarriedFields) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     // Every field gets a value a new pet must not have.
+    PetRecord old;
     for (const FieldInfo& f : record_fields()) {
         std::visit(
             [&](auto p) {
-                using T = std::remove_cvref_t<decltype(g.get()->*p)>;
-                if constexpr (std::is_same_v<T, bool>) g.get()->*p = !(PetRecord{}.*p);
-                else if constexpr (std::is_same_v<T, int64_t>) g.get()->*p = 777;
-                else if constexpr (std::is_same_v<T, double>) g.get()->*p = 7.5;
-                else if constexpr (std::is_same_v<T, std::string>) g.get()->*p = "old";
-                else if constexpr (std::is_same_v<T, std::vector<std::string>>) g.get()->*p = {"sit"};
-                else if constexpr (std::is_same_v<T, Point2>) g.get()->*p = {0.5, 0.5};
-                else if constexpr (std::is_same_v<T, json>) g.get()->*p = json{{"old", 1}};
-                else g.get()->*p = {json{{"old", 1}}};
+                using T = std::remove_cvref_t<decltype(old.*p)>;
+                if constexpr (std::is_same_v<T, bool>) old.*p = !(PetRecord{}.*p);
+                else if constexpr (std::is_same_v<T, int64_t>) old.*p = 777;
+                else if constexpr (std::is_same_v<T, double>) old.*p = 7.5;
+                else if constexpr (std::is_same_v<T, std::string>) old.*p = "old";
+                else if constexpr (std::is_same_v<T, std::vector<std::string>>) old.*p = {"sit"};
+                else if constexpr (std::is_same_v<T, Point2>) old.*p = {0.5, 0.5};
+                else if constexpr (std::is_same_v<T, json>) old.*p = json{{"old", 1}};
+                else old.*p = {json{{"old", 1}}};
             },
             f.ptr);
+        w.set(f.name, field_to_json(old, f));
     }
-    const bool incident = g->_walk_incident_rolled, pad_resolved = g->_pad_change_pending_resolved_toilet;
+    const bool incident = g->pet()._walk_incident_rolled, pad_resolved = g->pet()._pad_change_pending_resolved_toilet;
     g->create_pet("beagle", "");
-    EXPECT_EQ(g->last_wake_energy_reset_unix, 777);
-    EXPECT_EQ(g->_rest_start_energy, 7.5);
-    EXPECT_EQ(g->_walk_incident_rolled, incident);
-    EXPECT_EQ(g->_pad_change_pending_resolved_toilet, pad_resolved);
+    EXPECT_EQ(g->pet().last_wake_energy_reset_unix, 777);
+    EXPECT_EQ(g->pet()._rest_start_energy, 7.5);
+    EXPECT_EQ(g->pet()._walk_incident_rolled, incident);
+    EXPECT_EQ(g->pet()._pad_change_pending_resolved_toilet, pad_resolved);
 
     // Everything else is back to zero, false or empty (bars and times aside).
-    EXPECT_TRUE(g->commands_done.empty());
-    EXPECT_TRUE(g->monthly_reports_history.empty());
-    EXPECT_TRUE(g->_pending_monthly_report.empty());
-    EXPECT_EQ(g->mess_poop_pos, (Point2{0, 0}));
-    EXPECT_EQ(g->mess_pee_pos, (Point2{0, 0}));
-    EXPECT_EQ(g->pending_welcome, "");
-    EXPECT_EQ(g->personality, "");
-    EXPECT_EQ(g->mess_type, "");
-    EXPECT_EQ(g->final_report_outcome, "");
+    EXPECT_TRUE(g->pet().commands_done.empty());
+    EXPECT_TRUE(g->pet().monthly_reports_history.empty());
+    EXPECT_TRUE(g->pet()._pending_monthly_report.empty());
+    EXPECT_EQ(g->pet().mess_poop_pos, (Point2{0, 0}));
+    EXPECT_EQ(g->pet().mess_pee_pos, (Point2{0, 0}));
+    EXPECT_EQ(g->pet().pending_welcome, "");
+    EXPECT_EQ(g->pet().personality, "");
+    EXPECT_EQ(g->pet().mess_type, "");
+    EXPECT_EQ(g->pet().final_report_outcome, "");
     for (const char* name : {"pet_ran_away", "needs_toilet", "has_mess", "pad_hit_pending", "walk_hit_pending",
                              "_walk_pending_resolved_toilet", "is_sick", "needs_vaccination", "vaccinated",
                              "growth_popup_pending", "monthly_report_pending", "final_report_pending"}) {
-        EXPECT_EQ(field_to_json(*g, *find_record_field(name)), false) << name;
+        EXPECT_EQ(field_to_json(g->pet(), *find_record_field(name)), false) << name;
     }
     for (const char* name : {"treats", "care_bonus", "lifetime_plays", "lifetime_walks", "toilet_timer_started_unix",
                              "toilet_accidents_lifetime", "toilet_triggers_today", "walks_today", "last_walk_unix",
@@ -194,11 +192,11 @@ TEST(Adoption, OverwritesAnOldPetButKeepsTheFourCarriedFields) {
                              "_growth_scale_pending_target", "period_illness_count", "period_medicine_uses",
                              "period_toilet_accidents", "period_vet_visits", "period_untreated_illness",
                              "_period_mood_samples"}) {
-        EXPECT_EQ(field_to_json(*g, *find_record_field(name)), 0) << name;
+        EXPECT_EQ(field_to_json(g->pet(), *find_record_field(name)), 0) << name;
     }
-    EXPECT_EQ(g->discipline_score, 0.0);
-    EXPECT_EQ(g->walk_discipline_score, 0.0);
-    EXPECT_EQ(g->_period_mood_sum, 0.0);
+    EXPECT_EQ(g->pet().discipline_score, 0.0);
+    EXPECT_EQ(g->pet().walk_discipline_score, 0.0);
+    EXPECT_EQ(g->pet()._period_mood_sum, 0.0);
 }
 
 TEST(Adoption, TrimsTheNameAndAnEmptyNameFollowsTheLanguage) {
@@ -214,44 +212,44 @@ TEST(Adoption, TrimsTheNameAndAnEmptyNameFollowsTheLanguage) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        RecordWorld w;
-        auto g = w.make();
+        SimWorld w;
+        GameData* g = &w.start();
         g->create_pet("beagle", c.typed);
-        EXPECT_EQ(g->_pet_name_raw, c.stored) << c.typed;
+        EXPECT_EQ(g->pet()._pet_name_raw, c.stored) << c.typed;
     }
 
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("beagle", "");
     EXPECT_EQ(g->pet_name(), "Бигль");
-    w.loc->set_lang("en");
+    w.loc().set_lang("en");
     EXPECT_EQ(g->pet_name(), "Beagle");
     g->set_pet_name("Rex");
     EXPECT_EQ(g->pet_name(), "Rex");
-    EXPECT_EQ(g->_pet_name_raw, "Rex");
+    EXPECT_EQ(g->pet()._pet_name_raw, "Rex");
 }
 
 TEST(GivingUp, ClearsIdentityAndKeepsTheRestInTheFile) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
-    g->hunger = 61.5;
-    g->treats = 9;
-    g->care_bonus = 4;
-    g->commands_done = {"sit"};
-    g->walk_started_unix = T0 + 10;
-    g->pending_welcome = "long";
+    w.set(&PetRecord::hunger, 61.5);
+    w.set(&PetRecord::treats, 9);
+    w.set(&PetRecord::care_bonus, 4);
+    w.set(&PetRecord::commands_done, {"sit"});
+    w.set(&PetRecord::walk_started_unix, T0 + 10);
+    w.set(&PetRecord::pending_welcome, "long");
     g->reset_all();
 
-    EXPECT_FALSE(g->exists);
-    EXPECT_EQ(g->breed, "");
-    EXPECT_EQ(g->age, "");
-    EXPECT_EQ(g->_pet_name_raw, "");
-    EXPECT_TRUE(g->commands_done.empty());
-    EXPECT_EQ(g->treats, 0);
-    EXPECT_EQ(g->care_bonus, 0);
-    EXPECT_EQ(g->stage, 0);
-    EXPECT_EQ(g->pending_welcome, "");
+    EXPECT_FALSE(g->pet().exists);
+    EXPECT_EQ(g->pet().breed, "");
+    EXPECT_EQ(g->pet().age, "");
+    EXPECT_EQ(g->pet()._pet_name_raw, "");
+    EXPECT_TRUE(g->pet().commands_done.empty());
+    EXPECT_EQ(g->pet().treats, 0);
+    EXPECT_EQ(g->pet().care_bonus, 0);
+    EXPECT_EQ(g->pet().stage, 0);
+    EXPECT_EQ(g->pet().pending_welcome, "");
     const json saved = w.read_save();
     EXPECT_EQ(saved["exists"], false);
     EXPECT_EQ(saved["hunger"], 61.5);
@@ -259,34 +257,33 @@ TEST(GivingUp, ClearsIdentityAndKeepsTheRestInTheFile) {
     EXPECT_EQ(saved["created_unix"], T0);
 
     // The next start finds no pet.
-    auto again = w.make();
+    GameData* again = &w.start();
     EXPECT_FALSE(again->has_save());
 }
 
 TEST(Loading, ARecordSurvivesASaveAndAStart) {
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     g->create_pet("husky", "Luna");
-    g->commands_done = {"sit", "paw"};
-    g->mess_pee_pos = {0.125, 0.875};
-    g->discipline_score = 0.375;
-    g->monthly_reports_history = {json{{"month", 3}, {"grade", "A"}}};
-    g->_pending_monthly_report = json{{"month", 4}};
-    g->_sick_recovery_hours = 3;
-    g->toilet_timer_started_unix = T0 + 600;
+    w.set(&PetRecord::commands_done, {"sit", "paw"});
+    w.set(&PetRecord::mess_pee_pos, {0.125, 0.875});
+    w.set(&PetRecord::discipline_score, 0.375);
+    w.set(&PetRecord::monthly_reports_history, {json{{"month", 3}, {"grade", "A"}}});
+    w.set(&PetRecord::_pending_monthly_report, json{{"month", 4}});
+    w.set(&PetRecord::_sick_recovery_hours, 3);
+    w.set(&PetRecord::toilet_timer_started_unix, T0 + 600);
     // This morning's energy refill is used up, so the start-up catch-up
     // leaves the record as saved.
-    g->last_wake_energy_reset_unix = g->_last_wake_boundary_unix();
-    w.loc->set_lang("en");
+    w.set(&PetRecord::last_wake_energy_reset_unix, w.query("_last_wake_boundary_unix").get<int64_t>());
+    w.loc().set_lang("en");
     g->save_game();
-    const PetRecord before = *g;
+    const PetRecord before = g->pet();
 
-    auto w2_loc = std::make_unique<Loc>();
-    RecordWorld& same = w;
-    same.loc = std::move(w2_loc);
-    auto loaded = same.make();
-    EXPECT_EQ(same.loc->lang, "en");
-    PetRecord after = *loaded;
+    SimWorld& same = w;
+    same.new_loc();
+    GameData* loaded = &same.start();
+    EXPECT_EQ(same.loc().lang, "en");
+    PetRecord after = loaded->pet();
     // Not stored: they keep a fresh service's values.
     after.pending_welcome = before.pending_welcome;
     after._last_continuous_tick_unix = before._last_continuous_tick_unix;
@@ -298,35 +295,35 @@ TEST(Loading, ARecordSurvivesASaveAndAStart) {
 
 // A save holding only "exists": true takes every other field's default.
 TEST(Loading, MissingKeysTakeTheirDefaults) {
-    RecordWorld w;
+    SimWorld w;
     w.write_save(json{{"exists", true}, {"breed", "beagle"}});
-    auto g = w.make();
-    ASSERT_TRUE(g->exists);
-    EXPECT_EQ(g->age, "teen");
-    EXPECT_EQ(g->hunger, 100.0);
-    EXPECT_EQ(g->energy, 100.0);
-    EXPECT_EQ(g->mood, 100.0);
-    EXPECT_EQ(g->water, 100.0);
-    EXPECT_EQ(g->bond, 0.0);
-    EXPECT_TRUE(g->vaccinated);                    // walk phase
-    EXPECT_EQ(g->next_vaccination_due_unix, 0);    // no routine visit ever falls due
-    EXPECT_EQ(g->last_seen_unix, T0);
-    EXPECT_EQ(g->last_interaction_unix, T0);
-    EXPECT_EQ(g->_rest_start_energy, 100.0);
-    EXPECT_EQ(g->created_unix, T0 - 14 * DAY);      // a teen by default
-    EXPECT_EQ(g->last_15min_unix, 0);
-    EXPECT_EQ(g->_pending_monthly_report, json::object());
+    GameData* g = &w.start();
+    ASSERT_TRUE(g->pet().exists);
+    EXPECT_EQ(g->pet().age, "teen");
+    EXPECT_EQ(g->pet().hunger, 100.0);
+    EXPECT_EQ(g->pet().energy, 100.0);
+    EXPECT_EQ(g->pet().mood, 100.0);
+    EXPECT_EQ(g->pet().water, 100.0);
+    EXPECT_EQ(g->pet().bond, 0.0);
+    EXPECT_TRUE(g->pet().vaccinated);                    // walk phase
+    EXPECT_EQ(g->pet().next_vaccination_due_unix, 0);    // no routine visit ever falls due
+    EXPECT_EQ(g->pet().last_seen_unix, T0);
+    EXPECT_EQ(g->pet().last_interaction_unix, T0);
+    EXPECT_EQ(g->pet()._rest_start_energy, 100.0);
+    EXPECT_EQ(g->pet().created_unix, T0 - 14 * DAY);      // a teen by default
+    EXPECT_EQ(g->pet().last_15min_unix, 0);
+    EXPECT_EQ(g->pet()._pending_monthly_report, json::object());
     // "lang" missing: Russian.
-    EXPECT_EQ(w.loc->lang, "ru");
+    EXPECT_EQ(w.loc().lang, "ru");
 }
 
 TEST(Loading, DefaultsThatReferToOtherFieldsUseTheLoadedValues) {
-    RecordWorld w;
+    SimWorld w;
     w.write_save(json{{"exists", true}, {"energy", 40.5}, {"growth_scale_steps", 3}, {"last_seen_unix", T0 - 5000}});
-    auto g = w.make();
-    EXPECT_EQ(g->_rest_start_energy, 40.5);
-    EXPECT_EQ(g->_growth_scale_pending_target, 3);
-    EXPECT_EQ(g->last_interaction_unix, T0 - 5000);
+    GameData* g = &w.start();
+    EXPECT_EQ(g->pet()._rest_start_energy, 40.5);
+    EXPECT_EQ(g->pet()._growth_scale_pending_target, 3);
+    EXPECT_EQ(g->pet().last_interaction_unix, T0 - 5000);
 }
 
 TEST(Loading, TheAdoptionTimeIsBackFilledFromTheStoredAge) {
@@ -348,13 +345,13 @@ TEST(Loading, TheAdoptionTimeIsBackFilledFromTheStoredAge) {
         {12345, "adult", 12345},
     };
     for (const Case& c : cases) {
-        RecordWorld w;
+        SimWorld w;
         json save{{"exists", true}, {"last_seen_unix", seen}};
         if (!c.created.is_null()) save["created_unix"] = c.created;
         if (!c.age.is_null()) save["age"] = c.age;
         w.write_save(save);
-        auto g = w.make();
-        EXPECT_EQ(g->created_unix, c.expected) << save.dump();
+        GameData* g = &w.start();
+        EXPECT_EQ(g->pet().created_unix, c.expected) << save.dump();
     }
 }
 
@@ -373,43 +370,43 @@ TEST(Loading, AStoredNameThatIsTheBreedNameIsCleared) {
         {"pitbull", "Beagle", "Beagle"}, // unknown breed: nothing to compare
     };
     for (const Case& c : cases) {
-        RecordWorld w;
+        SimWorld w;
         w.write_save(json{{"exists", true}, {"breed", c.breed}, {"pet_name", c.stored}});
-        auto g = w.make();
-        EXPECT_EQ(g->_pet_name_raw, c.after) << c.breed << " / " << c.stored;
+        GameData* g = &w.start();
+        EXPECT_EQ(g->pet()._pet_name_raw, c.after) << c.breed << " / " << c.stored;
     }
 }
 
 TEST(Loading, WithoutAPetOnlyTheLanguageIsRead) {
-    RecordWorld w;
+    SimWorld w;
     w.write_save(json{{"exists", false}, {"lang", "en"}, {"hunger", 5}, {"breed", "beagle"}, {"treats", 9}});
-    auto g = w.make();
-    EXPECT_FALSE(g->exists);
-    EXPECT_EQ(w.loc->lang, "en");
-    EXPECT_EQ(g->hunger, 100.0);
-    EXPECT_EQ(g->breed, "");
-    EXPECT_EQ(g->treats, 0);
+    GameData* g = &w.start();
+    EXPECT_FALSE(g->pet().exists);
+    EXPECT_EQ(w.loc().lang, "en");
+    EXPECT_EQ(g->pet().hunger, 100.0);
+    EXPECT_EQ(g->pet().breed, "");
+    EXPECT_EQ(g->pet().treats, 0);
 }
 
 TEST(Loading, StageAndGameDayInTheFileAreNotRead) {
-    RecordWorld w;
+    SimWorld w;
     w.write_save(json{{"exists", true}, {"stage", 3}, {"game_day", 99}});
-    auto g = w.make();
-    EXPECT_NE(g->stage, 3);
-    EXPECT_NE(g->game_day, 99);
+    GameData* g = &w.start();
+    EXPECT_NE(g->pet().stage, 3);
+    EXPECT_NE(g->pet().game_day, 99);
 }
 
 TEST(Loading, ValuesAreTakenAsStored) {
-    RecordWorld w;
+    SimWorld w;
     w.write_save(json{{"exists", true}, {"hunger", 150}, {"bond", -20.5}, {"treats", 3.9}, {"care_bonus", -2.7},
                       {"mess_poop_pos", {0.2, 0.7}}, {"lang", "en"}});
-    auto g = w.make();
-    EXPECT_EQ(g->hunger, 150.0);  // no range check on load
-    EXPECT_EQ(g->bond, -20.5);
-    EXPECT_EQ(g->treats, 3);      // whole-number fields truncate
-    EXPECT_EQ(g->care_bonus, -2);
-    EXPECT_EQ(g->mess_poop_pos, (Point2{0.2, 0.7}));
-    EXPECT_EQ(w.loc->lang, "en");
+    GameData* g = &w.start();
+    EXPECT_EQ(g->pet().hunger, 150.0);  // no range check on load
+    EXPECT_EQ(g->pet().bond, -20.5);
+    EXPECT_EQ(g->pet().treats, 3);      // whole-number fields truncate
+    EXPECT_EQ(g->pet().care_bonus, -2);
+    EXPECT_EQ(g->pet().mess_poop_pos, (Point2{0.2, 0.7}));
+    EXPECT_EQ(w.loc().lang, "en");
 }
 
 // A key whose value has the wrong JSON kind takes the field's default.
@@ -448,12 +445,12 @@ TEST(Loading, AValueOfTheWrongKindTakesTheDefault) {
         {"exists_not_a_key", 1, "exists", true},
     };
     for (const Case& c : cases) {
-        RecordWorld w;
+        SimWorld w;
         json save{{"exists", true}, {"breed", "beagle"}};
         save[c.key] = c.stored;
         w.write_save(save);
-        auto g = w.make();
-        EXPECT_EQ(field_to_json(*g, *find_record_field(c.field)), c.expected) << c.key << " = " << c.stored.dump();
+        GameData* g = &w.start();
+        EXPECT_EQ(field_to_json(g->pet(), *find_record_field(c.field)), c.expected) << c.key << " = " << c.stored.dump();
     }
 }
 
@@ -472,11 +469,11 @@ TEST(Loading, ExistsAndLangOfTheWrongKind) {
         {true, "en", true, "en"},
     };
     for (const Case& c : cases) {
-        RecordWorld w;
+        SimWorld w;
         w.write_save(json{{"exists", c.exists}, {"lang", c.lang}});
-        auto g = w.make();
-        EXPECT_EQ(g->exists, c.pet) << c.exists.dump();
-        EXPECT_EQ(w.loc->lang, c.lang_after) << c.lang.dump();
+        GameData* g = &w.start();
+        EXPECT_EQ(g->pet().exists, c.pet) << c.exists.dump();
+        EXPECT_EQ(w.loc().lang, c.lang_after) << c.lang.dump();
     }
 }
 
@@ -493,10 +490,10 @@ TEST(Tables, BreedAndAgeRowsWithTheirFallbacks) {
         {"pitbull", {{"train", 4}, {"reps", 4}, {"calm", 0.48}, {"treat", 4}}},
         {"", {{"train", 4}, {"reps", 4}, {"calm", 0.48}, {"treat", 4}}},
     };
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     for (const BreedCase& c : breeds) {
-        g->breed = c.breed;
+        w.set(&PetRecord::breed, c.breed);
         EXPECT_EQ(g->breed_data(), c.row) << c.breed;
     }
     struct AgeCase {
@@ -511,7 +508,7 @@ TEST(Tables, BreedAndAgeRowsWithTheirFallbacks) {
         {"elder", {{"decay", 1.0}, {"focus", 0.05}, {"distract", 0.04}, {"start_growth", 25}}},
     };
     for (const AgeCase& c : ages) {
-        g->age = c.age;
+        w.set(&PetRecord::age, c.age);
         EXPECT_EQ(g->age_data(), c.row) << c.age;
     }
     EXPECT_EQ(BREEDS.size(), 8u);
@@ -530,13 +527,13 @@ TEST(Clock, NowTruncatesToWholeSecondsAndNeverOverflows) {
         {std::numeric_limits<double>::infinity(), std::numeric_limits<int64_t>::max()},
         {std::nan(""), 0},
     };
-    RecordWorld w;
-    auto g = w.make();
+    SimWorld w;
+    GameData* g = &w.start();
     for (const Case& c : cases) {
         w.clock.set(c.t);
-        EXPECT_EQ(g->_now(), c.expected) << c.t;
+        EXPECT_EQ(w.query("_now"), c.expected) << c.t;
     }
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::sim_test

@@ -1,13 +1,19 @@
 // The adult's personality, critical bars, distress, active needs and the
 // puppy's dominant thought.
-#include "health_pet_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::testing {
+namespace velmora::sim_test {
 namespace {
 
-class Personality : public PetFixture {
+class Personality : public SimTest {
 protected:
-    void SetUp() override { adopt(); }
+    GameData& g = start();
+    // The adoption's own save is set aside: a test sees whether an
+    // operation saves.
+    void SetUp() override {
+        adopt();
+        forget_save();
+    }
 };
 
 TEST_F(Personality, FirstMatchingRuleWinsOnDayThirty) {
@@ -24,60 +30,67 @@ TEST_F(Personality, FirstMatchingRuleWinsOnDayThirty) {
         {39, 40, 0, 39, 0, "friendly"},
     };
     for (const auto& c : cases) {
-        g.personality.clear();
-        g.neglect_score = c.neglect;
-        g.bond = c.bond;
-        g.commands_done.assign(static_cast<std::size_t>(c.commands), "sit");
-        g.lifetime_plays = c.plays;
-        g.lifetime_walks = c.walks;
+        set(&PetRecord::personality, "");
+        set(&PetRecord::neglect_score, c.neglect);
+        set(&PetRecord::bond, c.bond);
+        set(&PetRecord::commands_done, std::vector<std::string>(static_cast<std::size_t>(c.commands), "sit"));
+        set(&PetRecord::lifetime_plays, c.plays);
+        set(&PetRecord::lifetime_walks, c.walks);
         clock.set(static_cast<double>(T0 + 29 * DAY));
         clear_events();
         g.recompute_calendar();
-        EXPECT_EQ(g.personality, c.id) << c.neglect << " " << c.bond << " " << c.commands;
+        EXPECT_EQ(pet().personality, c.id) << c.neglect << " " << c.bond << " " << c.commands;
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].first, "personality_assigned");
         EXPECT_EQ(events[0].second, c.id);
-        EXPECT_TRUE(saved_file());
+        EXPECT_TRUE(saved());
     }
 }
 
 TEST_F(Personality, OnlyAnAdultIsEvaluatedAndOnlyOnce) {
     clock.set(static_cast<double>(T0 + 28 * DAY));  // day 29, still a teen
     g.recompute_calendar();
-    EXPECT_EQ(g.personality, "");
+    EXPECT_EQ(pet().personality, "");
     clock.set(static_cast<double>(T0 + 29 * DAY));
     g.recompute_calendar();
-    EXPECT_EQ(g.personality, "independent");  // bond 0
-    g.bond = 90;
+    EXPECT_EQ(pet().personality, "independent");  // bond 0
+    set(&PetRecord::bond, 90);
     clear_events();
     g.recompute_calendar();
-    EXPECT_EQ(g.personality, "independent");
+    EXPECT_EQ(pet().personality, "independent");
     EXPECT_TRUE(events.empty());
 }
 
 TEST_F(Personality, DebugResetEvaluatesAnAdultAgainAtOnce) {
     clock.set(static_cast<double>(T0 + 35 * DAY));
     g.recompute_calendar();
-    ASSERT_EQ(g.personality, "independent");
-    g.bond = 55;
+    ASSERT_EQ(pet().personality, "independent");
+    set(&PetRecord::bond, 55);
     clear_events();
     g.debug_reset_personality();
-    EXPECT_EQ(g.personality, "friendly");
+    EXPECT_EQ(pet().personality, "friendly");
     EXPECT_EQ(events.size(), 1u);
     EXPECT_GE(bars_changed, 1);
     // A puppy just loses it.
     clock.set(static_cast<double>(T0));
     g.debug_reset_personality();
-    EXPECT_EQ(g.personality, "");
+    EXPECT_EQ(pet().personality, "");
 }
 
-class Thoughts : public PetFixture {
+class Thoughts : public SimTest {
 protected:
-    void SetUp() override { adopt(); }
+    GameData& g = start();
+    // The adoption's own save is set aside: a test sees whether an
+    // operation saves.
+    void SetUp() override {
+        adopt();
+        forget_save();
+    }
     void bars(double hunger, double energy, double mood, double water, double bond = 60) {
         set_bars(hunger, energy, mood, water);
-        g.bond = bond;
-        g.hygiene = g.health = 100;
+        set(&PetRecord::bond, bond);
+        set(&PetRecord::hygiene, 100);
+        set(&PetRecord::health, 100);
     }
 };
 
@@ -93,20 +106,24 @@ TEST_F(Thoughts, TwoCriticalBarsMeanDistress) {
     EXPECT_TRUE(g.is_distressed());
     bars(100, 100, 100, 100, 100);
     EXPECT_EQ(g.critical_bar_count(), 0);
-    g.health = 20;
+    set(&PetRecord::health, 20);
     EXPECT_FALSE(g.is_distressed());
-    g.hygiene = 3;
+    set(&PetRecord::hygiene, 3);
     EXPECT_TRUE(g.is_distressed());
-    g.hunger = g.energy = g.mood = g.water = g.bond = 0;
+    set(&PetRecord::hunger, 0);
+    set(&PetRecord::energy, 0);
+    set(&PetRecord::mood, 0);
+    set(&PetRecord::water, 0);
+    set(&PetRecord::bond, 0);
     EXPECT_EQ(g.critical_bar_count(), 7);
 }
 
 TEST_F(Thoughts, ActiveNeedsInTheirFixedOrder) {
     bars(10, 50, 50, 20);
-    g.needs_toilet = true;
+    set(&PetRecord::needs_toilet, true);
     EXPECT_EQ(g.active_needs(), (std::vector<std::string>{"want_out", "hungry", "thirsty"}));
     bars(0, 0, 0, 0, 0);
-    g.needs_toilet = false;
+    set(&PetRecord::needs_toilet, false);
     EXPECT_EQ(g.active_needs(), (std::vector<std::string>{"hungry", "tired", "lonely", "thirsty"}));
     bars(21, 21, 21, 21, 0);
     EXPECT_TRUE(g.active_needs().empty());
@@ -128,10 +145,10 @@ TEST_F(Thoughts, DominantThoughtIsTheLowestNeedOrContentment) {
     };
     for (const auto& c : cases) {
         bars(c.hunger, c.energy, c.mood, c.water, c.bond);
-        g.needs_toilet = c.toilet;
+        set(&PetRecord::needs_toilet, c.toilet);
         EXPECT_EQ(g.dominant_thought(), c.thought) << c.hunger << " " << c.energy << " " << c.mood << " " << c.water;
     }
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::sim_test

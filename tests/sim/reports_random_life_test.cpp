@@ -1,13 +1,14 @@
 // Whole puppyhoods played at random, day and night, through the frame tick:
 // after every step the rules of health, the calendar and the reports must
 // still agree with each other.
-#include "health_pet_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::testing {
+namespace velmora::sim_test {
 namespace {
 
-class RandomLife : public PetFixture {
+class RandomLife : public SimTest {
 protected:
+    GameData& g = start();
     // The calendar entry a game day falls in.
     static const GameData::CalendarEntry& entry_for(int64_t day) {
         const GameData::CalendarEntry* e = &GameData::DAY_CALENDAR[0];
@@ -19,38 +20,38 @@ protected:
 
     void check_invariants(const std::string& where) {
         SCOPED_TRACE(where);
-        for (double bar : {g.hunger, g.energy, g.mood, g.hygiene, g.health, g.bond, g.water}) {
+        for (double bar : {pet().hunger, pet().energy, pet().mood, pet().hygiene, pet().health, pet().bond, pet().water}) {
             ASSERT_GE(bar, 0.0);
             ASSERT_LE(bar, 100.0);
         }
-        const auto& e = entry_for(g.game_day);
-        ASSERT_EQ(g.age, e.bucket);
-        ASSERT_EQ(g.stage, e.stage);
+        const auto& e = entry_for(pet().game_day);
+        ASSERT_EQ(pet().age, e.bucket);
+        ASSERT_EQ(pet().stage, e.stage);
         // The personality is fixed by the calendar step that makes an adult.
-        ASSERT_EQ(!g.personality.empty(), g.age == "adult");
-        if (!g.is_sick) ASSERT_EQ(g._sick_recovery_hours, 0);
-        ASSERT_LT(g._sick_recovery_hours, GameData::SICK_RECOVERY_HOURS_NEEDED);
-        if (g.needs_vet()) ASSERT_LE(g.health, 0.0);
-        ASSERT_LE(g.vaccinations_done, GameData::EXPECTED_VACCINE_DOSES);
-        if (g.vaccinated) ASSERT_GE(g.game_day, 4);  // the course ends at three months
-        ASSERT_GE(g.growth_scale_steps, 0);
-        ASSERT_LE(g.growth_scale_steps, GameData::GROWTH_SCALE_MAX_STEPS);
-        ASSERT_LE(g._growth_scale_pending_target, GameData::GROWTH_SCALE_MAX_STEPS);
-        ASSERT_GE(g.available_skips, 0);
-        ASSERT_LE(g.skip_last_awarded_month, 12);
-        ASSERT_GE(g.skip_last_awarded_month, 2);
-        ASSERT_LE(g.last_report_month, 12);
+        ASSERT_EQ(!pet().personality.empty(), pet().age == "adult");
+        if (!pet().is_sick) ASSERT_EQ(pet()._sick_recovery_hours, 0);
+        ASSERT_LT(pet()._sick_recovery_hours, GameData::SICK_RECOVERY_HOURS_NEEDED);
+        if (g.needs_vet()) ASSERT_LE(pet().health, 0.0);
+        ASSERT_LE(pet().vaccinations_done, GameData::EXPECTED_VACCINE_DOSES);
+        if (pet().vaccinated) ASSERT_GE(pet().game_day, 4);  // the course ends at three months
+        ASSERT_GE(pet().growth_scale_steps, 0);
+        ASSERT_LE(pet().growth_scale_steps, GameData::GROWTH_SCALE_MAX_STEPS);
+        ASSERT_LE(pet()._growth_scale_pending_target, GameData::GROWTH_SCALE_MAX_STEPS);
+        ASSERT_GE(pet().available_skips, 0);
+        ASSERT_LE(pet().skip_last_awarded_month, 12);
+        ASSERT_GE(pet().skip_last_awarded_month, 2);
+        ASSERT_LE(pet().last_report_month, 12);
         // Reports come one month at a time, oldest first, the last one at 12.
         int64_t prev = 2;
-        for (const auto& r : g.monthly_reports_history) {
+        for (const auto& r : pet().monthly_reports_history) {
             const int64_t m = r.at("month").get<int64_t>();
             ASSERT_GT(m, prev);
             prev = m;
         }
-        ASSERT_EQ(g.final_report_pending || !g.final_report_outcome.empty(), prev == 12);
-        if (g.monthly_report_pending) ASSERT_GT(g.pending_monthly_report().at("month").get<int64_t>(), g.last_report_month);
-        const double samples = static_cast<double>(g._period_mood_samples);
-        ASSERT_LE(g._period_mood_sum, 100.0 * samples + 1e-9);
+        ASSERT_EQ(pet().final_report_pending || !pet().final_report_outcome.empty(), prev == 12);
+        if (pet().monthly_report_pending) ASSERT_GT(g.pending_monthly_report().at("month").get<int64_t>(), pet().last_report_month);
+        const double samples = static_cast<double>(pet()._period_mood_samples);
+        ASSERT_LE(pet()._period_mood_sum, 100.0 * samples + 1e-9);
     }
 
     // One player action chosen by a draw from the test's own generator.
@@ -70,14 +71,14 @@ protected:
             case 9: g.bathe(); break;
             case 10: g.start_walk(); break;
             case 11:
-                if (g.monthly_report_pending) {
-                    g.monthly_report_pending = false;
+                if (pet().monthly_report_pending) {
+                    set(&PetRecord::monthly_report_pending, false);
                     g.commit_pending_monthly_report();
                 }
                 break;
             case 12:
-                if (g.growth_popup_pending) {
-                    g.growth_popup_pending = false;
+                if (pet().growth_popup_pending) {
+                    set(&PetRecord::growth_popup_pending, false);
                     g.commit_pending_growth_scale();
                 }
                 break;
@@ -91,14 +92,14 @@ TEST_F(RandomLife, HealthCalendarAndReportsStayConsistentOverWholeLives) {
         std::mt19937_64 gen(seed);
         rng.seed(seed * 7919);
         clock.set(static_cast<double>(T0));
-        g.personality.clear();
-        g.monthly_reports_history.clear();
-        g.final_report_pending = false;
-        g.final_report_outcome.clear();
+        set(&PetRecord::personality, "");
+        set(&PetRecord::monthly_reports_history, {});
+        set(&PetRecord::final_report_pending, false);
+        set(&PetRecord::final_report_outcome, "");
         g.create_pet("beagle", "Rex");
         check_invariants("adoption");
         int steps = 0;
-        while (g.game_day < 33 && steps < 4000) {
+        while (pet().game_day < 33 && steps < 4000) {
             ++steps;
             if (std::uniform_int_distribution<int>(0, 2)(gen) == 0) act(gen);
             // Mostly short hops, now and then a long gap (a closed overlay).
@@ -109,18 +110,18 @@ TEST_F(RandomLife, HealthCalendarAndReportsStayConsistentOverWholeLives) {
             check_invariants("seed " + std::to_string(seed) + " step " + std::to_string(steps));
             if (HasFatalFailure()) return;
         }
-        EXPECT_GE(g.game_day, 33);
-        EXPECT_LE(g.commands_done.size(), GameData::COMMAND_ORDER.size());
-        EXPECT_EQ(g.skip_last_awarded_month, 12);
+        EXPECT_GE(pet().game_day, 33);
+        EXPECT_LE(pet().commands_done.size(), GameData::COMMAND_ORDER.size());
+        EXPECT_EQ(pet().skip_last_awarded_month, 12);
         // Every report the player was shown is archived; the final verdict is
         // one of the three outcomes once month 12 was committed.
-        if (g.last_report_month == 12) {
-            EXPECT_TRUE(g.final_report_outcome == "good" || g.final_report_outcome == "mid" ||
-                        g.final_report_outcome == "bad");
-            EXPECT_EQ(g.final_report_outcome, g._compute_final_report_outcome());
+        if (pet().last_report_month == 12) {
+            EXPECT_TRUE(pet().final_report_outcome == "good" || pet().final_report_outcome == "mid" ||
+                        pet().final_report_outcome == "bad");
+            EXPECT_EQ(pet().final_report_outcome, query("_compute_final_report_outcome"));
         }
     }
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::sim_test

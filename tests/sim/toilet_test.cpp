@@ -1,12 +1,23 @@
 // House-training: the toilet check in both phases, the rolls and their
 // chances, accidents, mischief, cleaning, scolding and discipline.
-#include "care_fixture.h"
+#include "support/sim_world.h"
 
-namespace velmora::care_test {
+namespace velmora::sim_test {
 namespace {
 
-using Toilet = CareFixture;
-using Event = std::pair<std::string, nlohmann::json>;
+// 2026-06-01 12:00:00 UTC: daytime under an offset of 0.
+constexpr int64_t NOON = 1780315200;
+
+// A beagle adopted at noon: a new puppy in the pad phase.
+class Toilet : public SimTest {
+protected:
+    Toilet() : SimTest(static_cast<double>(NOON), 0, 7) {
+        // The adoption's own save is set aside: a test sees whether an
+        // operation saves.
+        forget_save();
+    }
+    GameData& g = adopt();
+};
 
 TEST_F(Toilet, PhaseFollowsGameDayAndVaccination) {
     struct Case {
@@ -15,8 +26,8 @@ TEST_F(Toilet, PhaseFollowsGameDayAndVaccination) {
     };
     const Case cases[] = {{1, true, true}, {2, true, true}, {3, true, false}, {3, false, true}, {30, false, true}, {30, true, false}};
     for (const Case& c : cases) {
-        g.game_day = c.day;
-        g.vaccinated = c.vaccinated;
+        set(&PetRecord::game_day, c.day);
+        set(&PetRecord::vaccinated, c.vaccinated);
         EXPECT_EQ(g.uses_pad(), c.pad) << c.day << " " << c.vaccinated;
     }
 }
@@ -31,9 +42,9 @@ TEST_F(Toilet, PadMissChanceByDayAndDiscipline) {
         {2, 1.0, 0.05},     {3, 0.0, 0.05},     {3, 0.5, 0.05}, {9, 0.2, 0.05},     {0, 0.0, 0.4},
     };
     for (const Case& c : cases) {
-        g.game_day = c.day;
-        g.discipline_score = c.discipline;
-        EXPECT_NEAR(g._pad_miss_chance(), c.chance, 1e-6) << "day " << c.day << " discipline " << c.discipline;
+        set(&PetRecord::game_day, c.day);
+        set(&PetRecord::discipline_score, c.discipline);
+        EXPECT_NEAR(query("_pad_miss_chance"), c.chance, 1e-6) << "day " << c.day << " discipline " << c.discipline;
     }
 }
 
@@ -50,10 +61,10 @@ TEST_F(Toilet, GraceIsShorterOnlyForAYoungBeagle) {
         {"husky", 5, 0.3, 900},   {"not_a_breed", 1, 0.0, 900},
     };
     for (const Case& c : cases) {
-        g.breed = c.breed;
-        g.game_day = c.day;
-        g.discipline_score = c.discipline;
-        EXPECT_EQ(g._effective_toilet_grace_sec(), c.grace) << c.breed << " day " << c.day << " d " << c.discipline;
+        set(&PetRecord::breed, c.breed);
+        set(&PetRecord::game_day, c.day);
+        set(&PetRecord::discipline_score, c.discipline);
+        EXPECT_EQ(query("_effective_toilet_grace_sec"), c.grace) << c.breed << " day " << c.day << " d " << c.discipline;
     }
 }
 
@@ -66,31 +77,31 @@ TEST_F(Toilet, PadPhaseRollDecidesBetweenHitAndAccident) {
     const Case cases[] = {{0.0, true}, {0.2833, true}, {0.2834, false}, {0.99, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roll);
-        g.has_mess = false;
-        g.pad_hit_pending = false;
-        g.needs_toilet = false;
-        g.toilet_triggers_today = 0;
+        set(&PetRecord::has_mess, false);
+        set(&PetRecord::pad_hit_pending, false);
+        set(&PetRecord::needs_toilet, false);
+        set(&PetRecord::toilet_triggers_today, 0);
         g.feed();
-        const int64_t due_at = g.toilet_timer_started_unix;
+        const int64_t due_at = pet().toilet_timer_started_unix;
         advance(599);
-        g._check_toilet_timer();
-        EXPECT_FALSE(g.needs_toilet);
+        call("_check_toilet_timer");
+        EXPECT_FALSE(pet().needs_toilet);
         advance(1);
         rng.clear_queue();
         rng.queue(c.roll);
         for (int i = 0; i < 4; ++i) rng.queue(0.5);  // positions
         clear_events();
-        g._check_toilet_timer();
-        EXPECT_EQ(g.has_mess, c.accident);
-        EXPECT_EQ(g.pad_hit_pending, !c.accident);
-        EXPECT_EQ(g.needs_toilet, !c.accident) << "a hit keeps the need until the pad is changed";
-        EXPECT_EQ(g.toilet_timer_started_unix, c.accident ? 0 : due_at);
+        call("_check_toilet_timer");
+        EXPECT_EQ(pet().has_mess, c.accident);
+        EXPECT_EQ(pet().pad_hit_pending, !c.accident);
+        EXPECT_EQ(pet().needs_toilet, !c.accident) << "a hit keeps the need until the pad is changed";
+        EXPECT_EQ(pet().toilet_timer_started_unix, c.accident ? 0 : due_at);
         EXPECT_EQ(rng.queued(), c.accident ? 0u : 4u);
         if (!c.accident) {
             EXPECT_EQ(bars_changed, 1);
             g.change_pad();
             advance(180);
-            g._check_pad_change_complete();
+            call("_check_pad_change_complete");
         }
     }
 }
@@ -104,20 +115,20 @@ TEST_F(Toilet, UnchangedPadEndsInAnAccidentAfterTheGrace) {
     const Case cases[] = {{"beagle", 0.0, 450}, {"beagle", 0.5, 675}, {"labrador_puppy", 0.0, 900}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.breed);
-        g.breed = c.breed;
-        g.discipline_score = c.discipline;
-        g.has_mess = false;
-        g.needs_toilet = true;
-        g.toilet_timer_started_unix = now();
+        set(&PetRecord::breed, c.breed);
+        set(&PetRecord::discipline_score, c.discipline);
+        set(&PetRecord::has_mess, false);
+        set(&PetRecord::needs_toilet, true);
+        set(&PetRecord::toilet_timer_started_unix, now());
         advance(c.grace - 1);
-        g._check_toilet_timer();
-        EXPECT_FALSE(g.has_mess);
-        EXPECT_TRUE(g.needs_toilet);
+        call("_check_toilet_timer");
+        EXPECT_FALSE(pet().has_mess);
+        EXPECT_TRUE(pet().needs_toilet);
         advance(1);
-        g._check_toilet_timer();
-        EXPECT_TRUE(g.has_mess);
-        EXPECT_EQ(g.mess_source, "pad");
-        EXPECT_FALSE(g.needs_toilet);
+        call("_check_toilet_timer");
+        EXPECT_TRUE(pet().has_mess);
+        EXPECT_EQ(pet().mess_source, "pad");
+        EXPECT_FALSE(pet().needs_toilet);
     }
 }
 
@@ -125,19 +136,19 @@ TEST_F(Toilet, PadChangeBeforeTheGraceRunsOutSettlesTheNeed) {
     g.feed();
     advance(600);
     rng.queue(0.9);
-    g._check_toilet_timer();
-    ASSERT_TRUE(g.pad_hit_pending);
+    call("_check_toilet_timer");
+    ASSERT_TRUE(pet().pad_hit_pending);
     advance(449);
     ASSERT_TRUE(g.change_pad());
     advance(180);
     clear_events();
     run_checks();
-    EXPECT_FALSE(g.has_mess);
-    EXPECT_FALSE(g.needs_toilet);
+    EXPECT_FALSE(pet().has_mess);
+    EXPECT_FALSE(pet().needs_toilet);
     EXPECT_EQ(events, (std::vector<Event>{{"pad_change_finished", true}}));
     advance(3600);
     run_checks();
-    EXPECT_FALSE(g.has_mess);
+    EXPECT_FALSE(pet().has_mess);
 }
 
 TEST_F(Toilet, WalkWindowGrowsWithWholeMonths) {
@@ -149,10 +160,10 @@ TEST_F(Toilet, WalkWindowGrowsWithWholeMonths) {
     };
     const Case cases[] = {{0, 1200}, {6, 1200}, {9, 2400}, {12, 4800}, {15, 7200}, {40, 7200}};
     for (const Case& c : cases) {
-        g.created_unix = now() - c.days_since * 86400;
+        set(&PetRecord::created_unix, now() - c.days_since * 86400);
         const int64_t months = g.age_months_weeks()["months"].get<int64_t>();
         if (months == 2 && c.days_since > 2) GTEST_SKIP() << "the day calendar is not built yet";
-        EXPECT_EQ(g._walk_incident_window_sec(), c.window) << "day " << c.days_since + 1 << " months " << months;
+        EXPECT_EQ(query("_walk_incident_window_sec"), c.window) << "day " << c.days_since + 1 << " months " << months;
     }
 }
 
@@ -160,61 +171,61 @@ TEST_F(Toilet, WalkAccidentChanceFallsWithEveryWalkTakenInNeed) {
     const double chances[] = {1.0, 0.8575, 0.715, 0.5725, 0.43, 0.2875, 0.145, 0.05, 0.05};
     walk_phase();
     for (int walks = 0; walks < 9; ++walks) {
-        EXPECT_NEAR(g._walk_incident_chance(), chances[walks], 1e-9) << walks << " walks";
-        g.needs_toilet = true;
+        EXPECT_NEAR(query("_walk_incident_chance"), chances[walks], 1e-9) << walks << " walks";
+        set(&PetRecord::needs_toilet, true);
         g.start_walk();
         advance(600);
-        g._check_walk_complete();
+        call("_check_walk_complete");
     }
-    EXPECT_DOUBLE_EQ(g.walk_discipline_score, 1.0);
+    EXPECT_DOUBLE_EQ(pet().walk_discipline_score, 1.0);
 }
 
 TEST_F(Toilet, WalkPhaseRaisesTheNeedWithoutARollAndRollsOnceAfterTheWindow) {
     walk_phase();
-    g.created_unix = now() - 6 * 86400;  // 4 months or less: a 20-minute window
+    set(&PetRecord::created_unix, now() - 6 * 86400);  // 4 months or less: a 20-minute window
     g.feed();
     advance(600);
     rng.queue(0.999);
-    g._check_toilet_timer();
-    EXPECT_TRUE(g.needs_toilet);
-    EXPECT_FALSE(g.pad_hit_pending);
+    call("_check_toilet_timer");
+    EXPECT_TRUE(pet().needs_toilet);
+    EXPECT_FALSE(pet().pad_hit_pending);
     EXPECT_EQ(rng.queued(), 1u) << "no roll when the need arises";
 
-    const int64_t window = g._walk_incident_window_sec();
+    const int64_t window = query("_walk_incident_window_sec");
     advance(window - 1);
-    g._check_toilet_timer();
-    EXPECT_FALSE(g._walk_incident_rolled);
+    call("_check_toilet_timer");
+    EXPECT_FALSE(pet()._walk_incident_rolled);
     EXPECT_EQ(rng.queued(), 1u);
 
     // Walk discipline 0: the accident is certain.
     advance(1);
     for (int i = 0; i < 4; ++i) rng.queue(0.0);
-    g._check_toilet_timer();
-    EXPECT_TRUE(g.has_mess);
-    EXPECT_EQ(g.mess_type, "both");
-    EXPECT_EQ(g.mess_source, "walk");
-    EXPECT_TRUE(g._walk_incident_rolled);
-    EXPECT_FALSE(g.needs_toilet);
+    call("_check_toilet_timer");
+    EXPECT_TRUE(pet().has_mess);
+    EXPECT_EQ(pet().mess_type, "both");
+    EXPECT_EQ(pet().mess_source, "walk");
+    EXPECT_TRUE(pet()._walk_incident_rolled);
+    EXPECT_FALSE(pet().needs_toilet);
 }
 
 TEST_F(Toilet, AHeldWalkNeedWaitsForAWalkWithoutAnotherRoll) {
     walk_phase();
-    g.walk_discipline_score = 1.0;  // chance 0.05
+    set(&PetRecord::walk_discipline_score, 1.0);  // chance 0.05
     g.feed();
     advance(600);
-    g._check_toilet_timer();
-    advance(g._walk_incident_window_sec());
+    call("_check_toilet_timer");
+    advance(query("_walk_incident_window_sec"));
     rng.queue(0.05);
-    g._check_toilet_timer();
-    EXPECT_FALSE(g.has_mess);
-    EXPECT_TRUE(g.needs_toilet);
-    EXPECT_TRUE(g._walk_incident_rolled);
+    call("_check_toilet_timer");
+    EXPECT_FALSE(pet().has_mess);
+    EXPECT_TRUE(pet().needs_toilet);
+    EXPECT_TRUE(pet()._walk_incident_rolled);
     EXPECT_TRUE(saved());
 
     rng.queue(0.0);
     advance(20 * 3600);
-    g._check_toilet_timer();
-    EXPECT_FALSE(g.has_mess);
+    call("_check_toilet_timer");
+    EXPECT_FALSE(pet().has_mess);
     EXPECT_EQ(rng.queued(), 1u);
 
     clear_events();
@@ -222,49 +233,50 @@ TEST_F(Toilet, AHeldWalkNeedWaitsForAWalkWithoutAnotherRoll) {
     advance(600);
     run_checks();
     EXPECT_EQ(events, (std::vector<Event>{{"walk_finished", true}}));
-    EXPECT_TRUE(g.walk_hit_pending);
+    EXPECT_TRUE(pet().walk_hit_pending);
 }
 
 TEST_F(Toilet, AccidentLaysAToiletMessAtRandomFloorPositions) {
-    g.hygiene = 70, g.mood = 30;
-    g.mess_display_index = 4;
-    g.needs_toilet = true;
-    g.toilet_timer_started_unix = now() - 5;
+    set(&PetRecord::hygiene, 70);
+    set(&PetRecord::mood, 30);
+    set(&PetRecord::mess_display_index, 4);
+    set(&PetRecord::needs_toilet, true);
+    set(&PetRecord::toilet_timer_started_unix, now() - 5);
     for (double v : {0.0, 0.5, 0.999999, 0.25}) rng.queue(v);
     clear_events();
     advance(3);
-    g._toilet_accident();
-    EXPECT_FALSE(g.needs_toilet);
-    EXPECT_EQ(g.toilet_timer_started_unix, 0);
-    EXPECT_EQ(g.toilet_accidents_lifetime, 1);
-    EXPECT_EQ(g.period_toilet_accidents, 1);
-    EXPECT_TRUE(g.has_mess);
-    EXPECT_EQ(g.mess_started_unix, now());
-    EXPECT_EQ(g.mess_display_index, 5);
-    EXPECT_EQ(g.mess_type, "both");
-    EXPECT_EQ(g.mess_source, "pad");
-    EXPECT_NEAR(g.mess_poop_pos.x, 0.08, 1e-9);
-    EXPECT_NEAR(g.mess_poop_pos.y, 0.735, 1e-9);
-    EXPECT_NEAR(g.mess_pee_pos.x, 0.92, 1e-5);
-    EXPECT_NEAR(g.mess_pee_pos.y, 0.6425, 1e-9);
-    EXPECT_DOUBLE_EQ(g.hygiene, 50);
-    EXPECT_DOUBLE_EQ(g.mood, 22);
-    EXPECT_EQ(g.neglect_score, 1);
+    call("_toilet_accident");
+    EXPECT_FALSE(pet().needs_toilet);
+    EXPECT_EQ(pet().toilet_timer_started_unix, 0);
+    EXPECT_EQ(pet().toilet_accidents_lifetime, 1);
+    EXPECT_EQ(pet().period_toilet_accidents, 1);
+    EXPECT_TRUE(pet().has_mess);
+    EXPECT_EQ(pet().mess_started_unix, now());
+    EXPECT_EQ(pet().mess_display_index, 5);
+    EXPECT_EQ(pet().mess_type, "both");
+    EXPECT_EQ(pet().mess_source, "pad");
+    EXPECT_NEAR(pet().mess_poop_pos.x, 0.08, 1e-9);
+    EXPECT_NEAR(pet().mess_poop_pos.y, 0.735, 1e-9);
+    EXPECT_NEAR(pet().mess_pee_pos.x, 0.92, 1e-5);
+    EXPECT_NEAR(pet().mess_pee_pos.y, 0.6425, 1e-9);
+    EXPECT_DOUBLE_EQ(pet().hygiene, 50);
+    EXPECT_DOUBLE_EQ(pet().mood, 22);
+    EXPECT_EQ(pet().neglect_score, 1);
     EXPECT_EQ(bars_changed, 1);
     EXPECT_TRUE(saved());
 
     // Random positions always lie in the lower part of the room.
     rng.seed(99);
     for (int i = 0; i < 200; ++i) {
-        g._toilet_accident();
-        for (const Point2& p : {g.mess_poop_pos, g.mess_pee_pos}) {
+        call("_toilet_accident");
+        for (const Point2& p : {pet().mess_poop_pos, pet().mess_pee_pos}) {
             ASSERT_GE(p.x, 0.08);
             ASSERT_LE(p.x, 0.92);
             ASSERT_GE(p.y, 0.55);
             ASSERT_LE(p.y, 0.92);
         }
     }
-    EXPECT_EQ(g.mess_display_index, 205) << "a new accident replaces the mess and still counts";
+    EXPECT_EQ(pet().mess_display_index, 205) << "a new accident replaces the mess and still counts";
 }
 
 TEST_F(Toilet, MischiefChanceByAgeBreedAndDiscipline) {
@@ -278,66 +290,71 @@ TEST_F(Toilet, MischiefChanceByAgeBreedAndDiscipline) {
         {"labrador_puppy", 1, 0.0, 0.15}, {"husky", 20, 0.5, 0.0975},
     };
     for (const Case& c : cases) {
-        g.breed = c.breed;
-        g.game_day = c.day;
-        g.discipline_score = c.discipline;
-        EXPECT_NEAR(g._neglect_mischief_chance(), c.chance, 1e-9) << c.breed << " day " << c.day;
+        set(&PetRecord::breed, c.breed);
+        set(&PetRecord::game_day, c.day);
+        set(&PetRecord::discipline_score, c.discipline);
+        EXPECT_NEAR(query("_neglect_mischief_chance"), c.chance, 1e-9) << c.breed << " day " << c.day;
     }
 }
 
 TEST_F(Toilet, MischiefNeedsAnEmptyBarAndNoMess) {
-    g.hunger = 0.5, g.energy = 0.5, g.mood = 0.5, g.hygiene = 0.5, g.water = 0.5, g.health = 0.5;
+    set(&PetRecord::hunger, 0.5);
+    set(&PetRecord::energy, 0.5);
+    set(&PetRecord::mood, 0.5);
+    set(&PetRecord::hygiene, 0.5);
+    set(&PetRecord::water, 0.5);
+    set(&PetRecord::health, 0.5);
     rng.queue(0.0);
-    PetRecord before = g;
-    g._maybe_neglect_mischief();
-    EXPECT_EQ(static_cast<const PetRecord&>(g), before) << "no bar is empty";
+    PetRecord before = pet();
+    call("_maybe_neglect_mischief");
+    EXPECT_EQ(pet(), before) << "no bar is empty";
     EXPECT_EQ(rng.queued(), 1u);
 
     double PetRecord::*bars[] = {&PetRecord::hunger, &PetRecord::energy, &PetRecord::mood,
                                  &PetRecord::hygiene, &PetRecord::water, &PetRecord::health};
     for (auto bar : bars) {
-        g.*bar = 0.0;
-        g.has_mess = false;
+        set(bar, 0.0);
+        set(&PetRecord::has_mess, false);
         rng.clear_queue();
         rng.queue(0.26);  // young beagle at discipline 0: 0.27
-        g._maybe_neglect_mischief();
-        EXPECT_TRUE(g.has_mess);
-        g.*bar = 0.5;
+        call("_maybe_neglect_mischief");
+        EXPECT_TRUE(pet().has_mess);
+        set(bar, 0.5);
     }
 
-    g.hunger = 0;
-    g.has_mess = false;
+    set(&PetRecord::hunger, 0);
+    set(&PetRecord::has_mess, false);
     rng.queue(0.27);
-    g._maybe_neglect_mischief();
-    EXPECT_FALSE(g.has_mess) << "the chance is strict";
+    call("_maybe_neglect_mischief");
+    EXPECT_FALSE(pet().has_mess) << "the chance is strict";
 
-    g.has_mess = true;
+    set(&PetRecord::has_mess, true);
     rng.queue(0.0);
-    before = g;
-    g._maybe_neglect_mischief();
-    EXPECT_EQ(static_cast<const PetRecord&>(g), before) << "one mess at a time";
+    before = pet();
+    call("_maybe_neglect_mischief");
+    EXPECT_EQ(pet(), before) << "one mess at a time";
 }
 
 TEST_F(Toilet, MischiefMessLeavesPositionsAndLifetimeCountAlone) {
-    g.hunger = 0;
-    g.mess_poop_pos = {0.3, 0.7};
-    g.mess_pee_pos = {0.4, 0.8};
-    g.mess_display_index = 2;
-    g.mess_type = "both";
-    g.mess_source = "pad";
+    set(&PetRecord::hunger, 0);
+    set(&PetRecord::mess_poop_pos, {0.3, 0.7});
+    set(&PetRecord::mess_pee_pos, {0.4, 0.8});
+    set(&PetRecord::mess_display_index, 2);
+    set(&PetRecord::mess_type, "both");
+    set(&PetRecord::mess_source, "pad");
     rng.queue(0.1);
     clear_events();
-    g._maybe_neglect_mischief();
-    EXPECT_TRUE(g.has_mess);
-    EXPECT_EQ(g.mess_started_unix, now());
-    EXPECT_EQ(g.mess_type, "");
-    EXPECT_EQ(g.mess_source, "");
-    EXPECT_EQ(g.mess_display_index, 3);
-    EXPECT_EQ(g.period_toilet_accidents, 1);
-    EXPECT_EQ(g.neglect_score, 1);
-    EXPECT_EQ(g.toilet_accidents_lifetime, 0);
-    EXPECT_EQ(g.mess_poop_pos, (Point2{0.3, 0.7}));
-    EXPECT_EQ(g.mess_pee_pos, (Point2{0.4, 0.8}));
+    call("_maybe_neglect_mischief");
+    EXPECT_TRUE(pet().has_mess);
+    EXPECT_EQ(pet().mess_started_unix, now());
+    EXPECT_EQ(pet().mess_type, "");
+    EXPECT_EQ(pet().mess_source, "");
+    EXPECT_EQ(pet().mess_display_index, 3);
+    EXPECT_EQ(pet().period_toilet_accidents, 1);
+    EXPECT_EQ(pet().neglect_score, 1);
+    EXPECT_EQ(pet().toilet_accidents_lifetime, 0);
+    EXPECT_EQ(pet().mess_poop_pos, (Point2{0.3, 0.7}));
+    EXPECT_EQ(pet().mess_pee_pos, (Point2{0.4, 0.8}));
     EXPECT_EQ(bars_changed, 1);
     EXPECT_TRUE(saved());
 }
@@ -350,98 +367,102 @@ TEST_F(Toilet, ScoldingClearsTheMessAndTeachesOnlyWhenTimely) {
     const Case cases[] = {{300, 0.04}, {600, 0.04}, {601, 0.0}, {660, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.age_sec);
-        g.discipline_score = 0;
-        g.has_mess = true;
-        g.mess_type = "";
-        g.mess_started_unix = now();
-        g.hygiene = 50, g.mood = 40, g.bond = 0.5, g.neglect_score = 3;
-        g.punish_started_unix = now() - 100;  // a running time-out restarts
+        set(&PetRecord::discipline_score, 0);
+        set(&PetRecord::has_mess, true);
+        set(&PetRecord::mess_type, "");
+        set(&PetRecord::mess_started_unix, now());
+        set(&PetRecord::hygiene, 50);
+        set(&PetRecord::mood, 40);
+        set(&PetRecord::bond, 0.5);
+        set(&PetRecord::neglect_score, 3);
+        set(&PetRecord::punish_started_unix, now() - 100);  // a running time-out restarts
         advance(c.age_sec);
         EXPECT_EQ(g.mess_punish_still_available(), c.age_sec <= 600);
         clear_events();
         g.punish();
-        EXPECT_NEAR(g.discipline_score, c.discipline_after, 1e-12);
-        EXPECT_FALSE(g.has_mess);
-        EXPECT_EQ(g.mess_started_unix, 0);
-        EXPECT_DOUBLE_EQ(g.hygiene, 70);
-        EXPECT_DOUBLE_EQ(g.mood, 34);
-        EXPECT_DOUBLE_EQ(g.bond, 0) << "a plain decrease clamped at 0";
-        EXPECT_EQ(g.punish_started_unix, now());
+        EXPECT_NEAR(pet().discipline_score, c.discipline_after, 1e-12);
+        EXPECT_FALSE(pet().has_mess);
+        EXPECT_EQ(pet().mess_started_unix, 0);
+        EXPECT_DOUBLE_EQ(pet().hygiene, 70);
+        EXPECT_DOUBLE_EQ(pet().mood, 34);
+        EXPECT_DOUBLE_EQ(pet().bond, 0) << "a plain decrease clamped at 0";
+        EXPECT_EQ(pet().punish_started_unix, now());
         EXPECT_EQ(g.punish_seconds_remaining(), 300);
-        EXPECT_EQ(g.last_interaction_unix, now());
-        EXPECT_EQ(g.neglect_score, 4);
+        EXPECT_EQ(pet().last_interaction_unix, now());
+        EXPECT_EQ(pet().neglect_score, 4);
         EXPECT_EQ(bars_changed, 1);
         EXPECT_FALSE(g.mess_punish_still_available());
     }
 }
 
 TEST_F(Toilet, DisciplineNeverPassesOne) {
-    g.discipline_score = 0.99;
-    g.has_mess = true;
-    g.mess_started_unix = now();
+    set(&PetRecord::discipline_score, 0.99);
+    set(&PetRecord::has_mess, true);
+    set(&PetRecord::mess_started_unix, now());
     g.punish();
-    EXPECT_DOUBLE_EQ(g.discipline_score, 1.0);
+    EXPECT_DOUBLE_EQ(pet().discipline_score, 1.0);
 }
 
 TEST_F(Toilet, ScoldAvailabilityNeedsAStampedMess) {
-    g.has_mess = true;
-    g.mess_started_unix = 0;
+    set(&PetRecord::has_mess, true);
+    set(&PetRecord::mess_started_unix, 0);
     EXPECT_FALSE(g.mess_punish_still_available());
-    g.mess_started_unix = now();
+    set(&PetRecord::mess_started_unix, now());
     EXPECT_TRUE(g.mess_punish_still_available());
-    g.has_mess = false;
+    set(&PetRecord::has_mess, false);
     EXPECT_FALSE(g.mess_punish_still_available());
 }
 
 TEST_F(Toilet, CleanUpClearsAnyMessWithABondBump) {
     for (const char* type : {"", "both"}) {
-        g.has_mess = true;
-        g.mess_type = type;
-        g.mess_source = *type ? "walk" : "";
-        g.mess_started_unix = now();
-        g.hygiene = 10, g.bond = 2;
+        set(&PetRecord::has_mess, true);
+        set(&PetRecord::mess_type, type);
+        set(&PetRecord::mess_source, *type ? "walk" : "");
+        set(&PetRecord::mess_started_unix, now());
+        set(&PetRecord::hygiene, 10);
+        set(&PetRecord::bond, 2);
         advance(30);
         g.clean_up();
-        EXPECT_FALSE(g.has_mess);
-        EXPECT_EQ(g.mess_type, "");
-        EXPECT_EQ(g.mess_source, "");
-        EXPECT_EQ(g.mess_started_unix, 0);
-        EXPECT_DOUBLE_EQ(g.hygiene, 30);
-        EXPECT_DOUBLE_EQ(g.bond, 3.5);
-        EXPECT_EQ(g.last_interaction_unix, now());
+        EXPECT_FALSE(pet().has_mess);
+        EXPECT_EQ(pet().mess_type, "");
+        EXPECT_EQ(pet().mess_source, "");
+        EXPECT_EQ(pet().mess_started_unix, 0);
+        EXPECT_DOUBLE_EQ(pet().hygiene, 30);
+        EXPECT_DOUBLE_EQ(pet().bond, 3.5);
+        EXPECT_EQ(pet().last_interaction_unix, now());
     }
 }
 
 TEST_F(Toilet, CleaningAndScoldingWithoutAMessChangeNothing) {
-    PetRecord before = g;
+    PetRecord before = pet();
     clear_events();
     g.clean_up();
     g.punish();
-    g.has_mess = true;
+    set(&PetRecord::has_mess, true);
     g.debug_force_mess();
     g.debug_force_toilet_miss();
-    g.has_mess = false;
-    EXPECT_EQ(static_cast<const PetRecord&>(g), before);
+    set(&PetRecord::has_mess, false);
+    EXPECT_EQ(pet(), before);
     EXPECT_EQ(bars_changed, 0);
     EXPECT_FALSE(saved());
 }
 
 TEST_F(Toilet, DebugMessesSkipTheCounters) {
     g.debug_force_mess();
-    EXPECT_TRUE(g.has_mess);
-    EXPECT_EQ(g.mess_type, "");
-    EXPECT_EQ(g.mess_display_index, 1);
-    EXPECT_EQ(g.period_toilet_accidents, 0);
-    EXPECT_EQ(g.neglect_score, 0);
+    EXPECT_TRUE(pet().has_mess);
+    EXPECT_EQ(pet().mess_type, "");
+    EXPECT_EQ(pet().mess_display_index, 1);
+    EXPECT_EQ(pet().period_toilet_accidents, 0);
+    EXPECT_EQ(pet().neglect_score, 0);
 
-    g.has_mess = false;
+    set(&PetRecord::has_mess, false);
     g.debug_force_toilet_miss();
-    EXPECT_TRUE(g.has_mess);
-    EXPECT_EQ(g.mess_type, "both");
-    EXPECT_EQ(g.toilet_accidents_lifetime, 1);
-    EXPECT_EQ(g.period_toilet_accidents, 1);
-    EXPECT_EQ(g.neglect_score, 1);
+    EXPECT_TRUE(pet().has_mess);
+    EXPECT_EQ(pet().mess_type, "both");
+    EXPECT_EQ(pet().toilet_accidents_lifetime, 1);
+    EXPECT_EQ(pet().period_toilet_accidents, 1);
+    EXPECT_EQ(pet().neglect_score, 1);
 }
 
 }  // namespace
-}  // namespace velmora::care_test
+}  // namespace velmora::sim_test
