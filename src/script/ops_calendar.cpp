@@ -43,7 +43,10 @@ void register_calendar_ops(OpRegistry& r) {
     r.query("calm_chance", [](const GameData& g, const Loc&) { return nlohmann::json(g.calm_chance()); });
     r.query("reaction_window", [](const GameData& g, const Loc&) { return nlohmann::json(g.reaction_window()); });
     r.query("growth_points", [](const GameData& g, const Loc&) { return nlohmann::json(g.growth_points()); });
-    r.query("age_months_weeks", [](const GameData& g, const Loc&) { return g.age_months_weeks(); });
+    r.query("age_months_weeks", [](const GameData& g, const Loc&) {
+        const GameData::AgeParts a = g.age_months_weeks();
+        return nlohmann::json{{"months", a.months}, {"weeks", a.weeks}, {"days", a.days}};
+    });
     r.query("stage_progress", [](const GameData& g, const Loc&) { return nlohmann::json(g.stage_progress()); });
     r.query("growth_scale_mult", [](const GameData& g, const Loc&) { return nlohmann::json(g.growth_scale_mult()); });
     r.query("_whole_age_months", [](const GameData& g, const Loc&) { return nlohmann::json(g._whole_age_months()); });

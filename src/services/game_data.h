@@ -307,7 +307,15 @@ public:
     double calm_chance() const;
     double reaction_window() const;
     int64_t growth_points() const;
-    nlohmann::json age_months_weeks() const;
+    // The age as the header shows it: whole months, then the weeks and days
+    // of the month begun.
+    struct AgeParts {
+        int64_t months = 0;
+        int64_t weeks = 0;
+        int64_t days = 0;
+        bool operator==(const AgeParts&) const = default;
+    };
+    AgeParts age_months_weeks() const;
     void recompute_calendar();
     double stage_progress() const;
     double growth_scale_mult() const;

@@ -157,7 +157,7 @@ double GameData::_age_in_months() const {
     return age;
 }
 
-nlohmann::json GameData::age_months_weeks() const {
+GameData::AgeParts GameData::age_months_weeks() const {
     const double age = _age_in_months();
     int64_t months = static_cast<int64_t>(std::trunc(age));
     const auto rem_days = static_cast<int64_t>(std::trunc((age - static_cast<double>(months)) * DAYS_PER_MONTH));
@@ -168,10 +168,10 @@ nlohmann::json GameData::age_months_weeks() const {
         weeks = 0;
         ++months;
     }
-    return {{"months", months}, {"weeks", weeks}, {"days", days}};
+    return {months, weeks, days};
 }
 
-int64_t GameData::_whole_age_months() const { return age_months_weeks()["months"].get<int64_t>(); }
+int64_t GameData::_whole_age_months() const { return age_months_weeks().months; }
 
 void GameData::recompute_calendar() {
     if (created_unix <= 0) return;

@@ -94,10 +94,7 @@ int64_t GameData::_effective_toilet_grace_sec() const {
 }
 
 int64_t GameData::_walk_incident_window_sec() const {
-    const nlohmann::json age = age_months_weeks();
-    const int64_t months = age.is_object() && age.value("months", nlohmann::json()).is_number()
-                               ? age["months"].get<int64_t>()
-                               : WALK_INCIDENT_WINDOW_BASE_AGE_MONTHS;
+    const int64_t months = _whole_age_months();
     const double window = static_cast<double>(WALK_INCIDENT_WINDOW_MIN_SEC) *
                           std::exp2(static_cast<double>(months - WALK_INCIDENT_WINDOW_BASE_AGE_MONTHS));
     return static_cast<int64_t>(std::clamp(window, static_cast<double>(WALK_INCIDENT_WINDOW_MIN_SEC),

@@ -28,7 +28,7 @@ protected:
     }
     // A report waiting in the simulation as its month's end leaves it.
     MonthlyReportView pending(int64_t month, int64_t skips) {
-        game_->_pending_monthly_report = {{"month", month}, {"avg_satisfaction", 55.0}, {"skips_awarded", skips}};
+        game_->set_field("_pending_monthly_report", {{"month", month}, {"avg_satisfaction", 55.0}, {"skips_awarded", skips}});
         return MonthlyReportView::from_json(game_->pending_monthly_report());
     }
     int blink_on_ = 0, blink_off_ = 0, skip_award_closed_ = 0, resets_ = 0;
@@ -41,11 +41,11 @@ TEST_F(MilestonePopups, ClosingTheReportFilesItAndShowsTheSkipAwardWhenTheMonthB
     EXPECT_TRUE(shown("card_vaccines"));
     EXPECT_FALSE(shown("card_toilet"));
     EXPECT_EQ(text_of("card_satisfaction_detail"), "Average: 55%");
-    EXPECT_TRUE(game_->monthly_reports_history.empty()) << "filed only when closed";
+    EXPECT_TRUE(game_->pet().monthly_reports_history.empty()) << "filed only when closed";
     EXPECT_EQ(sounds_.back().first, SFX_JINGLE);
 
     press("monthly_report_close");
-    EXPECT_EQ(game_->monthly_reports_history.size(), 1u);
+    EXPECT_EQ(game_->pet().monthly_reports_history.size(), 1u);
     EXPECT_EQ(blink_on_, 1);
     EXPECT_FALSE(shown("monthly_report_popup"));
     ASSERT_TRUE(shown("skip_award_popup"));
@@ -57,7 +57,7 @@ TEST_F(MilestonePopups, ClosingTheReportFilesItAndShowsTheSkipAwardWhenTheMonthB
     show_monthly_report_popup(ctx, hooks(), pending(3, 0));
     frame();
     press("monthly_report_close");
-    EXPECT_EQ(game_->monthly_reports_history.size(), 2u);
+    EXPECT_EQ(game_->pet().monthly_reports_history.size(), 2u);
     EXPECT_FALSE(shown("skip_award_popup"));
 }
 
@@ -71,7 +71,7 @@ TEST_F(MilestonePopups, HistoryListsTheNewestMonthFirstAndOpensItsDetails) {
     EXPECT_EQ(node("progress_history_list"), nullptr);
     press("progress_history_close");
 
-    game_->monthly_reports_history = {{{"month", 1}}, {{"month", 2}}, {{"month", 3}, {"toilet_accidents", 5}}};
+    game_->set_field("monthly_reports_history", {{{"month", 1}}, {{"month", 2}}, {{"month", 3}, {"toilet_accidents", 5}}});
     open_progress_history(ctx, hooks());
     frame();
     auto* list = node("progress_history_list");
@@ -87,7 +87,7 @@ TEST_F(MilestonePopups, HistoryListsTheNewestMonthFirstAndOpensItsDetails) {
     EXPECT_EQ(sounds_.size(), sounds_before) << "the detail opens quietly";
     EXPECT_EQ(count_prefix(ui_.root(), "firework_"), 0);
     press("history_detail_close");
-    EXPECT_EQ(game_->monthly_reports_history.size(), 3u) << "the detail files nothing";
+    EXPECT_EQ(game_->pet().monthly_reports_history.size(), 3u) << "the detail files nothing";
 }
 
 TEST_F(MilestonePopups, BadAndMidFinalReportsOnlyLetThePlayerStartOver) {
@@ -195,7 +195,7 @@ TEST_F(MilestonePopups, GrowthCloseStartsTheAnimationAndWaitingPopupsReportThems
     frame();
     EXPECT_EQ(gone, 1);
 
-    game_->breed = "beagle";
+    game_->set_field("breed", "beagle");
     show_personality_reveal(context(), "calm", [&] { ++gone; });
     frame();
     EXPECT_EQ(sounds_.back(), std::make_pair(std::string(SFX_BARK), -4.0));

@@ -103,22 +103,22 @@ TEST_F(OverlayTest, PlayThreeTimesShowsRopeShakeRopeAndAPlayingClipIgnoresPresse
     use_built_assets();
     ASSERT_TRUE(game_->start_walk());
     walk_->_open_walk_screen(true);
-    game_->water = 10;
+    game_->set_field("water", 10);
     std::vector<std::string> clips;
     for (int i = 0; i < 3; ++i) {
         press("walk_play");
         clips.push_back(walk_->last_clip);
         ASSERT_TRUE(walk_->_walk_action_busy) << "the clip's frames are in the asset tree";
         // Presses while it plays: no simulation call, no sound.
-        const int64_t plays = game_->lifetime_plays;
-        const double water = game_->water, mood = game_->mood;
+        const int64_t plays = game_->pet().lifetime_plays;
+        const double water = game_->pet().water, mood = game_->pet().mood;
         const std::size_t sounds = sounds_.size();
         press("walk_play");
         press("walk_water");
         press("walk_pet");
-        EXPECT_EQ(game_->lifetime_plays, plays);
-        EXPECT_EQ(game_->water, water);
-        EXPECT_EQ(game_->mood, mood);
+        EXPECT_EQ(game_->pet().lifetime_plays, plays);
+        EXPECT_EQ(game_->pet().water, water);
+        EXPECT_EQ(game_->pet().mood, mood);
         EXPECT_EQ(sounds_.size(), sounds);
         EXPECT_EQ(walk_->last_clip, clips.back());
         for (int f = 0; f < 60 * 12 && walk_->_walk_action_busy; ++f) frame();
@@ -126,7 +126,7 @@ TEST_F(OverlayTest, PlayThreeTimesShowsRopeShakeRopeAndAPlayingClipIgnoresPresse
         EXPECT_FALSE(shown("walk_action"));
     }
     EXPECT_EQ(clips, (std::vector<std::string>{"play_rope", "play_shake", "play_rope"}));
-    EXPECT_EQ(game_->lifetime_plays, 3);
+    EXPECT_EQ(game_->pet().lifetime_plays, 3);
 }
 
 TEST_F(OverlayTest, AClipWithoutFramesStillFeedsTheAction) {
@@ -135,10 +135,10 @@ TEST_F(OverlayTest, AClipWithoutFramesStillFeedsTheAction) {
     walk_ = ui_.root().add<WalkScreen>(context(), [](std::string_view) { return std::string("assets/none/"); });
     ASSERT_TRUE(game_->start_walk());
     walk_->_open_walk_screen(true);
-    game_->water = 30;
+    game_->set_field("water", 30);
     frame();
     press("walk_water");
-    EXPECT_DOUBLE_EQ(game_->water, 70);
+    EXPECT_DOUBLE_EQ(game_->pet().water, 70);
     EXPECT_FALSE(walk_->_walk_action_busy);
     EXPECT_FALSE(shown("walk_action"));
 }
@@ -146,14 +146,14 @@ TEST_F(OverlayTest, AClipWithoutFramesStillFeedsTheAction) {
 TEST_F(OverlayTest, ButtonsFollowWaterLearnedCommandsAndThePetReminder) {
     ASSERT_TRUE(game_->start_walk());
     walk_->_open_walk_screen(true);
-    game_->water = 99;
+    game_->set_field("water", 99);
     run(0.25);
     EXPECT_EQ(text_of("walk_time"), "10:00");
     EXPECT_TRUE(node("walk_water")->is_disabled());
     EXPECT_FLOAT_EQ(node("walk_water")->opacity(), 0.5f);
     EXPECT_TRUE(node("walk_train")->is_disabled()) << "fewer than three commands learned";
-    game_->water = 98.9;
-    game_->commands_done = {"sit", "down", "come"};
+    game_->set_field("water", 98.9);
+    game_->set_field("commands_done", {"sit", "down", "come"});
     run(0.25);
     EXPECT_FALSE(node("walk_water")->is_disabled());
     EXPECT_FALSE(node("walk_train")->is_disabled());
@@ -194,7 +194,7 @@ TEST_F(OverlayTest, TheBathClosesOnlyAfterSoapAndRinseAndBathesOnce) {
     int opened = 0, closed = 0;
     bath_->opened.connect_forever([&] { ++opened; });
     bath_->closed.connect_forever([&] { ++closed; });
-    game_->hygiene = 20;
+    game_->set_field("hygiene", 20);
     bath_->_open_bath();
     frame();
     EXPECT_EQ(opened, 1);
@@ -209,11 +209,11 @@ TEST_F(OverlayTest, TheBathClosesOnlyAfterSoapAndRinseAndBathesOnce) {
     EXPECT_TRUE(shown("bath_close"));
     press("bath_soap");
     press("bath_rinse");
-    EXPECT_DOUBLE_EQ(game_->hygiene, 20) << "bathe() waits for the close";
+    EXPECT_DOUBLE_EQ(game_->pet().hygiene, 20) << "bathe() waits for the close";
     press("bath_close");
     EXPECT_FALSE(shown("bath_overlay"));
     EXPECT_EQ(closed, 1);
-    EXPECT_DOUBLE_EQ(game_->hygiene, 80);
+    EXPECT_DOUBLE_EQ(game_->pet().hygiene, 80);
 
     // Rinse first works too, and a new bath starts with the close hidden.
     bath_->_open_bath();

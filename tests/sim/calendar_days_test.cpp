@@ -22,7 +22,7 @@ TEST_F(Calendar, NewPetStartsOnDayOneAsAPuppy) {
     EXPECT_EQ(pet().game_day, 1);
     EXPECT_EQ(pet().age, "puppy");
     EXPECT_EQ(pet().stage, 0);
-    EXPECT_EQ(g.age_months_weeks(), (nlohmann::json{{"months", 2}, {"weeks", 0}, {"days", 0}}));
+    EXPECT_EQ(g.age_months_weeks(), (GameData::AgeParts{2, 0, 0}));
 }
 
 TEST_F(Calendar, DayBucketAndStageFollowTheDaysSinceAdoption) {
@@ -70,11 +70,11 @@ TEST_F(Calendar, AgeInMonthsWeeksAndDays) {
     };
     for (const auto& c : cases) {
         at((c.d - 1) * DAY);
-        EXPECT_EQ(g.age_months_weeks(), (nlohmann::json{{"months", c.months}, {"weeks", c.weeks}, {"days", c.days}}))
+        EXPECT_EQ(g.age_months_weeks(), (GameData::AgeParts{c.months, c.weeks, c.days}))
             << "d = " << c.d;
     }
     at(-3 * DAY);  // before the adoption: still two months
-    EXPECT_EQ(g.age_months_weeks()["months"], 2);
+    EXPECT_EQ(g.age_months_weeks().months, 2);
 }
 
 TEST_F(Calendar, StageBarRestartsAtEveryCalendarEntry) {

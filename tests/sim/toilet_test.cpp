@@ -161,7 +161,7 @@ TEST_F(Toilet, WalkWindowGrowsWithWholeMonths) {
     const Case cases[] = {{0, 1200}, {6, 1200}, {9, 2400}, {12, 4800}, {15, 7200}, {40, 7200}};
     for (const Case& c : cases) {
         set(&PetRecord::created_unix, now() - c.days_since * 86400);
-        const int64_t months = g.age_months_weeks()["months"].get<int64_t>();
+        const int64_t months = g.age_months_weeks().months;
         if (months == 2 && c.days_since > 2) GTEST_SKIP() << "the day calendar is not built yet";
         EXPECT_EQ(query("_walk_incident_window_sec"), c.window) << "day " << c.days_since + 1 << " months " << months;
     }

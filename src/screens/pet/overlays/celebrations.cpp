@@ -68,7 +68,7 @@ OverlayPopup show_personality_reveal(const OverlayContext& ctx, std::string_view
         return p;
     }
     const GameData& g = ctx.game;
-    p.column->add_child(UIHelpers::sprite_rect(UIHelpers::breed_age_sprite_path(g.breed, g.age), {150, 140}));
+    p.column->add_child(UIHelpers::sprite_rect(UIHelpers::breed_age_sprite_path(g.pet().breed, g.pet().age), {150, 140}));
     add_heading(p, ctx.loc.t("personality_reveal_title"), 28, "personality_title");
     add_text(p, ctx.loc.t("personality_reveal_body", {g.pet_name(), ctx.loc.personality_name(personality_id)}), 20)
         ->set_name("personality_body");

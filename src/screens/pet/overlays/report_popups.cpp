@@ -103,7 +103,7 @@ OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks&
     OverlayPopup p = ctx.make_popup({540, 0}, "progress_history_popup", false);
     if (!p.column) return p;
     add_title(p, ctx.loc.t("progress_history_title"), 24, "progress_history_title");
-    const auto& history = ctx.game.monthly_reports_history;
+    const auto& history = ctx.game.pet().monthly_reports_history;
     if (history.empty()) {
         Label* empty = p.column->add_child(UIHelpers::body(ctx.loc.t("progress_history_empty"), 18));
         empty->set_name("progress_history_empty");

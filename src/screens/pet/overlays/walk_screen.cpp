@@ -186,9 +186,9 @@ void WalkScreen::_set_button_enabled(PictureButton* b, bool enabled) {
 
 void WalkScreen::_update_controls() {
     const GameData& g = ctx_.game;
-    water_bar_->set_value(g.water);
+    water_bar_->set_value(g.pet().water);
     time_label_->set_text(format_mmss(g.walk_seconds_remaining()));
-    _set_button_enabled(water_button_, g.water < STAT_FULL_THRESHOLD);
+    _set_button_enabled(water_button_, g.pet().water < STAT_FULL_THRESHOLD);
     _set_button_enabled(train_button_, g.reinforcement_available());
     pet_button_->set_opacity(_walk_pet_reminder_active && !schedule_.pet_blink_lit() ? BLINK_LOW : 1.0f);
 }
