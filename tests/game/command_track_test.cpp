@@ -95,8 +95,8 @@ TEST_F(CommandTrackTest, BlockedPopupNamesThePetForEachReasonInItsOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         clock_.set(1780297200.0 + c.hours_after_ten * 3600);
-        game_->hunger = c.hunger;
-        game_->energy = c.energy;
+        game_->set_field("hunger", c.hunger);
+        game_->set_field("energy", c.energy);
         EXPECT_EQ(train_command(context(), host(), "sit"), nullptr);
         frame();
         EXPECT_EQ(text_of("blocked_text"), c.text);
@@ -110,17 +110,18 @@ TEST_F(CommandTrackTest, BlockedPopupNamesThePetForEachReasonInItsOrder) {
 }
 
 TEST_F(CommandTrackTest, AWonSessionTeachesTheCommandAndShowsTheWinPopup) {
-    game_->hunger = game_->energy = 80;
-    const int64_t treats = game_->treats;
-    const double mood = game_->mood;
+    game_->set_field("hunger", 80);
+    game_->set_field("energy", 80);
+    const int64_t treats = game_->pet().treats;
+    const double mood = game_->pet().mood;
     TrainingSession* s = train_command(context(), host(), "sit");
     frame();
     EXPECT_EQ(modal_, std::vector<bool>{true});
     win(s);
     EXPECT_EQ(modal_, (std::vector<bool>{true, false}));
     EXPECT_TRUE(game_->is_command_done("sit"));
-    EXPECT_EQ(game_->treats, treats + 6);
-    EXPECT_DOUBLE_EQ(game_->mood, std::min(100.0, mood + 18));
+    EXPECT_EQ(game_->pet().treats, treats + 6);
+    EXPECT_DOUBLE_EQ(game_->pet().mood, std::min(100.0, mood + 18));
     EXPECT_EQ(rows_changed_, 1);
     EXPECT_NE(node("command_win_popup"), nullptr);
     EXPECT_NE(std::find_if(sounds_.begin(), sounds_.end(), [](const auto& s) { return s.first == SFX_JINGLE && s.second == -4.0; }),
@@ -130,7 +131,8 @@ TEST_F(CommandTrackTest, AWonSessionTeachesTheCommandAndShowsTheWinPopup) {
 }
 
 TEST_F(CommandTrackTest, ClosingTheSessionTeachesNothingAndPracticeNeedsThreeCommands) {
-    game_->hunger = game_->energy = 80;
+    game_->set_field("hunger", 80);
+    game_->set_field("energy", 80);
     train_command(context(), host(), "sit");
     frame();
     press("training_close");
@@ -142,13 +144,13 @@ TEST_F(CommandTrackTest, ClosingTheSessionTeachesNothingAndPracticeNeedsThreeCom
     game_->complete_command("down");
     EXPECT_EQ(practise_command(context(), host()), nullptr) << "practice with two commands";
     game_->complete_command("place");
-    const int64_t treats = game_->treats;
+    const int64_t treats = game_->pet().treats;
     TrainingSession* s = practise_command(context(), host());
     ASSERT_NE(s, nullptr);
     frame();
     EXPECT_TRUE(game_->is_command_done(s->command()));
     win(s);
-    EXPECT_EQ(game_->treats, treats + 3) << "practice pays half";
+    EXPECT_EQ(game_->pet().treats, treats + 3) << "practice pays half";
     EXPECT_NE(node("command_win_popup"), nullptr);
 }
 

@@ -47,12 +47,12 @@ TEST_F(CornerButtonsTest, NoSkipButtonOnDesktopYetTheWelcomeGiftShowsOnce) {
     EXPECT_EQ(node("skip_button"), nullptr);
     EXPECT_TRUE(shown("book_button"));
     EXPECT_TRUE(shown("help_button"));
-    ASSERT_TRUE(game_->skip_welcome_bonus_pending);
+    ASSERT_TRUE(game_->pet().skip_welcome_bonus_pending);
     EXPECT_TRUE(offer_skip_welcome(context(), [this] { corner_->start_skip_blink(); }));
     frame();
     EXPECT_EQ(text_of("skip_welcome_popup_title"), "A gift!");
     EXPECT_EQ(text_of("skip_welcome_popup_body"), "You got +5 skips! Use them wisely.");
-    EXPECT_FALSE(game_->skip_welcome_bonus_pending);
+    EXPECT_FALSE(game_->pet().skip_welcome_bonus_pending);
     EXPECT_FALSE(offer_skip_welcome(context(), {}));
     press("skip_welcome_ok");
     EXPECT_EQ(count_named("skip_welcome_popup"), 0);
@@ -74,7 +74,7 @@ TEST_F(CornerButtonsTest, ARestShowsTheBlinkingSkipAndYesEndsItAndLowersTheCount
     EXPECT_DOUBLE_EQ(corner_->_skip_blink_timer, 0.0);
     EXPECT_FLOAT_EQ(node("skip_wrap")->opacity(), 1.f);
 
-    const int64_t skips = game_->available_skips;
+    const int64_t skips = game_->pet().available_skips;
     ASSERT_GT(skips, 0);
     corner_->refresh();
     frame();
@@ -84,7 +84,7 @@ TEST_F(CornerButtonsTest, ARestShowsTheBlinkingSkipAndYesEndsItAndLowersTheCount
     press("skip_confirm_yes");
     game_->tick();  // the screen's next tick finishes what the skip ended
     EXPECT_FALSE(game_->is_resting());
-    EXPECT_EQ(game_->available_skips, skips - 1);
+    EXPECT_EQ(game_->pet().available_skips, skips - 1);
     EXPECT_EQ(count_named("skip_confirm_popup"), 0);
     EXPECT_GE(refreshes_, 1);
     step();
@@ -93,12 +93,12 @@ TEST_F(CornerButtonsTest, ARestShowsTheBlinkingSkipAndYesEndsItAndLowersTheCount
 
 TEST_F(CornerButtonsTest, WithoutSkipsTheNoSkipsPopupAndWithoutATimerNothing) {
     build(true);
-    game_->available_skips = 0;
+    game_->set_field("available_skips", 0);
     corner_->on_skip_pressed();
     frame();
     EXPECT_EQ(text_of("skip_none_popup_title"), "No skips yet");
     press("skip_none_ok");
-    game_->available_skips = 3;
+    game_->set_field("available_skips", 3);
     corner_->on_skip_pressed();
     frame();
     EXPECT_EQ(count_named("skip_confirm_popup"), 0) << "no timer runs at the press";

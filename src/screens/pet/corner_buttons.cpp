@@ -99,9 +99,9 @@ OverlayPopup show_skip_welcome(const OverlayContext& ctx, std::function<void()> 
 }
 
 bool offer_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok) {
-    if (!ctx.game.has_save() || !ctx.game.skip_welcome_bonus_pending) return false;
+    if (!ctx.game.has_save() || !ctx.game.pet().skip_welcome_bonus_pending) return false;
     // One-shot: cleared as it is shown, so a restart does not show it again.
-    ctx.game.skip_welcome_bonus_pending = false;
+    ctx.game.clear_pending(GameData::Pending::skip_welcome);
     ctx.game.save_game();
     show_skip_welcome(ctx, std::move(on_ok));
     return true;
@@ -169,13 +169,13 @@ void CornerButtons::step(double dt) {
 
 void CornerButtons::refresh() {
     if (!_skip_wrap) return;
-    _skip_badge_lbl->set_text(std::to_string(ctx_.game.available_skips));
+    _skip_badge_lbl->set_text(std::to_string(ctx_.game.pet().available_skips));
     _skip_wrap->set_visible(_skip_visible());
 }
 
 void CornerButtons::on_skip_pressed() {
     ctx_.sfx(SFX_CLICK, CLICK_DB);
-    if (ctx_.game.available_skips <= 0) {
+    if (ctx_.game.pet().available_skips <= 0) {
         show_skip_none(ctx_);
         return;
     }
