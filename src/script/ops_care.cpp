@@ -25,13 +25,10 @@ void register_care_ops(OpRegistry& r) {
     bool_action(r, "use_skip", &GameData::use_skip);
 
     action(r, "_apply_rest_energy_regen", &GameData::_apply_rest_energy_regen);
-    action(r, "_check_rest_complete", &GameData::_check_rest_complete);
-    action(r, "_check_walk_complete", &GameData::_check_walk_complete);
-    action(r, "_check_punish_complete", &GameData::_check_punish_complete);
-    action(r, "_check_pad_change_complete", &GameData::_check_pad_change_complete);
-    action(r, "_check_room_clean_complete", &GameData::_check_room_clean_complete);
+    action(r, "_check_timed_activities", &GameData::_check_timed_activities);
     action(r, "_finish_rest", &GameData::_finish_rest);
     action(r, "_finish_walk", &GameData::_finish_walk);
+    action(r, "_finish_punish", &GameData::_finish_punish);
     action(r, "_finish_pad_change", &GameData::_finish_pad_change);
     action(r, "_finish_room_clean", &GameData::_finish_room_clean);
     action(r, "_grant_care_bonus", &GameData::_grant_care_bonus);

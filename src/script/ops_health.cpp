@@ -23,8 +23,6 @@ void register_health_ops(OpRegistry& r) {
     action(r, "_hourly_illness_step", &GameData::_hourly_illness_step);
     action(r, "_finish_vet_visit", &GameData::_finish_vet_visit);
     action(r, "_finish_vaccination_visit", &GameData::_finish_vaccination_visit);
-    action(r, "_check_vet_visit_complete", &GameData::_check_vet_visit_complete);
-    action(r, "_check_vaccination_visit_complete", &GameData::_check_vaccination_visit_complete);
     action(r, "_tally_daily_neglect", &GameData::_tally_daily_neglect);
     action(r, "debug_force_sick", &GameData::debug_force_sick);
     action(r, "debug_force_vaccination_due", &GameData::debug_force_vaccination_due);

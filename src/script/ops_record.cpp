@@ -5,6 +5,18 @@
 
 namespace velmora {
 
+namespace {
+
+// The breed and age rows as the tools print them.
+nlohmann::json breed_json(const BreedRow& r) {
+    return {{"train", r.train}, {"reps", r.reps}, {"calm", r.calm}, {"treat", r.treat}};
+}
+nlohmann::json age_json(const AgeRow& r) {
+    return {{"decay", r.decay}, {"focus", r.focus}, {"distract", r.distract}, {"start_growth", r.start_growth}};
+}
+
+}  // namespace
+
 void register_record_ops(OpRegistry& r) {
     using Args = std::vector<nlohmann::json>;
     using Result = std::optional<nlohmann::json>;
@@ -32,15 +44,15 @@ void register_record_ops(OpRegistry& r) {
         return std::nullopt;
     });
     r.op("has_save", {}, [](GameData& g, Loc&, const Args&) -> Result { return g.has_save(); });
-    r.op("breed_data", {}, [](GameData& g, Loc&, const Args&) -> Result { return g.breed_data(); });
-    r.op("age_data", {}, [](GameData& g, Loc&, const Args&) -> Result { return g.age_data(); });
+    r.op("breed_data", {}, [](GameData& g, Loc&, const Args&) -> Result { return breed_json(g.breed_data()); });
+    r.op("age_data", {}, [](GameData& g, Loc&, const Args&) -> Result { return age_json(g.age_data()); });
     r.op("_now", {}, [](GameData& g, Loc&, const Args&) -> Result { return g._now(); });
     r.op("pet_name", {}, [](GameData& g, Loc&, const Args&) -> Result { return g.pet_name(); });
 
     r.query("pet_name", [](const GameData& g, const Loc&) -> nlohmann::json { return g.pet_name(); });
     r.query("has_save", [](const GameData& g, const Loc&) -> nlohmann::json { return g.has_save(); });
-    r.query("breed_data", [](const GameData& g, const Loc&) -> nlohmann::json { return g.breed_data(); });
-    r.query("age_data", [](const GameData& g, const Loc&) -> nlohmann::json { return g.age_data(); });
+    r.query("breed_data", [](const GameData& g, const Loc&) -> nlohmann::json { return breed_json(g.breed_data()); });
+    r.query("age_data", [](const GameData& g, const Loc&) -> nlohmann::json { return age_json(g.age_data()); });
     r.query("_now", [](const GameData& g, const Loc&) -> nlohmann::json { return g._now(); });
 }
 

@@ -21,6 +21,7 @@
 //     by name, so that scenario files can drive them one at a time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "core/random.h"
 #include "core/signal.h"
 #include "services/pet_record.h"
+#include "services/pet_tables.h"
 #include "services/save_file.h"
 
 namespace velmora {
@@ -117,8 +119,9 @@ public:
     bool has_save() const { return exists; }
     void create_pet(std::string_view breed_id, std::string_view name_str);
     void reset_all();
-    nlohmann::json breed_data() const;
-    nlohmann::json age_data() const;
+    // The breed's and the age bucket's rows of the tables.
+    const BreedRow& breed_data() const { return breed_row(breed); }
+    const AgeRow& age_data() const { return age_row(age); }
     // False when the save could not be written (the reason is logged); the
     // game goes on and the next save tries again.
     bool save_game();
@@ -389,25 +392,47 @@ private:
     void _after_time_advanced();
 
     // ---- care actions and timed activities (game_data_care.cpp) ---------
+    // The seven timed activities, in the order of the completion checks and
+    // of the skip.
+    enum class Activity { rest, walk, time_out, vet_visit, routine_visit, pad_change, room_clean };
+    // How the debug panel's "finish every timer" ends an activity: by its
+    // finish step, by just clearing its start time, or after all the others
+    // (the routine visit, which also flags a visit that has fallen due).
+    enum class DebugEnd { finish, clear, after_others };
+    // One timed activity: running while its start time is above 0, due once
+    // its duration has passed, then ended by its finish step.
+    struct TimedActivity {
+        Activity id;
+        int64_t PetRecord::*start;
+        int64_t duration;
+        void (GameData::*finish)();
+        bool blocks_vet;  // counts as another activity for the two vet visits
+        DebugEnd debug_end;
+    };
+    static const std::array<TimedActivity, 7>& _timed_activities();
+    bool _running(Activity a) const;
+    bool _due(Activity a) const;
+    int64_t _seconds_remaining(Activity a) const;
     // A rest, walk, time-out, pad change or room cleaning runs (the vet
     // visits refuse to start then).
     bool _has_other_timed_action_running() const;
-    // Run by every tick and catch-up.
+    // Run by every tick and catch-up, in this order.
     void _apply_rest_energy_regen();
-    void _check_rest_complete();
-    void _check_walk_complete();
-    void _check_punish_complete();
-    void _check_pad_change_complete();
-    void _check_room_clean_complete();
-    // Finish steps, run by the checks above (and the debug panel).
+    void _check_timed_activities();
+    // Finish steps, run by the completion checks (and the debug panel).
     void _finish_rest();
     void _finish_walk();
+    void _finish_punish();
     void _finish_pad_change();
     void _finish_room_clean();
     void _bump_bond(double amount);
     void _grant_care_bonus();
-    // Adds delta to a needs bar and clamps it to 0..100.
-    static void _change_bar(double& bar, double delta);
+    // A needs bar's value held to 0..100, and a change of a bar by delta.
+    static double _clamp_bar(double v) { return std::clamp(v, 0.0, 100.0); }
+    static void _change_bar(double& bar, double delta) { bar = _clamp_bar(bar + delta); }
+    // What starting a walk or a pad change does to the toilet: the need and
+    // a timer not yet due are settled. Returns whether the need was raised.
+    bool _settle_toilet_need();
 
     // ---- house-training (game_data_toilet.cpp) --------------------------
     // Run by every tick and catch-up.
@@ -433,10 +458,10 @@ private:
     void _hourly_illness_step();
     void _get_sick();
     void _recover_from_illness();
+    // Medicine and the vet visit: well again, with their gains.
+    void _cure(double health_gain, double mood_gain);
     void _finish_vet_visit();
     void _finish_vaccination_visit();
-    void _check_vet_visit_complete();
-    void _check_vaccination_visit_complete();
     void _tally_daily_neglect();
 
     // ---- training progression, calendar, growth (game_data_calendar.cpp) -
@@ -446,6 +471,9 @@ private:
     // The "months" entry of age_months_weeks(): the whole age in months.
     int64_t _whole_age_months() const;
     void _check_growth_scale();
+    // A lesson's or a practice's reward: treats, mood and bond; reported as
+    // {"treats_gained": gain}.
+    nlohmann::json _reward_training(int64_t gain, double mood_gain, double bond_gain);
 
     // ---- reports, skips, personality, thoughts (game_data_reports.cpp) --
     // Returns the skips awarded for new months (the welcome bonus not counted).

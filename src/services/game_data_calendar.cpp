@@ -15,13 +15,6 @@ constexpr int64_t DAY_SEC = 86400;
 constexpr double DAYS_PER_MONTH = 4.345 * 7.0;
 constexpr double TRAIN_MIN_BAR = 20.0;
 
-double clamp_bar(double v) { return std::clamp(v, 0.0, 100.0); }
-
-double num(const nlohmann::json& row, const char* key) {
-    auto it = row.find(key);
-    return it != row.end() && it->is_number() ? it->get<double>() : 0.0;
-}
-
 // The index of the last calendar entry whose first day is not above `day`.
 std::size_t entry_index_for(double day) {
     std::size_t idx = 0;
@@ -78,22 +71,14 @@ std::string GameData::can_train() const {
     return "";
 }
 
-int64_t GameData::reps_needed() const { return static_cast<int64_t>(num(breed_data(), "reps")); }
+int64_t GameData::reps_needed() const { return breed_data().reps; }
 
-int64_t GameData::treat_reward() const { return static_cast<int64_t>(num(breed_data(), "treat")); }
+int64_t GameData::treat_reward() const { return breed_data().treat; }
 
 nlohmann::json GameData::complete_command(std::string_view cmd) {
-    nlohmann::json result = {{"treats_gained", 0}};
-    if (is_command_done(cmd)) return result;
+    if (is_command_done(cmd)) return {{"treats_gained", 0}};
     commands_done.emplace_back(cmd);
-    const int64_t gain = treat_reward();
-    treats += gain;
-    result["treats_gained"] = gain;
-    mood = clamp_bar(mood + 18.0);
-    _bump_bond(5.0);
-    fire_bars_changed();
-    save_game();
-    return result;
+    return _reward_training(treat_reward(), 18.0, 5.0);
 }
 
 bool GameData::reinforcement_available() const {
@@ -107,32 +92,33 @@ std::string GameData::random_learned_command() const {
 }
 
 nlohmann::json GameData::reinforce_command(std::string_view cmd) {
-    nlohmann::json result = {{"treats_gained", 0}};
-    if (!is_command_done(cmd)) return result;
+    if (!is_command_done(cmd)) return {{"treats_gained", 0}};
     // Practice pays half a new command's treats, but never nothing.
-    const int64_t gain = std::max<int64_t>(1, treat_reward() / 2);
+    return _reward_training(std::max<int64_t>(1, treat_reward() / 2), 8.0, 3.0);
+}
+
+nlohmann::json GameData::_reward_training(int64_t gain, double mood_gain, double bond_gain) {
     treats += gain;
-    result["treats_gained"] = gain;
-    mood = clamp_bar(mood + 8.0);
-    _bump_bond(3.0);
+    _change_bar(mood, mood_gain);
+    _bump_bond(bond_gain);
     fire_bars_changed();
     save_game();
-    return result;
+    return {{"treats_gained", gain}};
 }
 
 double GameData::calm_chance() const {
-    const double c = num(breed_data(), "calm") - num(age_data(), "distract") + (mood - 50.0) / 50.0 * 0.12;
+    const double c = breed_data().calm - age_data().distract + (mood - 50.0) / 50.0 * 0.12;
     return std::clamp(c, 0.12, 0.85);
 }
 
 double GameData::reaction_window() const {
-    const double w = 2.6 + (num(breed_data(), "train") - 3.0) * 0.22 + num(age_data(), "focus") * 2.0 +
+    const double w = 2.6 + (static_cast<double>(breed_data().train) - 3.0) * 0.22 + age_data().focus * 2.0 +
                      (mood - 50.0) / 50.0 * 0.4;
     return std::clamp(w, 1.4, 4.2);
 }
 
 int64_t GameData::growth_points() const {
-    return static_cast<int64_t>(num(age_data(), "start_growth")) + 20 * static_cast<int64_t>(commands_done.size()) +
+    return age_data().start_growth + 20 * static_cast<int64_t>(commands_done.size()) +
            care_bonus;
 }
 

@@ -10,41 +10,10 @@ namespace velmora {
 
 namespace {
 
-// One timed activity of the shared scheme: running while its start time is
-// above 0, finished once its duration has passed.
-struct TimedActivity {
-    int64_t PetRecord::*start;
-    int64_t duration;
-};
-
-// The order here is the order of the completion checks and of the skip.
-constexpr std::array<TimedActivity, 7> TIMED_ACTIVITIES{{
-    {&PetRecord::resting_started_unix, GameData::REST_DURATION_SEC},
-    {&PetRecord::walk_started_unix, GameData::WALK_DURATION_SEC},
-    {&PetRecord::punish_started_unix, GameData::PUNISH_DURATION_SEC},
-    {&PetRecord::vet_visit_started_unix, GameData::VET_VISIT_DURATION_SEC},
-    {&PetRecord::vaccination_visit_started_unix, GameData::VACCINATION_VISIT_DURATION_SEC},
-    {&PetRecord::pad_change_started_unix, GameData::PAD_CHANGE_DURATION_SEC},
-    {&PetRecord::room_clean_started_unix, GameData::ROOM_CLEAN_DURATION_SEC},
-}};
-
-bool running(int64_t start) { return start > 0; }
-
-int64_t remaining(int64_t start, int64_t duration, int64_t now) {
-    if (!running(start)) return 0;
-    return std::max<int64_t>(0, duration - (now - start));
-}
-
-bool due(int64_t start, int64_t duration, int64_t now) {
-    return running(start) && now - start >= duration;
-}
-
 // Care bonus points are granted only while these three bars are all above it.
 constexpr double CARE_BONUS_BAR_MIN = 50.0;
 
 }  // namespace
-
-void GameData::_change_bar(double& bar, double delta) { bar = std::clamp(bar + delta, 0.0, 100.0); }
 
 void GameData::_bump_bond(double amount) {
     _change_bar(bond, amount);
@@ -104,55 +73,100 @@ void GameData::pet_me() {
     save_game();
 }
 
-// ---- the timer scheme -------------------------------------------------------
+// ---- the timed activities ---------------------------------------------------
 
-bool GameData::is_resting() const { return running(resting_started_unix); }
-bool GameData::is_walking() const { return running(walk_started_unix); }
-bool GameData::is_punished() const { return running(punish_started_unix); }
-bool GameData::is_changing_pad() const { return running(pad_change_started_unix); }
-bool GameData::is_cleaning_room() const { return running(room_clean_started_unix); }
+const std::array<GameData::TimedActivity, 7>& GameData::_timed_activities() {
+    // The order here is the order of the completion checks and of the skip.
+    static constexpr std::array<TimedActivity, 7> TABLE{{
+        {Activity::rest, &PetRecord::resting_started_unix, REST_DURATION_SEC, &GameData::_finish_rest, true,
+         DebugEnd::finish},
+        {Activity::walk, &PetRecord::walk_started_unix, WALK_DURATION_SEC, &GameData::_finish_walk, true,
+         DebugEnd::finish},
+        {Activity::time_out, &PetRecord::punish_started_unix, PUNISH_DURATION_SEC, &GameData::_finish_punish, true,
+         DebugEnd::clear},
+        {Activity::vet_visit, &PetRecord::vet_visit_started_unix, VET_VISIT_DURATION_SEC, &GameData::_finish_vet_visit,
+         false, DebugEnd::finish},
+        {Activity::routine_visit, &PetRecord::vaccination_visit_started_unix, VACCINATION_VISIT_DURATION_SEC,
+         &GameData::_finish_vaccination_visit, false, DebugEnd::after_others},
+        {Activity::pad_change, &PetRecord::pad_change_started_unix, PAD_CHANGE_DURATION_SEC,
+         &GameData::_finish_pad_change, true, DebugEnd::finish},
+        {Activity::room_clean, &PetRecord::room_clean_started_unix, ROOM_CLEAN_DURATION_SEC,
+         &GameData::_finish_room_clean, true, DebugEnd::finish},
+    }};
+    // A row is found by its activity's number.
+    static_assert([] {
+        for (std::size_t i = 0; i < TABLE.size(); ++i) {
+            if (static_cast<std::size_t>(TABLE[i].id) != i) return false;
+        }
+        return true;
+    }());
+    return TABLE;
+}
 
-int64_t GameData::rest_seconds_remaining() const {
-    return remaining(resting_started_unix, REST_DURATION_SEC, _now());
+bool GameData::_running(Activity a) const { return this->*_timed_activities()[static_cast<std::size_t>(a)].start > 0; }
+
+bool GameData::_due(Activity a) const {
+    const TimedActivity& row = _timed_activities()[static_cast<std::size_t>(a)];
+    return _running(a) && _now() - this->*row.start >= row.duration;
 }
-int64_t GameData::walk_seconds_remaining() const { return remaining(walk_started_unix, WALK_DURATION_SEC, _now()); }
-int64_t GameData::punish_seconds_remaining() const {
-    return remaining(punish_started_unix, PUNISH_DURATION_SEC, _now());
+
+int64_t GameData::_seconds_remaining(Activity a) const {
+    if (!_running(a)) return 0;
+    const TimedActivity& row = _timed_activities()[static_cast<std::size_t>(a)];
+    return std::max<int64_t>(0, row.duration - (_now() - this->*row.start));
 }
-int64_t GameData::pad_change_seconds_remaining() const {
-    return remaining(pad_change_started_unix, PAD_CHANGE_DURATION_SEC, _now());
-}
-int64_t GameData::room_clean_seconds_remaining() const {
-    return remaining(room_clean_started_unix, ROOM_CLEAN_DURATION_SEC, _now());
-}
+
+bool GameData::is_resting() const { return _running(Activity::rest); }
+bool GameData::is_walking() const { return _running(Activity::walk); }
+bool GameData::is_punished() const { return _running(Activity::time_out); }
+bool GameData::is_changing_pad() const { return _running(Activity::pad_change); }
+bool GameData::is_cleaning_room() const { return _running(Activity::room_clean); }
+
+int64_t GameData::rest_seconds_remaining() const { return _seconds_remaining(Activity::rest); }
+int64_t GameData::walk_seconds_remaining() const { return _seconds_remaining(Activity::walk); }
+int64_t GameData::punish_seconds_remaining() const { return _seconds_remaining(Activity::time_out); }
+int64_t GameData::pad_change_seconds_remaining() const { return _seconds_remaining(Activity::pad_change); }
+int64_t GameData::room_clean_seconds_remaining() const { return _seconds_remaining(Activity::room_clean); }
 
 bool GameData::has_active_timer() const {
-    return std::any_of(TIMED_ACTIVITIES.begin(), TIMED_ACTIVITIES.end(),
-                       [this](const TimedActivity& a) { return running(this->*a.start); });
+    const auto& table = _timed_activities();
+    return std::any_of(table.begin(), table.end(), [this](const TimedActivity& a) { return _running(a.id); });
 }
 
-bool GameData::has_skippable_timer() const { return has_active_timer(); }
+// Only an activity with time left can be skipped: one whose time is up just
+// waits for the next completion check, and a skip spent on it would end
+// nothing. This is what use_skip() ends, so a skip button shown on this
+// answer always has something to do.
+bool GameData::has_skippable_timer() const {
+    const auto& table = _timed_activities();
+    return std::any_of(table.begin(), table.end(),
+                       [this](const TimedActivity& a) { return _seconds_remaining(a.id) > 0; });
+}
 
 bool GameData::_has_other_timed_action_running() const {
-    return is_resting() || is_walking() || is_punished() || is_changing_pad() || is_cleaning_room();
+    const auto& table = _timed_activities();
+    return std::any_of(table.begin(), table.end(),
+                       [this](const TimedActivity& a) { return a.blocks_vet && _running(a.id); });
 }
 
 bool GameData::use_skip() {
     if (available_skips <= 0) return false;
-    const int64_t now = _now();
-    for (const TimedActivity& a : TIMED_ACTIVITIES) {
-        int64_t& start = this->*a.start;
-        // An activity whose time is already up only waits for the next check;
-        // a skip spent on it would end nothing.
-        if (remaining(start, a.duration, now) <= 0) continue;
+    for (const TimedActivity& a : _timed_activities()) {
+        if (_seconds_remaining(a.id) <= 0) continue;
         // Moving the start back by the whole duration lets the next completion
         // check finish the activity with all its normal effects.
-        start = now - a.duration;
+        this->*a.start = _now() - a.duration;
         --available_skips;
         save_game();
         return true;
     }
     return false;
+}
+
+void GameData::_check_timed_activities() {
+    for (const TimedActivity& a : _timed_activities()) {
+        if (_due(a.id)) (this->*a.finish)();
+    }
 }
 
 // ---- rest -----------------------------------------------------------------
@@ -172,11 +186,7 @@ void GameData::_apply_rest_energy_regen() {
     // its end, overriding whatever else touched it meanwhile.
     const double f =
         std::clamp(static_cast<double>(_now() - resting_started_unix) / static_cast<double>(REST_DURATION_SEC), 0.0, 1.0);
-    energy = std::clamp(_rest_start_energy + (100.0 - _rest_start_energy) * f, 0.0, 100.0);
-}
-
-void GameData::_check_rest_complete() {
-    if (due(resting_started_unix, REST_DURATION_SEC, _now())) _finish_rest();
+    energy = _clamp_bar(_rest_start_energy + (100.0 - _rest_start_energy) * f);
 }
 
 void GameData::_finish_rest() {
@@ -195,23 +205,17 @@ bool GameData::start_walk() {
     if (is_walking()) return false;
     walk_started_unix = _now();
     if (needs_toilet) walk_discipline_score = std::clamp(walk_discipline_score + WALK_DISCIPLINE_STEP, 0.0, 1.0);
-    _walk_pending_resolved_toilet = needs_toilet;
     // The walk settles the toilet, including a timer that has not come due yet.
-    needs_toilet = false;
-    toilet_timer_started_unix = 0;
+    _walk_pending_resolved_toilet = _settle_toilet_need();
     fire_bars_changed();
     save_game();
     return true;
 }
 
-void GameData::_check_walk_complete() {
-    if (due(walk_started_unix, WALK_DURATION_SEC, _now())) _finish_walk();
-}
-
 void GameData::_finish_walk() {
     walk_started_unix = 0;
     // The puppy comes home muddy.
-    hygiene = hygiene < 50.0 ? 0.0 : std::clamp(hygiene / 2.0, 0.0, 100.0);
+    hygiene = hygiene < 50.0 ? 0.0 : _clamp_bar(hygiene / 2.0);
     _change_bar(mood, 20.0);
     _change_bar(energy, -12.0);
     _bump_bond(3.0);
@@ -227,11 +231,17 @@ void GameData::_finish_walk() {
 
 // ---- time-out -------------------------------------------------------------
 
-void GameData::_check_punish_complete() {
-    if (!due(punish_started_unix, PUNISH_DURATION_SEC, _now())) return;
+void GameData::_finish_punish() {
     punish_started_unix = 0;
     fire_bars_changed();
     save_game();
+}
+
+bool GameData::_settle_toilet_need() {
+    const bool needed = needs_toilet;
+    needs_toilet = false;
+    toilet_timer_started_unix = 0;
+    return needed;
 }
 
 // ---- pad change -------------------------------------------------------------
@@ -239,16 +249,10 @@ void GameData::_check_punish_complete() {
 bool GameData::change_pad() {
     if (is_changing_pad()) return false;
     pad_change_started_unix = _now();
-    _pad_change_pending_resolved_toilet = needs_toilet;
-    needs_toilet = false;
-    toilet_timer_started_unix = 0;
+    _pad_change_pending_resolved_toilet = _settle_toilet_need();
     fire_bars_changed();
     save_game();
     return true;
-}
-
-void GameData::_check_pad_change_complete() {
-    if (due(pad_change_started_unix, PAD_CHANGE_DURATION_SEC, _now())) _finish_pad_change();
 }
 
 void GameData::_finish_pad_change() {
@@ -274,10 +278,6 @@ bool GameData::start_room_clean() {
     return true;
 }
 
-void GameData::_check_room_clean_complete() {
-    if (due(room_clean_started_unix, ROOM_CLEAN_DURATION_SEC, _now())) _finish_room_clean();
-}
-
 void GameData::_finish_room_clean() {
     room_clean_started_unix = 0;
     _clear_mess();
@@ -288,18 +288,21 @@ void GameData::_finish_room_clean() {
 // ---- debug shortcuts ------------------------------------------------------
 
 void GameData::debug_finish_rest_and_walk() {
-    if (is_resting()) _finish_rest();
-    if (is_walking()) _finish_walk();
+    for (Activity a : {Activity::rest, Activity::walk}) {
+        if (_running(a)) (this->*_timed_activities()[static_cast<std::size_t>(a)].finish)();
+    }
 }
 
 void GameData::debug_finish_all_timers() {
-    debug_finish_rest_and_walk();
-    punish_started_unix = 0;
-    if (running(vet_visit_started_unix)) _finish_vet_visit();
-    if (is_changing_pad()) _finish_pad_change();
-    if (is_cleaning_room()) _finish_room_clean();
+    for (const TimedActivity& a : _timed_activities()) {
+        if (a.debug_end == DebugEnd::clear) {
+            this->*a.start = 0;
+        } else if (a.debug_end == DebugEnd::finish && _running(a.id)) {
+            (this->*a.finish)();
+        }
+    }
     const int64_t now = _now();
-    if (running(vaccination_visit_started_unix)) {
+    if (_running(Activity::routine_visit)) {
         _finish_vaccination_visit();
     } else if (next_vaccination_due_unix > 0 && !needs_vaccination && now >= next_vaccination_due_unix) {
         needs_vaccination = true;

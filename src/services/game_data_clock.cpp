@@ -13,8 +13,6 @@ namespace velmora {
 
 namespace {
 
-double clamp_bar(double v) { return std::clamp(v, 0.0, 100.0); }
-
 // a - b, held at the ends of the range: a damaged save may hold any time at
 // all, and a debug jump any length.
 int64_t sub_saturating(int64_t a, int64_t b) {
@@ -62,7 +60,7 @@ constexpr Reminder REMINDERS[] = {
 
 }  // namespace
 
-double GameData::_age_decay_mult() const { return age_data().value("decay", 1.0); }
+double GameData::_age_decay_mult() const { return age_data().decay; }
 
 // ---- night and the morning refill -------------------------------------------
 
@@ -115,26 +113,26 @@ void GameData::_apply_continuous_decay(double seconds) {
     const double m = _age_decay_mult();
     const bool night = is_night();
 
-    hunger = clamp_bar(hunger - HUNGER_DECAY * m * seconds * (night ? NIGHT_HUNGER_MULT : 1.0));
+    _change_bar(hunger, -(HUNGER_DECAY * m * seconds * (night ? NIGHT_HUNGER_MULT : 1.0)));
 
     if (resting_started_unix <= 0 && !night) {
         const double pad_mult = uses_pad() ? YOUNG_PUPPY_ENERGY_MULT : 1.0;
-        energy = clamp_bar(energy - ENERGY_DECAY * m * seconds * pad_mult);
+        _change_bar(energy, -(ENERGY_DECAY * m * seconds * pad_mult));
     }
 
     // Only a toilet mess drains hygiene, saddens and finally sickens; the
     // puppy sleeps through it at night.
     double mood_mult = 1.0;
     if (!night && has_mess && !mess_type.empty() && mess_started_unix > 0) {
-        hygiene = clamp_bar(hygiene - MESS_HYGIENE_DRAIN_PER_SEC * seconds);
+        _change_bar(hygiene, -(MESS_HYGIENE_DRAIN_PER_SEC * seconds));
         const int64_t mess_age = _now() - mess_started_unix;
         if (mess_age >= MESS_SAD_AFTER_SEC) mood_mult = MESS_SAD_MOOD_MULT;
         if (mess_age >= MESS_SICK_AFTER_SEC && !is_sick) _get_sick();
     }
 
-    if (!night) mood = clamp_bar(mood - MOOD_DECAY * m * seconds * mood_mult);
+    if (!night) _change_bar(mood, -(MOOD_DECAY * m * seconds * mood_mult));
 
-    if (walk_started_unix > 0) water = clamp_bar(water - WATER_DECAY_PER_SEC_WALKING * seconds);
+    if (walk_started_unix > 0) _change_bar(water, -(WATER_DECAY_PER_SEC_WALKING * seconds));
 }
 
 // ---- cadences ----------------------------------------------------------------------
@@ -172,7 +170,7 @@ void GameData::_run_cadences() {
 }
 
 void GameData::_cadence_15min() {
-    water = clamp_bar(water - WATER_DECAY_PER_15MIN * _age_decay_mult() * (is_night() ? NIGHT_WATER_MULT : 1.0));
+    _change_bar(water, -(WATER_DECAY_PER_15MIN * _age_decay_mult() * (is_night() ? NIGHT_WATER_MULT : 1.0)));
     if (next_vaccination_due_unix > 0 && !needs_vaccination && _now() >= next_vaccination_due_unix) {
         needs_vaccination = true;
         fire_bars_changed();
@@ -185,12 +183,12 @@ void GameData::_cadence_hour() {
     ++_period_mood_samples;
     if (is_night()) return;
 
-    hygiene = clamp_bar(hygiene - HYGIENE_DECAY_PER_HOUR * _age_decay_mult());
+    _change_bar(hygiene, -(HYGIENE_DECAY_PER_HOUR * _age_decay_mult()));
     _hourly_illness_step();
-    if (sub_saturating(_now(), last_interaction_unix) >= BOND_IDLE_AFTER_SEC) bond = clamp_bar(bond - BOND_IDLE_DECAY_PER_HOUR);
+    if (sub_saturating(_now(), last_interaction_unix) >= BOND_IDLE_AFTER_SEC) _change_bar(bond, -(BOND_IDLE_DECAY_PER_HOUR));
     const double bars[] = {hunger, energy, mood, hygiene, water, health};
     if (std::any_of(std::begin(bars), std::end(bars), [](double v) { return v <= 0.0; })) {
-        bond = clamp_bar(bond - BOND_NEGLECT_PENALTY);
+        _change_bar(bond, -(BOND_NEGLECT_PENALTY));
     }
     _maybe_neglect_mischief();
 }
@@ -206,13 +204,7 @@ void GameData::_cadence_day() {
 
 void GameData::_after_time_advanced() {
     _apply_rest_energy_regen();
-    _check_rest_complete();
-    _check_walk_complete();
-    _check_punish_complete();
-    _check_vet_visit_complete();
-    _check_vaccination_visit_complete();
-    _check_pad_change_complete();
-    _check_room_clean_complete();
+    _check_timed_activities();
     _check_toilet_timer();
     fire_bars_changed();
 }

@@ -11,8 +11,6 @@ namespace velmora {
 
 namespace {
 
-double clamp_bar(double v) { return std::clamp(v, 0.0, 100.0); }
-
 // Expected weight of a beagle puppy by whole age in months (en dash).
 constexpr std::array<std::pair<int64_t, std::string_view>, 6> BEAGLE_WEIGHT_KG_BY_MONTH{{
     {2, "1.4\u20132.3"},
@@ -22,13 +20,6 @@ constexpr std::array<std::pair<int64_t, std::string_view>, 6> BEAGLE_WEIGHT_KG_B
     {9, "9\u201313"},
     {12, "10\u201313.5"},
 }};
-
-// Seconds left of a timer started at `started` lasting `duration`; 0 when
-// it is not running.
-int64_t seconds_left(int64_t started, int64_t duration, int64_t now) {
-    if (started <= 0) return 0;
-    return std::max<int64_t>(0, duration - (now - started));
-}
 
 }  // namespace
 
@@ -49,7 +40,7 @@ double GameData::_illness_risk() const {
 
 void GameData::_hourly_illness_step() {
     if (is_sick) {
-        health = clamp_bar(health - SICK_HEALTH_DRAIN_PER_HOUR);
+        _change_bar(health, -(SICK_HEALTH_DRAIN_PER_HOUR));
         const bool cared_for = hygiene >= SICK_RECOVERY_CARE_THRESHOLD && hunger >= SICK_RECOVERY_CARE_THRESHOLD &&
                                water >= SICK_RECOVERY_CARE_THRESHOLD;
         if (!cared_for) {
@@ -68,7 +59,7 @@ void GameData::_get_sick() {
     sickness_started_unix = _now();
     _sick_recovery_hours = 0;
     ++period_illness_count;
-    mood = clamp_bar(mood - 15.0);
+    _change_bar(mood, -(15.0));
     fire_bars_changed();
     save_game();
 }
@@ -77,19 +68,23 @@ void GameData::_recover_from_illness() {
     is_sick = false;
     _sick_recovery_hours = 0;
     ++period_untreated_illness;
-    health = clamp_bar(health + 10.0);
+    _change_bar(health, 10.0);
     fire_bars_changed();
     save_game();
 }
 
-void GameData::give_medicine() {
-    if (!is_sick || needs_vet()) return;
+void GameData::_cure(double health_gain, double mood_gain) {
     is_sick = false;
     _sick_recovery_hours = 0;
     ++period_medicine_uses;
-    health = clamp_bar(health + MEDICINE_HEALTH_GAIN);
-    mood = clamp_bar(mood + 5.0);
+    _change_bar(health, health_gain);
+    _change_bar(mood, mood_gain);
     _bump_bond(2.5);
+}
+
+void GameData::give_medicine() {
+    if (!is_sick || needs_vet()) return;
+    _cure(MEDICINE_HEALTH_GAIN, 5.0);
     fire_bars_changed();
     save_game();
 }
@@ -98,11 +93,9 @@ bool GameData::needs_vet() const { return is_sick && !at_vet() && health <= 0.0;
 
 // ---- the illness vet visit ---------------------------------------------
 
-bool GameData::at_vet() const { return vet_visit_started_unix > 0; }
+bool GameData::at_vet() const { return _running(Activity::vet_visit); }
 
-int64_t GameData::vet_visit_seconds_remaining() const {
-    return seconds_left(vet_visit_started_unix, VET_VISIT_DURATION_SEC, _now());
-}
+int64_t GameData::vet_visit_seconds_remaining() const { return _seconds_remaining(Activity::vet_visit); }
 
 void GameData::go_to_vet() {
     if (!needs_vet() || at_vet() || _has_other_timed_action_running()) return;
@@ -113,26 +106,17 @@ void GameData::go_to_vet() {
 
 void GameData::_finish_vet_visit() {
     vet_visit_started_unix = 0;
-    is_sick = false;
-    _sick_recovery_hours = 0;
-    ++period_medicine_uses;
-    health = clamp_bar(health + VET_HEALTH_GAIN);
-    mood = clamp_bar(mood + 10.0);
-    _bump_bond(2.5);
+    _cure(VET_HEALTH_GAIN, 10.0);
     fire_bars_changed();
     save_game();
 }
 
-void GameData::_check_vet_visit_complete() {
-    if (at_vet() && _now() - vet_visit_started_unix >= VET_VISIT_DURATION_SEC) _finish_vet_visit();
-}
-
 // ---- routine vet visits ------------------------------------------------
 
-bool GameData::is_at_vaccination_visit() const { return vaccination_visit_started_unix > 0; }
+bool GameData::is_at_vaccination_visit() const { return _running(Activity::routine_visit); }
 
 int64_t GameData::vaccination_visit_seconds_remaining() const {
-    return seconds_left(vaccination_visit_started_unix, VACCINATION_VISIT_DURATION_SEC, _now());
+    return _seconds_remaining(Activity::routine_visit);
 }
 
 bool GameData::routine_visit_includes_vaccine() const {
@@ -170,12 +154,6 @@ void GameData::_finish_vaccination_visit() {
     fire_bars_changed();
     save_game();
     fire_vaccination_visit_finished(with_vaccine ? "vaccine" : (was_vaccinated ? "checkup" : "final"));
-}
-
-void GameData::_check_vaccination_visit_complete() {
-    if (is_at_vaccination_visit() && _now() - vaccination_visit_started_unix >= VACCINATION_VISIT_DURATION_SEC) {
-        _finish_vaccination_visit();
-    }
 }
 
 std::string GameData::vet_visit_weight_range_text() const {

@@ -76,16 +76,6 @@ int64_t GameData::_now() const {
 
 std::filesystem::path GameData::save_path() const { return data_dir_ / SAVE_FILE_NAME; }
 
-nlohmann::json GameData::breed_data() const {
-    const BreedRow& r = breed_row(breed);
-    return {{"train", r.train}, {"reps", r.reps}, {"calm", r.calm}, {"treat", r.treat}};
-}
-
-nlohmann::json GameData::age_data() const {
-    const AgeRow& r = age_row(age);
-    return {{"decay", r.decay}, {"focus", r.focus}, {"distract", r.distract}, {"start_growth", r.start_growth}};
-}
-
 bool GameData::set_field(std::string_view name, const nlohmann::json& value) {
     const FieldInfo* field = find_record_field(name);
     return field && field_from_json(*this, *field, value);

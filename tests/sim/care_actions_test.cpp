@@ -166,7 +166,7 @@ TEST_F(CareActions, ThirdFeedingOfAGrownPuppysDayStartsNoTimer) {
         EXPECT_EQ(pet().needs_toilet, i < 2) << "feeding " << i + 1;
         g.start_walk();
         advance(600);
-        call("_check_walk_complete");
+        call("_check_timed_activities");
     }
     EXPECT_EQ(pet().toilet_triggers_today, 2);
 }

@@ -113,7 +113,7 @@ TEST_F(CareTimers, WalkBringsThePuppyHomeMuddy) {
         set(&PetRecord::hygiene, before);
         g.start_walk();
         advance(600);
-        call("_check_walk_complete");
+        call("_check_timed_activities");
         EXPECT_DOUBLE_EQ(pet().hygiene, after);
     }
 }
@@ -311,8 +311,10 @@ TEST_F(CareTimers, SkipsEndActivitiesOneAtATimeInTheFixedOrder) {
         EXPECT_EQ(pet().available_skips, 10 - static_cast<int64_t>(i) - 1);
     }
     // Everything still waits for its completion check, but nothing is left
-    // to end: no skip is spent on a timer whose time is already up.
-    EXPECT_TRUE(g.has_skippable_timer());
+    // to end: the skip button is not offered, and no skip is spent on a timer
+    // whose time is already up.
+    EXPECT_TRUE(g.has_active_timer());
+    EXPECT_FALSE(g.has_skippable_timer());
     EXPECT_FALSE(g.use_skip());
     EXPECT_EQ(pet().available_skips, 3);
 }

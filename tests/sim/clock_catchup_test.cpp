@@ -160,7 +160,6 @@ TEST_F(GrownTeenTest, UnderTheCapsTheAnchorsStayOnTheirGrid) {
 }
 
 TEST_F(GrownTeenTest, UnsetAnchorsStartNowWithoutSteps) {
-    GameData& g = game();
     set(&PetRecord::last_15min_unix, 0);
     set(&PetRecord::last_hour_unix, -5);
     set(&PetRecord::last_day_unix, 0);
@@ -202,7 +201,6 @@ TEST_F(GrownTeenTest, QuarterHourWaterStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.age) + " " + std::to_string(c.hour));
         set_local(2026, 6, 10, c.hour, 30, 0);
-        GameData& g = game();
         set(&PetRecord::age, c.age);
         set(&PetRecord::water, 100);
         call("_cadence_15min");
@@ -226,7 +224,6 @@ TEST_F(GrownTeenTest, QuarterHourStepRaisesADueVaccinationOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.due_offset);
-        GameData& g = game();
         set(&PetRecord::next_vaccination_due_unix, c.due_offset == INT64_MIN ? 0 : now() + c.due_offset);
         set(&PetRecord::needs_vaccination, c.already_due);
         bars_changed = 0;
@@ -257,7 +254,6 @@ TEST_F(GrownTeenTest, HourlyStepIdleBondDecayAndNeglectPenalty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameData& g = game();
         set(&PetRecord::hunger, 90);
         set(&PetRecord::energy, 90);
         set(&PetRecord::mood, 90);
@@ -282,7 +278,6 @@ TEST_F(GrownTeenTest, HourlyStepHygieneByBucketAndNight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.age) + " " + std::to_string(c.hour));
         set_local(2026, 6, 10, c.hour, 0, 0);
-        GameData& g = game();
         set(&PetRecord::age, c.age);
         set(&PetRecord::hygiene, 100);
         set(&PetRecord::mood, 64);
@@ -296,7 +291,6 @@ TEST_F(GrownTeenTest, HourlyStepHygieneByBucketAndNight) {
 }
 
 TEST_F(GrownTeenTest, DailyStepResetsTheDayCounters) {
-    GameData& g = game();
     set(&PetRecord::walks_today, 4);
     set(&PetRecord::toilet_triggers_today, 2);
     call("_cadence_day");
@@ -341,7 +335,6 @@ TEST_F(GrownTeenTest, StartAfterAnAbsenceThatCrossesAMonth) {
         const int64_t skips = pet().available_skips;
         advance(c.absence);
         start();
-        GameData& g = game();
         ASSERT_TRUE(pet().exists);
         EXPECT_EQ(pet().pet_ran_away, c.ran_away);
         EXPECT_EQ(pet().pending_welcome, c.welcome);

@@ -38,7 +38,6 @@ TEST_F(GrownTeenTest, ContinuousDecayByBucketPhaseAndHour) {
         SCOPED_TRACE(c.name);
         set_local(2026, 6, 10, c.start_hour, 0, 0);
         grown_teen(15 * DAY);
-        GameData& g = game();
         set(&PetRecord::age, c.age);
         set(&PetRecord::vaccinated, !c.pad_phase);
         set(&PetRecord::hunger, 100);
@@ -64,7 +63,6 @@ TEST_F(GrownTeenTest, ContinuousDecayByBucketPhaseAndHour) {
 }
 
 TEST_F(GrownTeenTest, BarsClampAtZeroAfterALongStretch) {
-    GameData& g = game();
     set(&PetRecord::hunger, 10);
     set(&PetRecord::energy, 5);
     set(&PetRecord::mood, 1);
@@ -78,7 +76,6 @@ TEST_F(GrownTeenTest, BarsClampAtZeroAfterALongStretch) {
 }
 
 TEST_F(GrownTeenTest, RestingPuppyKeepsItsEnergyThroughDecay) {
-    GameData& g = game();
     set(&PetRecord::energy, 50);
     set(&PetRecord::resting_started_unix, now());
     call("_apply_continuous_decay", {600});
@@ -144,7 +141,6 @@ TEST_F(GrownTeenTest, UnsetContinuousAnchorStartsNowWithoutDecay) {
 
 // A toilet mess, ticked second by second through its first half hour.
 TEST_F(GrownTeenTest, ToiletMessDrainsHygieneSaddensThenSickens) {
-    GameData& g = game();
     set(&PetRecord::has_mess, true);
     set(&PetRecord::mess_type, "both");
     set(&PetRecord::mess_source, "walk");
@@ -199,7 +195,6 @@ TEST_F(GrownTeenTest, MessesThatDoNotDrain) {
         SCOPED_TRACE(c.name);
         set_local(2026, 6, 10, c.hour, 0, 0);
         grown_teen(15 * DAY);
-        GameData& g = game();
         set(&PetRecord::is_sick, false);
         set(&PetRecord::has_mess, true);
         set(&PetRecord::mess_type, c.mess_type);

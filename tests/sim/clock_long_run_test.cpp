@@ -179,6 +179,7 @@ TEST(ClockLongRun, FortyDaysOfRandomLifeKeepTheRecordSound) {
             ticked = true;
         }
         if (ticked) run.game().tick();
+        ASSERT_TRUE(run.pet().exists) << what.str();
         check_invariants(run.pet(), run.now(), ticked, what.str());
         if (::testing::Test::HasFailure()) break;
     }

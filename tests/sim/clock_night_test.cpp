@@ -88,7 +88,6 @@ TEST_F(GrownTeenTest, MorningRefillFillsEnergyOncePerMorning) {
 
 TEST_F(GrownTeenTest, RefillAtFullEnergyOnlyMovesTheBoundary) {
     set_local(2026, 6, 10, 9, 0, 0);
-    GameData& g = game();
     set(&PetRecord::energy, 100);
     set(&PetRecord::last_wake_energy_reset_unix, 0);
     bars_changed = 0;

@@ -156,11 +156,11 @@ TEST_F(Illness, VetVisitTakesFiveMinutesAndRestoresHealth) {
     EXPECT_EQ(g.vet_visit_seconds_remaining(), 300);
 
     clock.advance(299);
-    call("_check_vet_visit_complete");
+    call("_check_timed_activities");
     EXPECT_TRUE(g.at_vet());
     EXPECT_EQ(g.vet_visit_seconds_remaining(), 1);
     clock.advance(1);
-    call("_check_vet_visit_complete");
+    call("_check_timed_activities");
     EXPECT_FALSE(g.at_vet());
     EXPECT_FALSE(pet().is_sick);
     EXPECT_DOUBLE_EQ(pet().health, 50);

@@ -22,7 +22,7 @@ protected:
         EXPECT_TRUE(g.go_to_vaccination());
         clock.advance(300);
         events.clear();
-        call("_check_vaccination_visit_complete");
+        call("_check_timed_activities");
         EXPECT_FALSE(g.is_at_vaccination_visit());
         EXPECT_EQ(events.size(), 1u);
         return events.empty() ? "" : events.back().second.get<std::string>();
@@ -79,7 +79,7 @@ TEST_F(Vaccination, DoseIsDecidedByTheAgeWhenTheVisitEnds) {
     EXPECT_TRUE(g.routine_visit_includes_vaccine());
     clock.advance(300);
     EXPECT_FALSE(g.routine_visit_includes_vaccine());
-    call("_check_vaccination_visit_complete");
+    call("_check_timed_activities");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (std::pair<std::string, nlohmann::json>{"vaccination_visit_finished", "final"}));
     EXPECT_TRUE(pet().vaccinated);
@@ -96,11 +96,11 @@ TEST_F(Vaccination, VisitTakesFiveMinutesAndCanBeRefused) {
     EXPECT_TRUE(g.go_to_vaccination());
     EXPECT_FALSE(g.go_to_vaccination());  // already under way
     clock.advance(299);
-    call("_check_vaccination_visit_complete");
+    call("_check_timed_activities");
     EXPECT_TRUE(g.is_at_vaccination_visit());
     EXPECT_EQ(g.vaccination_visit_seconds_remaining(), 1);
     clock.advance(1);
-    call("_check_vaccination_visit_complete");
+    call("_check_timed_activities");
     EXPECT_FALSE(g.is_at_vaccination_visit());
 }
 

@@ -491,10 +491,10 @@ TEST(Tables, BreedAndAgeRowsWithTheirFallbacks) {
         {"", {{"train", 4}, {"reps", 4}, {"calm", 0.48}, {"treat", 4}}},
     };
     SimWorld w;
-    GameData* g = &w.start();
+    w.start();
     for (const BreedCase& c : breeds) {
         w.set(&PetRecord::breed, c.breed);
-        EXPECT_EQ(g->breed_data(), c.row) << c.breed;
+        EXPECT_EQ(w.query("breed_data"), c.row) << c.breed;
     }
     struct AgeCase {
         const char* age;
@@ -509,7 +509,7 @@ TEST(Tables, BreedAndAgeRowsWithTheirFallbacks) {
     };
     for (const AgeCase& c : ages) {
         w.set(&PetRecord::age, c.age);
-        EXPECT_EQ(g->age_data(), c.row) << c.age;
+        EXPECT_EQ(w.query("age_data"), c.row) << c.age;
     }
     EXPECT_EQ(BREEDS.size(), 8u);
 }
@@ -528,7 +528,7 @@ TEST(Clock, NowTruncatesToWholeSecondsAndNeverOverflows) {
         {std::nan(""), 0},
     };
     SimWorld w;
-    GameData* g = &w.start();
+    w.start();
     for (const Case& c : cases) {
         w.clock.set(c.t);
         EXPECT_EQ(w.query("_now"), c.expected) << c.t;

@@ -101,7 +101,7 @@ TEST_F(Toilet, PadPhaseRollDecidesBetweenHitAndAccident) {
             EXPECT_EQ(bars_changed, 1);
             g.change_pad();
             advance(180);
-            call("_check_pad_change_complete");
+            call("_check_timed_activities");
         }
     }
 }
@@ -175,7 +175,7 @@ TEST_F(Toilet, WalkAccidentChanceFallsWithEveryWalkTakenInNeed) {
         set(&PetRecord::needs_toilet, true);
         g.start_walk();
         advance(600);
-        call("_check_walk_complete");
+        call("_check_timed_activities");
     }
     EXPECT_DOUBLE_EQ(pet().walk_discipline_score, 1.0);
 }

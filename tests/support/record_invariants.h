@@ -23,7 +23,6 @@ inline const std::set<std::string> PERSONALITIES = {"calm", "sporty", "independe
 // when a tick or catch-up has just run (so nothing due is left undone).
 inline void check_invariants(const PetRecord& g, int64_t now, bool after_tick, const std::string& step) {
     SCOPED_TRACE(step);
-    ASSERT_TRUE(g.exists);
     for (auto [name, v] : {std::pair{"hunger", g.hunger}, {"energy", g.energy}, {"mood", g.mood},
                            {"hygiene", g.hygiene}, {"health", g.health}, {"bond", g.bond}, {"water", g.water}}) {
         EXPECT_GE(v, 0.0) << name;
@@ -54,8 +53,8 @@ inline void check_invariants(const PetRecord& g, int64_t now, bool after_tick, c
     EXPECT_GE(g.growth_scale_steps, 0);
     EXPECT_LE(g.growth_scale_steps, 4);
 
-    // Phases and flags.
-    EXPECT_TRUE(g.age == "puppy" || g.age == "teen" || g.age == "adult") << g.age;
+    // Phases and flags (a pet given up keeps an empty age until the next adoption).
+    EXPECT_TRUE(g.age == "puppy" || g.age == "teen" || g.age == "adult" || (!g.exists && g.age.empty())) << g.age;
     EXPECT_GE(g.stage, 0);
     EXPECT_LE(g.stage, 3);
     EXPECT_GE(g.game_day, 1);
@@ -65,14 +64,20 @@ inline void check_invariants(const PetRecord& g, int64_t now, bool after_tick, c
                 g.final_report_outcome == "mid" || g.final_report_outcome == "bad");
     if (g.has_mess) {
         EXPECT_TRUE(g.mess_type.empty() || g.mess_type == "both") << g.mess_type;
-        if (g.mess_type == "both") EXPECT_TRUE(g.mess_source == "pad" || g.mess_source == "walk") << g.mess_source;
-        if (g.mess_type.empty()) EXPECT_EQ(g.mess_source, "");
+        if (g.mess_type == "both") {
+            EXPECT_TRUE(g.mess_source == "pad" || g.mess_source == "walk") << g.mess_source;
+        }
+        if (g.mess_type.empty()) {
+            EXPECT_EQ(g.mess_source, "");
+        }
         EXPECT_GT(g.mess_started_unix, 0);
     } else {
         EXPECT_EQ(g.mess_type, "");
         EXPECT_EQ(g.mess_source, "");
     }
-    if (!g.is_sick) EXPECT_EQ(g._sick_recovery_hours, 0);
+    if (!g.is_sick) {
+        EXPECT_EQ(g._sick_recovery_hours, 0);
+    }
     std::set<std::string> learned;
     for (const std::string& c : g.commands_done) {
         EXPECT_TRUE(COMMANDS.count(c)) << c;

@@ -105,13 +105,10 @@ public:
     }
 
     // What a tick runs after decay and cadences, without its closing
-    // `bars_changed`: rest regeneration, the completion checks in their fixed
-    // order, then the toilet check.
+    // `bars_changed`: rest regeneration, the completion checks of the timed
+    // activities in their fixed order, then the toilet check.
     void run_checks() {
-        for (const char* step : {"_apply_rest_energy_regen", "_check_rest_complete", "_check_walk_complete",
-                                 "_check_punish_complete", "_check_vet_visit_complete",
-                                 "_check_vaccination_visit_complete", "_check_pad_change_complete",
-                                 "_check_room_clean_complete", "_check_toilet_timer"}) {
+        for (const char* step : {"_apply_rest_energy_regen", "_check_timed_activities", "_check_toilet_timer"}) {
             call(step);
         }
     }
