@@ -111,11 +111,6 @@ public:
     // tests only: no rule runs, no event fires, nothing is saved.
     bool set_field(std::string_view name, const nlohmann::json& value);
 
-    // The one-shot flags a screen clears as it shows the matching popup.
-    enum class Pending { pad_hit, walk_hit, growth_popup, monthly_report, final_report, skip_welcome, welcome_back };
-    // Clears one of them; no event and no save of its own.
-    void clear_pending(Pending flag);
-
     bool has_save() const { return exists; }
     void create_pet(std::string_view breed_id, std::string_view name_str);
     void reset_all();

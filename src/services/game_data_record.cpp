@@ -81,18 +81,6 @@ bool GameData::set_field(std::string_view name, const nlohmann::json& value) {
     return field && field_from_json(*this, *field, value);
 }
 
-void GameData::clear_pending(Pending flag) {
-    switch (flag) {
-        case Pending::pad_hit: pad_hit_pending = false; return;
-        case Pending::walk_hit: walk_hit_pending = false; return;
-        case Pending::growth_popup: growth_popup_pending = false; return;
-        case Pending::monthly_report: monthly_report_pending = false; return;
-        case Pending::final_report: final_report_pending = false; return;
-        case Pending::skip_welcome: skip_welcome_bonus_pending = false; return;
-        case Pending::welcome_back: pending_welcome.clear(); return;
-    }
-}
-
 std::string GameData::pet_name() const {
     if (!_pet_name_raw.empty()) return _pet_name_raw;
     return loc_.breed_name(breed);

@@ -19,7 +19,7 @@ protected:
         game_->create_pet("beagle", "Рекс");
         // A new pet's skip gift would open over everything; tests that want
         // it set the flag again.
-        game_->skip_welcome_bonus_pending = false;
+        game_->set_field("skip_welcome_bonus_pending", false);
     }
     // Builds the world (and with it the pet screen) and runs one frame.
     void build() {

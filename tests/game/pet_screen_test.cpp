@@ -93,7 +93,7 @@ TEST_F(PetScreenTest, ABlockingLayerHoldsThePetsTimeAndTheNextTickCatchesUp) {
     frames(1);
     // The whole ten minutes and a half-second arrive in one tick.
     EXPECT_EQ(bars, 2);
-    EXPECT_NEAR(hunger - game_->pet().hunger, GameData::HUNGER_DECAY * game_->_age_decay_mult() * 600.5, 0.05);
+    EXPECT_NEAR(hunger - game_->pet().hunger, GameData::HUNGER_DECAY * game_->age_data().decay * 600.5, 0.05);
     // A day later the header follows the calendar.
     clock_.advance(86400);
     frames(1);

@@ -171,8 +171,8 @@ void PetScreen::_maybe_show_pet_ran_away() {
 }
 
 void PetScreen::_maybe_welcome_back() {
-    if (!game_ || game_->pending_welcome.empty()) return;
-    const bool long_absence = game_->pending_welcome == "long";
+    if (!game_ || game_->pet().pending_welcome.empty()) return;
+    const bool long_absence = game_->pet().pending_welcome == "long";
     game_->consume_pending(GameData::PendingFlag::welcome);
     alerts_->show_welcome_back(game_->pet_name(), long_absence, _pet_picture());
 }

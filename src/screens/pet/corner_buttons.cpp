@@ -101,7 +101,7 @@ OverlayPopup show_skip_welcome(const OverlayContext& ctx, std::function<void()> 
 bool offer_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok) {
     if (!ctx.game.has_save() || !ctx.game.pet().skip_welcome_bonus_pending) return false;
     // One-shot: cleared as it is shown, so a restart does not show it again.
-    ctx.game.clear_pending(GameData::Pending::skip_welcome);
+    ctx.game.consume_pending(GameData::PendingFlag::skip_welcome_bonus);
     ctx.game.save_game();
     show_skip_welcome(ctx, std::move(on_ok));
     return true;

@@ -118,7 +118,7 @@ void PetScreen::_build() {
 
     _subscribe();
     _refresh_all();
-    if (game_ && game_->has_save() && !game_->pet_ran_away) _maybe_welcome_back();
+    if (game_ && game_->has_save() && !game_->pet().pet_ran_away) _maybe_welcome_back();
     started_ = true;
 }
 
@@ -165,7 +165,7 @@ bool PetScreen::_frame_before_tick(double dt) {
     _walk_frame_step(dt);
     toolbar_->blink(dt);
     _skip_frame_step(dt);
-    if (game_ && game_->skip_welcome_bonus_pending && !_modal_open() && _show_skip_welcome()) {
+    if (game_ && game_->pet().skip_welcome_bonus_pending && !_modal_open() && _show_skip_welcome()) {
         game_->consume_pending(GameData::PendingFlag::skip_welcome_bonus);
     }
     _history_blink_step(dt);
@@ -260,7 +260,7 @@ void PetScreen::_on_lang_changed() {
 }
 
 std::string PetScreen::_pet_picture() const {
-    return game_ ? UIHelpers::breed_age_sprite_path(game_->breed, game_->age) : std::string();
+    return game_ ? UIHelpers::breed_age_sprite_path(game_->pet().breed, game_->pet().age) : std::string();
 }
 
 }  // namespace velmora

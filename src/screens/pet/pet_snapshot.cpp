@@ -4,17 +4,9 @@
 #include "services/loc.h"
 
 namespace velmora {
-namespace {
-
-int64_t age_part(const nlohmann::json& age, const char* key) {
-    const auto it = age.find(key);
-    return it != age.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
-}
-
-}  // namespace
 
 void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
-    const PetRecord& r = g;
+    const PetRecord& r = g.pet();
     s.exists = g.has_save();
     if (!s.exists) return;
 
@@ -26,10 +18,10 @@ void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
     s.stage = r.stage;
     s.stage_progress = g.stage_progress();
     s.history_count = static_cast<int64_t>(r.monthly_reports_history.size());
-    const nlohmann::json age = g.age_months_weeks();
-    s.age_months = age_part(age, "months");
-    s.age_weeks = age_part(age, "weeks");
-    s.age_days = age_part(age, "days");
+    const GameData::AgeParts age = g.age_months_weeks();
+    s.age_months = age.months;
+    s.age_weeks = age.weeks;
+    s.age_days = age.days;
     s.game_day = r.game_day;
     s.available_skips = r.available_skips;
 

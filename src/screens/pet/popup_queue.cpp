@@ -70,7 +70,7 @@ constexpr Step MAIN_STEPS[] = {
      }},
     {'i', [](const PetSnapshot& s, const PopupQueue&, const PetScreen&) { return s.final_report_pending; },
      [](const PetSnapshot&, PopupQueue&, PetScreen& screen) {
-         if (!screen.game() || !screen._show_final_report(screen.game()->final_report_outcome)) return false;
+         if (!screen.game() || !screen._show_final_report(screen.game()->pet().final_report_outcome)) return false;
          consume(screen, Flag::final_report);
          return true;
      }},
