@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Loc loc;
     {
         GameData g(GameDataDeps{loc, clock, random, dir, nullptr, {}});
-        if (!g.exists) return 0;
+        if (!g.has_save()) return 0;
         if (!g.save_game()) std::abort();
     }
     // What the game itself wrote must load as a pet again.
     Loc loc2;
     GameData again(GameDataDeps{loc2, clock, random, dir, nullptr, {}});
-    if (!again.exists) std::abort();
+    if (!again.has_save()) std::abort();
     if (std::filesystem::exists(dir / GameData::DAMAGED_SAVE_FILE_NAME)) std::abort();
     return 0;
 }
