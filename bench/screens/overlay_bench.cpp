@@ -236,8 +236,8 @@ int main(int argc, char** argv) {
         bath->_on_bath_soap_pressed();
     } else if (mode == "pet") {
         // The puppy idles with its needs comfortable: nothing pending, no popup.
-        game.skip_welcome_bonus_pending = false;
-        game.hunger = game.energy = game.mood = game.bond = game.water = 80;
+        game.set_field("skip_welcome_bonus_pending", false);
+        for (const char* bar : {"hunger", "energy", "mood", "bond", "water"}) game.set_field(bar, 80);
         services() = Services{&app, &loc, &game, nullptr, nullptr, PlatformInfo{}};
         auto* world = app.ui().root().add<GameWorld>();
         PetScreen* pet = world->pet_screen();
