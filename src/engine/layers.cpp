@@ -16,14 +16,14 @@ LayerStack::LayerStack() : Node("layers") {
     pointer_filter = PointerFilter::ignore;
 }
 
-Node* LayerStack::push(std::unique_ptr<Node> layer, const LayerSpec& spec) {
+Node* LayerStack::push(std::unique_ptr<Node> layer, const LayerOptions& options) {
     if (!layer) return nullptr;
     prune();
     Node* raw = add_child(std::move(layer));
     raw->place(Anchor::full_rect);
-    if (spec.stops_input) raw->pointer_filter = PointerFilter::stop;
-    if (raw->name().empty()) raw->set_name(spec.name);
-    entries_.push_back(Entry{raw->ref(), spec, ++opened_});
+    if (options.stops_input) raw->pointer_filter = PointerFilter::stop;
+    if (raw->name().empty()) raw->set_name(options.name);
+    entries_.push_back(Entry{raw->ref(), options, ++opened_});
     reorder();
     return raw;
 }
@@ -35,23 +35,23 @@ void LayerStack::raise(Node* layer) {
     reorder();
 }
 
-const LayerSpec* LayerStack::spec_of(const Node* layer) const {
+const LayerOptions* LayerStack::options_of(const Node* layer) const {
     for (const Entry& e : entries_) {
-        if (layer && e.node.get() == layer) return &e.spec;
+        if (layer && e.node.get() == layer) return &e.options;
     }
     return nullptr;
 }
 
 void LayerStack::set_holds_pet_time(Node* layer, bool holds) {
     for (Entry& e : entries_) {
-        if (layer && e.node.get() == layer) e.spec.holds_pet_time = holds;
+        if (layer && e.node.get() == layer) e.options.holds_pet_time = holds;
     }
 }
 
 bool LayerStack::holds_pet_time() const {
     for (const Entry& e : entries_) {
         const Node* n = e.node.get();
-        if (n && e.spec.holds_pet_time && !n->is_queued_for_removal() && n->is_visible_in_tree()) return true;
+        if (n && e.options.holds_pet_time && !n->is_queued_for_removal() && n->is_visible_in_tree()) return true;
     }
     return false;
 }
@@ -59,7 +59,7 @@ bool LayerStack::holds_pet_time() const {
 std::vector<const Node*> LayerStack::shown() const {
     std::vector<const Node*> out;
     for (const Node* n : draw_order()) {
-        if (spec_of(n) && n->visible() && !n->is_queued_for_removal()) out.push_back(n);
+        if (options_of(n) && n->visible() && !n->is_queued_for_removal()) out.push_back(n);
     }
     return out;
 }
@@ -67,7 +67,7 @@ std::vector<const Node*> LayerStack::shown() const {
 void LayerStack::reorder() {
     for (const Entry& e : entries_) {
         if (Node* n = e.node.get()) {
-            n->set_z_index(static_cast<int>(e.spec.band) * BAND_SPAN + static_cast<int>(e.opened % BAND_SPAN));
+            n->set_z_index(static_cast<int>(e.options.band) * BAND_SPAN + static_cast<int>(e.opened % BAND_SPAN));
         }
     }
 }

@@ -4,7 +4,7 @@
 // whether it stops the pointer from reaching what lies below and whether it
 // holds the pet's time; the stack answers "is the pet's time held?".
 //
-//   auto* walk = ui.layers().push(std::move(walk_node), LayerSpec{"walk", LayerBand::scene, true, true});
+//   auto* walk = ui.layers().push(std::move(walk_node), LayerOptions{"walk", LayerBand::scene, true, true});
 //   if (ui.layers().holds_pet_time()) return;      // the simulation waits
 //   walk->queue_free();                           // the layer goes with its node
 #pragma once
@@ -23,7 +23,7 @@ namespace velmora {
 // the debug panel above everything. Within a band the newest is on top.
 enum class LayerBand { scene = 0, loading = 1, notice = 2, debug = 3 };
 
-struct LayerSpec {
+struct LayerOptions {
     std::string name;
     LayerBand band = LayerBand::scene;
     bool stops_input = true;      // nothing below gets the pointer
@@ -37,15 +37,15 @@ public:
 
     // Adds `layer` filling the screen, on top of its band. A layer that
     // stops input takes the pointer wherever its own children do not.
-    Node* push(std::unique_ptr<Node> layer, const LayerSpec& spec);
+    Node* push(std::unique_ptr<Node> layer, const LayerOptions& options);
     template <class T>
-    T* push_as(std::unique_ptr<T> layer, const LayerSpec& spec) {
-        return static_cast<T*>(push(std::unique_ptr<Node>(std::move(layer)), spec));
+    T* push_as(std::unique_ptr<T> layer, const LayerOptions& options) {
+        return static_cast<T*>(push(std::unique_ptr<Node>(std::move(layer)), options));
     }
     // Brings a layer to the top of its band (it is opened again).
     void raise(Node* layer);
-    // The spec a layer was pushed with (null: not a layer of this stack).
-    const LayerSpec* spec_of(const Node* layer) const;
+    // The options a layer was pushed with (null: not a layer of this stack).
+    const LayerOptions* options_of(const Node* layer) const;
     void set_holds_pet_time(Node* layer, bool holds);
 
     // Whether a shown layer holds the pet's time.
@@ -56,7 +56,7 @@ public:
 private:
     struct Entry {
         NodeRef<Node> node;
-        LayerSpec spec;
+        LayerOptions options;
         uint64_t opened = 0;
     };
     std::vector<Entry> entries_;

@@ -71,7 +71,7 @@ void DebugPanel::close() {
 void DebugPanel::build() {
     // Above every screen and overlay; only the panel itself takes the
     // pointer, so the screen under it stays usable.
-    auto* layer = ui_.layers().push(std::make_unique<Node>("debug_layer"), LayerSpec{"debug_layer", LayerBand::debug, false, false});
+    auto* layer = ui_.layers().push(std::make_unique<Node>("debug_layer"), LayerOptions{"debug_layer", LayerBand::debug, false, false});
     layer->pointer_filter = PointerFilter::ignore;
     panel_ = layer->ref();
 

@@ -189,7 +189,7 @@ LoadingScreen::LoadingScreen(Deps deps) : deps_(std::move(deps)) {
     bar_->track = StyleBox::flat(DEFAULT_BG, BAR_RADIUS);
     bar_->fill = StyleBox::flat(accent(), BAR_RADIUS);
     node->hide();
-    overlay_ = deps_.layers.push_as(std::move(node), LayerSpec{"loading", LayerBand::loading, true, false});
+    overlay_ = deps_.layers.push_as(std::move(node), LayerOptions{"loading", LayerBand::loading, true, false});
 }
 
 LoadingScreen::~LoadingScreen() {

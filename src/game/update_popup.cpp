@@ -72,7 +72,7 @@ UpdatePopup* show_update_popup(LayerStack& layers, const std::string& latest_ver
     // version number, never free text.
     if (!AppUpdate::is_plain_version(latest_version)) return nullptr;
     return layers.push_as(std::make_unique<UpdatePopup>(latest_version, apk_url, std::move(open_address)),
-                          LayerSpec{"update_popup", LayerBand::notice, true, false});
+                          LayerOptions{"update_popup", LayerBand::notice, true, false});
 }
 
 }  // namespace velmora

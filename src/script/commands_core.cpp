@@ -78,7 +78,7 @@ CommandError cmd_call(ScriptContext& ctx, const ScriptLine& line) {
     const OpRegistry& reg = OpRegistry::standard();
     const auto it = reg.ops.find(name);
     if (it == reg.ops.end()) return "unknown operation '" + name + "'";
-    const OpSpec& op = it->second;
+    const OpEntry& op = it->second;
     const size_t given = line.args.size() - 1;
     const size_t most = op.args.size();
     const size_t least = most - static_cast<size_t>(std::min<int>(op.optional_args, static_cast<int>(most)));

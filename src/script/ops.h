@@ -20,7 +20,7 @@ class Loc;
 // number, boolean (true/false) or json (any JSON value).
 enum class ArgKind { text, integer, number, boolean, json };
 
-struct OpSpec {
+struct OpEntry {
     std::vector<ArgKind> args;
     int optional_args = 0;  // how many trailing args may be left out
     // Returns the value to print as {"OP": value}, or nullopt for none.
@@ -31,11 +31,11 @@ struct OpSpec {
 using QueryFn = std::function<nlohmann::json(const GameData&, const Loc&)>;
 
 struct OpRegistry {
-    std::map<std::string, OpSpec, std::less<>> ops;        // "feed", "Loc.stage_name"
+    std::map<std::string, OpEntry, std::less<>> ops;        // "feed", "Loc.stage_name"
     std::map<std::string, QueryFn, std::less<>> queries;   // "is_night", "pet_name"
 
-    void op(const std::string& name, std::vector<ArgKind> args, decltype(OpSpec::fn) fn, int optional_args = 0) {
-        ops[name] = OpSpec{std::move(args), optional_args, std::move(fn)};
+    void op(const std::string& name, std::vector<ArgKind> args, decltype(OpEntry::fn) fn, int optional_args = 0) {
+        ops[name] = OpEntry{std::move(args), optional_args, std::move(fn)};
     }
     void query(const std::string& name, QueryFn fn) { queries[name] = std::move(fn); }
 

@@ -20,7 +20,7 @@ struct Stack : ::testing::Test {
         screen->pointer_filter = PointerFilter::stop;
     }
     Node* open(const char* name, LayerBand band, bool stops, bool holds) {
-        return ui.layers().push(std::make_unique<Node>(name), LayerSpec{name, band, stops, holds});
+        return ui.layers().push(std::make_unique<Node>(name), LayerOptions{name, band, stops, holds});
     }
     void frame() {
         ui.update(1.0 / 60);
@@ -82,7 +82,7 @@ TEST_F(Stack, ThePetsTimeIsHeldWhileAHoldingLayerShows) {
     walk->queue_free();  // it stops holding at once, before it is gone
     EXPECT_FALSE(ui.layers().holds_pet_time());
     frame();
-    EXPECT_EQ(ui.layers().spec_of(popup)->band, LayerBand::notice);
+    EXPECT_EQ(ui.layers().options_of(popup)->band, LayerBand::notice);
     EXPECT_EQ(order(), (std::vector<std::string>{"popup"}));
 }
 

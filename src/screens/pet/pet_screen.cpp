@@ -151,7 +151,7 @@ OverlayPopup PetScreen::_open_popup(Vec2 min_size, std::string name, bool holds_
 Node* PetScreen::_add_layer(std::unique_ptr<Node> layer, bool holds_time) {
     if (!ui() || !layer) return nullptr;
     std::string name = layer->name();
-    Node* n = ui()->layers().push(std::move(layer), LayerSpec{std::move(name), LayerBand::scene, true, holds_time});
+    Node* n = ui()->layers().push(std::move(layer), LayerOptions{std::move(name), LayerBand::scene, true, holds_time});
     std::erase_if(layers_, [](const Layer& l) { return l.node.expired(); });
     layers_.push_back(Layer{n->ref()});
     return n;

@@ -8,8 +8,8 @@
 namespace velmora {
 
 Node* make_overlay(LayerStack& layers, std::string name, bool holds_time) {
-    const LayerSpec spec{name, LayerBand::scene, true, holds_time};
-    Node* layer = layers.push(std::make_unique<Node>(std::move(name)), spec);
+    const LayerOptions options{name, LayerBand::scene, true, holds_time};
+    Node* layer = layers.push(std::make_unique<Node>(std::move(name)), options);
     auto* dim = layer->add<ColorRect>(Color{0, 0, 0, PopupFrame::DIM_ALPHA}, "popup_dim");
     dim->place(Anchor::full_rect);
     dim->pointer_filter = PointerFilter::stop;
