@@ -367,17 +367,18 @@ TEST_F(GrownTeenTest, ExtremeStoredTimesAndJumpsStayWithinRange) {
     g.tick();
     EXPECT_EQ(pet().last_15min_unix, MAX) << "a future anchor waits";
 
-    grown_teen(15 * DAY);
+    // A fresh teen: the GameData above is gone with its start.
+    GameData& teen = grown_teen(15 * DAY);
     set(&PetRecord::has_mess, true);
     set(&PetRecord::mess_type, "both");
     set(&PetRecord::mess_started_unix, now());
     set(&PetRecord::next_vaccination_due_unix, now() + 100);
     const int64_t created = pet().created_unix;
-    g.debug_time_jump(MAX);
+    teen.debug_time_jump(MAX);
     EXPECT_EQ(pet().created_unix, created - MAX);
     EXPECT_EQ(pet().next_vaccination_due_unix, now() + 100 - MAX);
     set(&PetRecord::created_unix, MIN + 5);
-    g.debug_time_jump(MAX);
+    teen.debug_time_jump(MAX);
     EXPECT_EQ(pet().created_unix, MIN) << "held at the end of the range";
     EXPECT_EQ(pet().last_15min_unix, now()) << "an anchor pushed out of range starts again at now";
     EXPECT_TRUE(pet().pet_ran_away);
