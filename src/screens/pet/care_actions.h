@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "screens/pet/pet_snapshot.h"
 
@@ -26,7 +27,13 @@ struct CareState {
     bool enabled = true;
     int64_t countdown = -1;             // seconds shown on the badge; -1: no badge
     const char* caption_key = nullptr;  // a caption other than the row's
-    bool operator==(const CareState&) const = default;
+    // Caption keys compare by their text: the same key written in two places
+    // need not be the same pointer (sanitizer builds do not merge literals).
+    bool operator==(const CareState& o) const {
+        return visible == o.visible && enabled == o.enabled && countdown == o.countdown &&
+               std::string_view(caption_key ? caption_key : "") == std::string_view(o.caption_key ? o.caption_key : "") &&
+               (caption_key == nullptr) == (o.caption_key == nullptr);
+    }
 };
 
 struct CareAction {
