@@ -102,9 +102,6 @@ Timing run_capped(int frames, Step step) {
     return t;
 }
 
-// The same picture work with nothing of ours: 24 frames of the walk decoded
-// once beforehand, uploaded and copied to the window when the 24 fps clip
-// moves on, checked at every 60 fps frame.
 // Runs the walk screen's frame step each frame, as the pet screen's frame does.
 class WalkDriver : public velmora::Node {
 public:
@@ -117,6 +114,9 @@ private:
     velmora::WalkScreen& walk_;
 };
 
+// The same picture work with nothing of ours: 24 frames of the walk decoded
+// once beforehand, uploaded and copied to the window when the 24 fps clip
+// moves on, checked at every 60 fps frame.
 int anchor(int frames, const std::string& asset_root) {
     SDL_Window* win = SDL_CreateWindow("anchor", 0, 0, 1280, 720, 0);
     SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;

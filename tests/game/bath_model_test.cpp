@@ -40,6 +40,37 @@ TEST(BathModel, ReopeningForgetsWhatTheLastBathDid) {
     EXPECT_FALSE(b.close());
 }
 
+TEST(BathModel, EachSegmentLoopsAtTwentyFourFramesASecondFromItsFirstFrame) {
+    BathModel b;
+    b.open();
+    EXPECT_EQ(b.frame_index(), -1);
+    EXPECT_TRUE(b.frame_step(0, 48)) << "opening shows the first frame";
+    EXPECT_EQ(b.frame_index(), 0);
+    EXPECT_FALSE(b.frame_step(0.02, 48)) << "still the first frame (1/24 s each)";
+
+    // Sixty frames of 1/60 s are one second: 24 frames on, no drift.
+    for (int i = 0; i < 59; ++i) b.frame_step(1.0 / 60, 48);
+    b.frame_step(1.0 / 60 - 0.02, 48);
+    EXPECT_EQ(b.frame_index(), 24);
+    // Past the end (48 frames = 2 s) the loop wraps: 2.5 s shows frame 12.
+    b.frame_step(1.5, 48);
+    EXPECT_EQ(b.frame_index(), 12);
+    // A frame as long as several loops still lands within the frames:
+    // 0.5 + 7 s is 1.5 s into the loop.
+    b.frame_step(7.0, 48);
+    EXPECT_EQ(b.frame_index(), 36);
+
+    // Soap starts its own loop again from its first frame.
+    b.soap();
+    EXPECT_EQ(b.frame_index(), -1);
+    EXPECT_TRUE(b.frame_step(0, 48));
+    EXPECT_EQ(b.frame_index(), 0);
+    // A segment without frames shows nothing.
+    b.rinse();
+    EXPECT_FALSE(b.frame_step(1.0, 0));
+    EXPECT_EQ(b.frame_index(), -1);
+}
+
 TEST(NightText, HoursAndMinutesLeftCutToWholeNumbers) {
     EXPECT_EQ(night_time_left_text(9 * 3600), "9:00");
     EXPECT_EQ(night_time_left_text(1800), "0:30");

@@ -43,12 +43,24 @@ public:
     bool rinse_done() const { return rinse_done_; }
     BathSegment segment() const { return segment_; }
 
+    // The looping frame of the running segment, `frames` long: its time
+    // moves on by `delta` and wraps at the segment's end; true when another
+    // frame is due on show. Opening, Soap and Rinse start the segment's time
+    // from 0, so the next step (a `delta` of 0 included) shows its first frame.
+    bool frame_step(double delta, int frames);
+    // The frame on show (-1 before the segment's first step, or without frames).
+    int frame_index() const { return frame_index_; }
+
 
 private:
     bool open_ = false;
     bool soap_done_ = false;
     bool rinse_done_ = false;
     BathSegment segment_ = BathSegment::idle;
+    double elapsed_ = 0;
+    int frame_index_ = -1;
+
+    void start_segment(BathSegment s);
 };
 
 }  // namespace velmora

@@ -41,7 +41,7 @@ BathOverlay::~BathOverlay() = default;
 
 void BathOverlay::_build() {
     add<ColorRect>(Color{0, 0, 0, 1}, "bath_background")->place(Anchor::full_rect);
-    frame_ = add<ClipView>(Fit::stretch, "bath_frame");
+    frame_ = add<Picture>(ImagePtr{}, Fit::stretch, "bath_frame");
     frame_->place(Anchor::full_rect);
 
     const float icon = ctx_.icon_size;
@@ -93,7 +93,19 @@ const FrameList& BathOverlay::_frames(BathSegment s) {
     return _bath_frame_paths[i];
 }
 
-int BathOverlay::_bath_frame_index() const { return frame_->player().frame_index(); }
+int BathOverlay::_bath_frame_index() const { return model_.frame_index(); }
+
+void BathOverlay::process(double delta) {
+    if (model_.is_open()) _bath_frame_step(delta);
+}
+
+void BathOverlay::_bath_frame_step(double delta) {
+    const FrameList& frames = _frames(model_.segment());
+    if (!model_.frame_step(delta, frames.size())) return;
+    // Decoded when drawn: frames no window shows (a headless run between
+    // its screenshots) cost nothing.
+    frame_->set_image_path(frames.paths[static_cast<std::size_t>(model_.frame_index())]);
+}
 
 void BathOverlay::_open_bath() {
     if (model_.is_open()) return;
@@ -107,12 +119,8 @@ void BathOverlay::_open_bath() {
 }
 
 void BathOverlay::_start_segment(BathSegment s) {
-    ClipPlan plan;
-    plan.frames = _frames(s);
-    plan.fps = BathModel::BATH_FPS;
-    plan.mode = ClipMode::loop_tail;
-    plan.tail_frames = plan.frames.size();
-    frame_->play(std::move(plan));
+    // The model has started the segment's time; its first frame shows now.
+    _bath_frame_step(0);
     if (!sound_ || !ctx_.audio) return;
     SoundRef sound = ctx_.audio->load_sound(bath_segment_row(s).sound);
     if (sound) sound->set_loop(true);
@@ -140,7 +148,7 @@ void BathOverlay::_on_bath_close_pressed() {
     if (!model_.close()) return;
     ctx_.sfx(SFX_CLICK, -8.0);
     if (sound_) sound_->stop();
-    frame_->stop();
+    frame_->set_image(nullptr);
     set_visible(false);
     if (ctx_.audio) ctx_.audio->play_music_path(GAME_MUSIC, GAME_MUSIC_DB, GAME_MUSIC_FADE_SEC);
     ctx_.game.bathe();

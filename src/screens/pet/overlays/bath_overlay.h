@@ -39,6 +39,8 @@ public:
     const BathModel& model() const { return model_; }
     // The frame shown now (index into the segment's frames, -1 none).
     int _bath_frame_index() const;
+    // The running segment's loop, every frame while the bath is open.
+    void process(double delta) override;
 
     // The bath opened (the frame holds the pet's time) and closed after
     // bathe() (the frame lets time run, shows the reaction, refreshes).
@@ -48,13 +50,14 @@ public:
 private:
     void _build();
     void _start_segment(BathSegment s);
+    void _bath_frame_step(double delta);
     const FrameList& _frames(BathSegment s);
 
     OverlayContext ctx_;
     BathModel model_;
     std::array<FrameList, 3> _bath_frame_paths;
     std::array<bool, 3> lists_read_{};
-    ClipView* frame_ = nullptr;
+    Picture* frame_ = nullptr;
     Button* close_button_ = nullptr;
     PictureButton* soap_button_ = nullptr;
     PictureButton* rinse_button_ = nullptr;

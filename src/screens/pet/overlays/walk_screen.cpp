@@ -49,7 +49,7 @@ std::string format_mmss(int64_t total) {
 }  // namespace
 
 WalkScreen::WalkScreen(OverlayContext ctx, std::function<std::string(std::string_view)> clip_dir)
-    : Node("walk_screen"), ctx_(std::move(ctx)), clip_dir_(std::move(clip_dir)), scene_player_(assets()) {
+    : Node("walk_screen"), ctx_(std::move(ctx)), clip_dir_(std::move(clip_dir)) {
     place(Anchor::full_rect);
     pointer_filter = PointerFilter::stop;
     _build();
@@ -174,8 +174,8 @@ void WalkScreen::_on_walk_finished() {
     if (!visible()) return;
     set_visible(false);
     _walk_current_scene.clear();
-    // Frames are held only while they show; a clip is cut short.
-    scene_player_.stop();
+    // The frame on show is let go; a clip is cut short.
+    scene_->set_image(nullptr);
     if (_walk_action_busy) _end_action_clip();
 }
 
@@ -206,33 +206,16 @@ void WalkScreen::frame_step(double delta) {
     if (st.segment < 0) return;
     if (st.bark) ctx_.sfx(SFX_BARK, WALK_BARK_DB);
     if (st.frame < 0) return;
-    _show_scene_frame(st.segment, st.frame, delta);
+    _show_scene_frame(st.segment, st.frame);
 }
 
-void WalkScreen::_show_scene_frame(int segment, int frame, double delta) {
-    const int n1 = _walk_frame_paths[0].size();
-    const int total = n1 + _walk_frame_paths[1].size();
-    if (!scene_player_.playing()) {
-        // The player runs the whole loop starting from the frame the
-        // timeline stands at, so reopening the screen and the end of an
-        // action clip continue where the walk stood.
-        const int start = segment == 0 ? frame : n1 + frame;
-        ClipPlan plan;
-        plan.fps = WalkSchedule::WALK_SCENE_FPS;
-        plan.mode = ClipMode::loop_tail;
-        plan.tail_frames = total;
-        plan.frames.paths.reserve(static_cast<std::size_t>(total));
-        for (int i = 0; i < total; ++i) {
-            const int k = (start + i) % total;
-            plan.frames.paths.push_back(k < n1 ? _walk_frame_paths[0].paths[static_cast<std::size_t>(k)]
-                                               : _walk_frame_paths[1].paths[static_cast<std::size_t>(k - n1)]);
-        }
-        scene_player_.play(std::move(plan));
-        scene_->set_image(scene_player_.picture());
-    } else if (scene_player_.update(delta)) {
-        scene_->set_image(scene_player_.picture());
-    }
-    _walk_current_scene = segment == 0 ? "scene1" : "scene2";
+void WalkScreen::_show_scene_frame(int segment, int frame) {
+    const char* scene = segment == 0 ? "scene1" : "scene2";
+    if (_walk_current_scene == scene && _walk_frame_index == frame) return;
+    // The picture is decoded when it is drawn, so frames no window shows (a
+    // headless run between its screenshots) cost nothing.
+    scene_->set_image_path(_walk_frame_paths[static_cast<std::size_t>(segment)].paths[static_cast<std::size_t>(frame)]);
+    _walk_current_scene = scene;
     _walk_frame_index = frame;
 }
 
@@ -324,8 +307,7 @@ void WalkScreen::_walk_play_action_clip(std::string_view clip_name) {
     action_->set_mirror(row->mirrored);
     action_->set_visible(true);
     // The action background stands in the scene frame; the loop's time stands still.
-    scene_player_.stop();
-    scene_->set_image(assets().image(_walk_folder() + "action_bg.png"));
+    scene_->set_image_path(_walk_folder() + "action_bg.png");
     _walk_current_scene = "action_bg";
     _walk_frame_index = -1;
     action_->clip_name = std::string(clip_name);

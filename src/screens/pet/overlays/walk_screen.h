@@ -85,7 +85,8 @@ private:
     void _show_event_popup(WalkEventKind kind);
     void _hide_prop(WalkEventKind kind);
     void _load_frame_lists();
-    void _show_scene_frame(int segment, int frame, double delta);
+    // Shows the loop's frame unless it is already on show.
+    void _show_scene_frame(int segment, int frame);
     void _set_button_enabled(PictureButton* b, bool enabled);
     std::string _walk_folder() const;
 
@@ -94,7 +95,6 @@ private:
     WalkSchedule schedule_;
     std::array<FrameList, 2> _walk_frame_paths;
     bool lists_read_ = false;
-    FramePlayer scene_player_;
 
     ColorRect* background_ = nullptr;
     Picture* scene_ = nullptr;
