@@ -129,6 +129,37 @@ TEST_F(OverlayTest, PlayThreeTimesShowsRopeShakeRopeAndAPlayingClipIgnoresPresse
     EXPECT_EQ(game_->pet().lifetime_plays, 3);
 }
 
+// What a drawn frame shows: the loop's frame for its time (scene1, then
+// scene2), the action background while a clip plays, and the loop again
+// where it stood once the clip is over.
+TEST_F(OverlayTest, TheScenePictureIsTheLoopsFrameAndTheActionBackgroundDuringAClip) {
+    use_built_assets();
+    ASSERT_TRUE(game_->start_walk());
+    walk_->_open_walk_screen(true);
+    auto shown_path = [this] {
+        const ImagePtr& img = node<Picture>("walk_scene")->image();
+        return img ? img->path() : std::string("(none)");
+    };
+    const int n1 = static_cast<int>(assets().list_files("assets/sprites/walk/scene1", ".png").size());
+    ASSERT_GT(n1, 12);
+    run(0.5);  // 12 frames of 1/24 s
+    EXPECT_EQ(walk_->_walk_current_scene, "scene1");
+    EXPECT_EQ(walk_->_walk_frame_index, 12);
+    EXPECT_EQ(shown_path(), "assets/sprites/walk/scene1/f_013.png");
+    run(n1 / 24.0 - 0.5 + 0.25);  // 6 frames into scene2
+    EXPECT_EQ(walk_->_walk_current_scene, "scene2");
+    EXPECT_EQ(shown_path(), "assets/sprites/walk/scene2/f_007.png");
+
+    game_->set_field("water", 30);
+    press("walk_water");
+    ASSERT_TRUE(walk_->_walk_action_busy);
+    EXPECT_EQ(shown_path(), "assets/sprites/walk/action_bg.png");
+    for (int f = 0; f < 60 * 12 && walk_->_walk_action_busy; ++f) frame();
+    ASSERT_FALSE(walk_->_walk_action_busy);
+    run(0.25);
+    EXPECT_EQ(shown_path(), "assets/sprites/walk/scene2/f_013.png") << "the loop's time stood still during the clip";
+}
+
 TEST_F(OverlayTest, AClipWithoutFramesStillFeedsTheAction) {
     walk_->queue_free();
     frame();
