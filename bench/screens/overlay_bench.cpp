@@ -212,10 +212,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "overlay bench: %s\n", err.c_str());
         return 1;
     }
-    OverlayContext ctx{loc, game, ui_random, {}, {}};
+    OverlayContext ctx{{loc}, game, ui_random};
     // The walk's popups, each on the root and answered at once, so the
     // measurement is of the walk screen itself.
-    ctx.make_popup = [&app](Vec2, std::string name, bool) {
+    ctx.open_popup = [&app](Vec2, std::string name, bool) {
         auto* layer = app.ui().root().add<Node>(std::move(name));
         auto* column = layer->add<VBox>(16);
         layer->after_frames(1, [r = layer->ref()] {

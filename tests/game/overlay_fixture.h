@@ -22,8 +22,8 @@ protected:
     }
 
     OverlayContext context() {
-        OverlayContext ctx{*loc_, *game_, ui_random_, {}, {}};
-        ctx.make_popup = [this](Vec2 min_size, std::string name, bool) {
+        OverlayContext ctx{{*loc_}, *game_, ui_random_};
+        ctx.open_popup = [this](Vec2 min_size, std::string name, bool) {
             auto* layer = ui_.root().add<Node>(std::move(name));
             layer->place(Anchor::full_rect);
             layer->pointer_filter = PointerFilter::stop;

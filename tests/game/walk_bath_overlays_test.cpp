@@ -24,8 +24,8 @@ protected:
         OverlayFixture::SetUp();
         auto ctx = context();
         // Count the popups the walk opens, in order.
-        auto make = ctx.make_popup;
-        ctx.make_popup = [this, make](Vec2 min, std::string name, bool holds) {
+        auto make = ctx.open_popup;
+        ctx.open_popup = [this, make](Vec2 min, std::string name, bool holds) {
             popups_.push_back(name);
             return make(min, std::move(name), holds);
         };

@@ -49,7 +49,7 @@ Node* PetAlerts::show_alert(Kind kind, const std::string& pet_name) {
         if (r.kind == kind) row = &r;
     }
     ctx_.click(OPEN_CLICK_DB);
-    OverlayPopup p = ctx_.popup({480, 0}, row->name);
+    OverlayPopup p = ctx_.make_popup({480, 0}, row->name);
     p.column->add_child(UIHelpers::sprite_rect(row->picture, {90, 90}))->h_flags.fill = false;
     add_popup_text(*p.column, ctx_.loc.t(row->text_key, {pet_name}), 20, TEXT_WIDTH)->set_name("alert_text");
     Button* close = add_kit_button(*p.column, ctx_.loc.t("close"), "alert_close");
@@ -62,7 +62,7 @@ Node* PetAlerts::show_alert(Kind kind, const std::string& pet_name) {
 
 Node* PetAlerts::show_toilet_success(bool pad, Random& random, std::function<void()> on_pet_me) {
     ctx_.click(OPEN_CLICK_DB);
-    OverlayPopup p = ctx_.popup({480, 0}, pad ? "popup_pad_hit" : "popup_walk_hit");
+    OverlayPopup p = ctx_.make_popup({480, 0}, pad ? "popup_pad_hit" : "popup_walk_hit");
     if (pad) {
         // At least one picture always shows; both about one time in three.
         const bool poop = random.uniform() < POOP_CHANCE;
@@ -85,7 +85,7 @@ Node* PetAlerts::show_toilet_success(bool pad, Random& random, std::function<voi
 }
 
 Node* PetAlerts::show_ran_away(const std::string& pet_name, const std::string& picture, std::function<void()> on_restart) {
-    OverlayPopup p = ctx_.popup({520, 0}, "popup_ran_away");
+    OverlayPopup p = ctx_.make_popup({520, 0}, "popup_ran_away");
     p.column->add_child(UIHelpers::sprite_rect(picture, {150, 140}))->h_flags.fill = false;
     add_popup_text(*p.column, ctx_.loc.t("pet_ran_away_message", {pet_name}), 20, 460);
     auto* restart = p.column->add_child(UIHelpers::flat_button(ctx_.loc.t("restart_breed"), {300, 60}, UIHelpers::RED));
@@ -99,7 +99,7 @@ Node* PetAlerts::show_ran_away(const std::string& pet_name, const std::string& p
 }
 
 Node* PetAlerts::show_welcome_back(const std::string& pet_name, bool long_absence, const std::string& picture) {
-    OverlayPopup p = ctx_.popup({460, 0}, "popup_welcome_back");
+    OverlayPopup p = ctx_.make_popup({460, 0}, "popup_welcome_back");
     p.column->add_child(UIHelpers::sprite_rect(picture, {150, 140}))->h_flags.fill = false;
     auto* text = p.column->add_child(
         UIHelpers::heading(ctx_.loc.t(long_absence ? "missed_you_long" : "missed_you", {pet_name}), 22, UIHelpers::TEAL_DARK));
@@ -108,14 +108,14 @@ Node* PetAlerts::show_welcome_back(const std::string& pet_name, bool long_absenc
     text->set_min_size({400, 0});
     Button* go = add_kit_button(*p.column, ctx_.loc.t("continue"), "welcome_continue");
     go->pressed.connect_forever([this, layer = p.layer] {
-        ctx_.play(BARK, -6.0);
+        ctx_.sfx(BARK, -6.0);
         close_popup(layer);
     });
     return p.layer;
 }
 
 Node* PetAlerts::show_restart_confirm(std::function<void()> on_yes) {
-    OverlayPopup p = ctx_.popup({440, 0}, "popup_restart_confirm");
+    OverlayPopup p = ctx_.make_popup({440, 0}, "popup_restart_confirm");
     add_popup_text(*p.column, ctx_.loc.t("restart_confirm"), 22, 380);
     auto* row = p.column->add<HBox>(20, "restart_buttons");
     row->h_flags.fill = false;

@@ -30,7 +30,7 @@ void PetScreen::_after_care(const char* reaction_key) { _show_reaction(ctx_.loc.
 
 void PetScreen::_on_feed() {
     game_->feed();
-    ctx_.play(CRUNCH, CRUNCH_DB);
+    ctx_.sfx(CRUNCH, CRUNCH_DB);
     _after_care("react_feed");
     figure_->play_feed();
 }
@@ -45,7 +45,7 @@ void PetScreen::_on_give_water() {
 void PetScreen::_on_play() {
     if (_is_night_locked()) return;
     game_->do_play();
-    ctx_.play(BARK, BARK_DB);
+    ctx_.sfx(BARK, BARK_DB);
     _after_care("react_play");
     figure_->play_play();
 }

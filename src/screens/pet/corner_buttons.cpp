@@ -111,7 +111,7 @@ CornerButtons::CornerButtons(const OverlayContext& ctx, CornerHost host, bool mo
     : Node("corner_buttons"), ctx_(ctx), host_(std::move(host)) {
     place(Anchor::full_rect);
     pointer_filter = PointerFilter::ignore;
-    const float margin = ctx_.edge_margin;
+    const float margin = ctx_.edge_margin();
 
     const float help = mobile_scaling ? HELP_SIZE * K::MOBILE_SCALE : HELP_SIZE;
     auto help_button = UIHelpers::make_image_button(HELP_ICON, {help, help});
@@ -131,7 +131,7 @@ CornerButtons::CornerButtons(const OverlayContext& ctx, CornerHost host, bool mo
 
 void CornerButtons::_build_skip_button() {
     auto* wrap = add<Node>("skip_wrap");
-    wrap->place(Anchor::bottom_left, CORNER_ICON, {ctx_.edge_margin + CORNER_ICON.x + SKIP_GAP, CORNER_BOTTOM});
+    wrap->place(Anchor::bottom_left, CORNER_ICON, {ctx_.edge_margin() + CORNER_ICON.x + SKIP_GAP, CORNER_BOTTOM});
     auto button = UIHelpers::make_image_button(SKIP_ICON, CORNER_ICON);
     button->set_name("skip_button");
     PictureButton* s = wrap->add_child(std::move(button));

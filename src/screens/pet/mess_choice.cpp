@@ -59,7 +59,7 @@ const char* mess_illustration(int64_t display_index) {
 
 Node* show_mess_choice(const PetContext& ctx, const PetSnapshot& s, MessChoiceActions actions) {
     // It holds the pet's time while it is open.
-    OverlayPopup p = ctx.popup({560, 0}, "popup_mess_choice", true);
+    OverlayPopup p = ctx.make_popup({560, 0}, "popup_mess_choice", true);
     const bool toilet = !s.mess_type.empty();
     if (toilet) {
         auto* row = p.column->add<HBox>(20, "mess_pictures");
@@ -69,7 +69,7 @@ Node* show_mess_choice(const PetContext& ctx, const PetSnapshot& s, MessChoiceAc
         add_popup_text(*p.column, ctx.loc.t(s.mess_source == "walk" ? "mess_found_walk_incident" : "mess_found_toilet"), 20,
                        TEXT_WIDTH)
             ->set_name("mess_text");
-        auto* close = p.column->add_child(UIHelpers::make_close_button(ctx.size(40, 57.6f)));
+        auto* close = p.column->add_child(UIHelpers::make_close_button(ctx.close_size()));
         close->set_name("mess_close");
         close->h_flags.fill = false;
         close->pressed.connect_forever([&ctx, layer = p.layer, cb = std::move(actions.on_close)] {

@@ -4,8 +4,9 @@
 
 namespace velmora {
 
-void PetContext::play(std::string_view path, double volume_db) const {
-    if (audio) audio->play_sfx_path(path, volume_db);
+void PetContext::sfx(std::string_view path, double volume_db) const {
+    if (play_sfx) play_sfx(path, volume_db);
+    else if (audio) audio->play_sfx_path(path, volume_db);
 }
 
 }  // namespace velmora

@@ -1,6 +1,10 @@
 // What every part of the pet screen is built from: the language, the sound,
-// and the platform's layout flags, decided once when the screen is built.
-// Parts get it passed in; none reaches for a global.
+// the popup frame and the platform's layout flags, decided once when the
+// screen is built. Parts get it passed in; none reaches for a global.
+//
+// The overlays and milestone popups, which change the pet through its
+// operations, get the same services plus the simulation (OverlayContext in
+// overlays/overlay_context.h, built from this one).
 #pragma once
 
 #include <functional>
@@ -14,6 +18,10 @@ namespace velmora {
 class Loc;
 class AudioManager;
 
+constexpr const char* SFX_CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
+constexpr const char* SFX_JINGLE = "assets/audio/music/jingle_achievement_command_learned.mp3";
+constexpr const char* SFX_BARK = "assets/audio/sfx/player/player_happy_bark.mp3";
+
 struct PetContext {
     static constexpr float EDGE_MARGIN = 16;
     static constexpr float WEB_MOBILE_EDGE_EXTRA = 24.0f;
@@ -21,35 +29,41 @@ struct PetContext {
     static constexpr float WEB_ICON_SCALE = 1.44f;
     static constexpr float WEB_ICON_SCALE_BATHWALK = WEB_ICON_SCALE * 1.2f;
     static constexpr float WEB_STAT_TOOLTIP_SCALE = 1.5f;
-    static constexpr const char* CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
+    static constexpr float CLOSE_SIZE = 40, CLOSE_SIZE_PHONE = 57.6f;
 
     Loc& loc;
-    AudioManager* audio = nullptr;  // none: silent
+    // The sound service, for the music and the bath's own loops (none: silent).
+    AudioManager* audio = nullptr;
+    // Opens a popup in the frame's shared look, named, above everything; one
+    // that `holds_time` stops the pet's time while it is open. The screen's
+    // holds the screen weakly: a copy of the context may outlive it by a frame.
+    std::function<OverlayPopup(Vec2 min_size, std::string name, bool holds_time)> open_popup;
+    // Where the sound effects go; unset, they go to `audio`. Tests listen here.
+    std::function<void(std::string_view path, double volume_db)> play_sfx;
     // A phone or tablet browser, or Android.
     bool mobile_web = false;
     // The phone layout's larger sizes are in force (a phone, wide enough).
     bool mobile_scaling = false;
+    // The web and Android builds read the lighter frame folders.
+    bool lightweight = false;
 
     // Buttons against a screen edge stay this far from it.
     float edge_margin() const { return EDGE_MARGIN + (mobile_web ? WEB_MOBILE_EDGE_EXTRA : 0); }
     // The bath and walk screens' buttons, and a toolbar button's default.
-    float toolbar_icon_size_normal() const {
-        return TOOLBAR_ICON_SIZE_BASE * (mobile_scaling ? WEB_ICON_SCALE_BATHWALK : 1);
-    }
+    float icon_size() const { return TOOLBAR_ICON_SIZE_BASE * (mobile_scaling ? WEB_ICON_SCALE_BATHWALK : 1); }
     // The two toolbar columns of the main screen.
     float toolbar_column_icon_size() const { return TOOLBAR_ICON_SIZE_BASE * (mobile_scaling ? WEB_ICON_SCALE : 1); }
+    // A popup's or a full-screen layer's close button.
+    float close_size() const { return size(CLOSE_SIZE, CLOSE_SIZE_PHONE); }
     // A text size for the desktop or the phone layout.
     float size(float desktop, float phone) const { return mobile_scaling ? phone : desktop; }
 
-    // Opens a popup in the shared frame above the screen (the screen's own
-    // layer stack); it lives no longer than the screen.
-    std::function<OverlayPopup(Vec2 min_size, std::string name, bool holds_time)> open_popup;
-    OverlayPopup popup(Vec2 min_size, std::string name, bool holds_time = false) const {
+    OverlayPopup make_popup(Vec2 min_size, std::string name, bool holds_time = false) const {
         return open_popup ? open_popup(min_size, std::move(name), holds_time) : OverlayPopup{};
     }
 
-    void play(std::string_view path, double volume_db) const;
-    void click(double volume_db) const { play(CLICK, volume_db); }
+    void sfx(std::string_view path, double volume_db) const;
+    void click(double volume_db) const { sfx(SFX_CLICK, volume_db); }
 };
 
 }  // namespace velmora

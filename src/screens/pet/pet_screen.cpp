@@ -35,8 +35,11 @@ PetScreen::PetScreen()
       ui_random_(static_cast<uint64_t>(std::time(nullptr))) {
     place(Anchor::full_rect);
     ctx_.mobile_web = ctx_.loc.is_mobile_web;
-    ctx_.open_popup = [this](Vec2 min_size, std::string name, bool holds_time) {
-        return _open_popup(min_size, std::move(name), holds_time);
+    ctx_.lightweight = ctx_.loc.uses_lightweight_assets();
+    // Copies of the context (the overlays') may outlive the screen by a frame.
+    ctx_.open_popup = [me = ref_as<PetScreen>()](Vec2 min_size, std::string name, bool holds_time) {
+        PetScreen* s = me.get();
+        return s ? s->_open_popup(min_size, std::move(name), holds_time) : OverlayPopup{};
     };
     // Built once in the tree, where its popups have a layer stack. A phone's
     // browser settles its viewport over a few frames: build only once it has.
@@ -83,7 +86,7 @@ void PetScreen::_build() {
     // The header; its right end keeps clear of the toolbar column and the gear.
     const float right_clear = ctx_.edge_margin() + ctx_.toolbar_column_icon_size() * (ctx_.mobile_scaling ? 1.5f : 1.0f) + 8;
     // Its left end leaves the help button in the corner free.
-    const float left_clear = ctx_.edge_margin() + ctx_.size(40, 57.6f) + 8;
+    const float left_clear = ctx_.edge_margin() + ctx_.close_size() + 8;
     header_ = std::make_unique<PetHeader>(ctx_, *this, left_clear, right_clear, [this] { _show_progress_history(); });
 
     // The avatar area under the header: the mess on the floor, the puppy

@@ -30,7 +30,8 @@
 //        _update_night_overlay, _open_bath, _open_walk, _on_walk_finished,
 //        _show_growth_popup, _show_monthly_report, _show_final_report,
 //        _show_personality_reveal, _show_progress_history
-// They are built from an OverlayContext the frame fills (_overlay_context).
+// They are built from an OverlayContext, the frame's own context plus the
+// simulation (_overlay_context).
 // Popups and full-screen layers go through the engine's layer stack (via
 // _open_popup or _add_layer), which alone answers whether the pet's time is
 // held: a layer that must stop it (book, training, bath, personality reveal)

@@ -35,24 +35,7 @@ constexpr float HISTORY_BLINK_LOW = 0.35f;
 }  // namespace
 
 OverlayContext& PetScreen::_overlay_context() {
-    if (!overlay_ctx_) {
-        overlay_ctx_ = std::make_unique<OverlayContext>(OverlayContext{ctx_.loc, *game_, ui_random_});
-        OverlayContext& o = *overlay_ctx_;
-        // Copies of the context may outlive the screen by a frame.
-        const NodeRef<PetScreen> me = ref_as<PetScreen>();
-        o.make_popup = [me](Vec2 min_size, std::string name, bool holds_time) {
-            PetScreen* s = me.get();
-            return s ? s->_open_popup(min_size, std::move(name), holds_time) : OverlayPopup{};
-        };
-        o.play_sfx = [me](std::string_view path, double db) {
-            if (PetScreen* s = me.get()) s->ctx_.play(path, db);
-        };
-        o.audio = ctx_.audio;
-        o.lightweight = ctx_.loc.uses_lightweight_assets();
-        o.edge_margin = ctx_.edge_margin();
-        o.icon_size = ctx_.toolbar_icon_size_normal();
-        o.close_size = ctx_.size(40, 57.6f);
-    }
+    if (!overlay_ctx_) overlay_ctx_ = std::make_unique<OverlayContext>(OverlayContext{ctx_, *game_, ui_random_});
     return *overlay_ctx_;
 }
 

@@ -12,12 +12,19 @@
 
 #include "engine/containers.h"
 #include "engine/math.h"
-#include "screens/pet/overlays/overlay_context.h"
 
 namespace velmora {
 
 class Label;
 class LayerStack;
+
+// One popup as the frame builds it: its full-screen layer (removed to close
+// it), the dialog panel and the panel's content column.
+struct OverlayPopup {
+    Node* layer = nullptr;
+    Panel* panel = nullptr;
+    VBox* column = nullptr;
+};
 
 struct PopupFrame {
     static constexpr float DIM_ALPHA = 0.4f;

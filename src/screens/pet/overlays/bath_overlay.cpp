@@ -44,11 +44,11 @@ void BathOverlay::_build() {
     frame_ = add<Picture>(ImagePtr{}, Fit::stretch, "bath_frame");
     frame_->place(Anchor::full_rect);
 
-    const float icon = ctx_.icon_size;
+    const float icon = ctx_.icon_size();
     auto* column = add<VBox>(ctx_.bath_button_gap, "bath_buttons");
     const float height = icon * 2 + ctx_.bath_button_gap;
     column->set_anchors(1, 0.5f, 1, 0.5f);
-    column->set_offsets(-ctx_.edge_margin - icon, -height / 2, -ctx_.edge_margin, height / 2);
+    column->set_offsets(-ctx_.edge_margin() - icon, -height / 2, -ctx_.edge_margin(), height / 2);
     for (const BathButtonRow& row : BATH_BUTTONS) {
         auto b = UIHelpers::make_image_button(row.icon, {icon, icon});
         b->set_name(row.name);
@@ -62,12 +62,12 @@ void BathOverlay::_build() {
     soap_button_ = find_as<PictureButton>("bath_soap");
     rinse_button_ = find_as<PictureButton>("bath_rinse");
 
-    auto close = UIHelpers::make_close_button(ctx_.close_size);
+    auto close = UIHelpers::make_close_button(ctx_.close_size());
     close->set_name("bath_close");
     close_button_ = add_child(std::move(close));
     close_button_->set_anchors(0, 0, 0, 0);
-    close_button_->set_offsets(ctx_.edge_margin, ctx_.edge_margin, ctx_.edge_margin + ctx_.close_size,
-                               ctx_.edge_margin + ctx_.close_size);
+    close_button_->set_offsets(ctx_.edge_margin(), ctx_.edge_margin(), ctx_.edge_margin() + ctx_.close_size(),
+                               ctx_.edge_margin() + ctx_.close_size());
     close_button_->set_visible(false);
     close_button_->pressed.connect_forever([r = ref_as<BathOverlay>()] {
         if (BathOverlay* o = r.get()) o->_on_bath_close_pressed();

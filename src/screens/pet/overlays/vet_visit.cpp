@@ -39,7 +39,7 @@ const char* treatment_key(VetReason r) {
 
 OverlayPopup open_step(const PetContext& ctx, const Step& step, const std::string& text) {
     ctx.click(OPEN_CLICK_DB);
-    OverlayPopup p = ctx.popup({520, 0}, step.name);
+    OverlayPopup p = ctx.make_popup({520, 0}, step.name);
     p.column->add_child(UIHelpers::sprite_rect(step.picture, {step.picture_size, step.picture_size}))->h_flags.fill = false;
     add_popup_text(*p.column, text, 20, TEXT_WIDTH)->set_name("vet_text");
     return p;
@@ -47,7 +47,7 @@ OverlayPopup open_step(const PetContext& ctx, const Step& step, const std::strin
 
 void open_treatment(const PetContext& ctx, VetReason reason) {
     OverlayPopup p = open_step(ctx, TREATMENT, ctx.loc.t(treatment_key(reason)));
-    auto* close = p.column->add_child(UIHelpers::make_close_button(ctx.size(40, 57.6f)));
+    auto* close = p.column->add_child(UIHelpers::make_close_button(ctx.close_size()));
     close->set_name("vet_close");
     close->h_flags.fill = false;
     close->pressed.connect_forever([&ctx, layer = p.layer] {

@@ -98,10 +98,10 @@ void WalkScreen::_build() {
     time_label_ = time_box->add<Label>("", 20, Color::white(), "walk_time");
     time_label_->h_align = Align::centre;
 
-    const float icon = ctx_.icon_size;
+    const float icon = ctx_.icon_size();
     auto* column = add<VBox>(ctx_.walk_button_gap, "walk_buttons");
     column->set_anchors(1, 0, 1, 1);
-    column->set_offsets(-ctx_.edge_margin - icon, BUTTON_COLUMN_TOP, -ctx_.edge_margin, -16);
+    column->set_offsets(-ctx_.edge_margin() - icon, BUTTON_COLUMN_TOP, -ctx_.edge_margin(), -16);
     for (const WalkButtonRow& row : WALK_BUTTONS) {
         auto b = UIHelpers::make_image_button(row.icon, {icon, icon});
         b->set_name(row.name);
@@ -118,12 +118,12 @@ void WalkScreen::_build() {
     play_button_ = find_as<PictureButton>("walk_play");
     water_button_ = find_as<PictureButton>("walk_water");
 
-    auto close = UIHelpers::make_close_button(ctx_.close_size);
+    auto close = UIHelpers::make_close_button(ctx_.close_size());
     close->set_name("walk_close");
     close_button_ = add_child(std::move(close));
     close_button_->set_anchors(0, 0, 0, 0);
-    close_button_->set_offsets(ctx_.edge_margin, ctx_.edge_margin, ctx_.edge_margin + ctx_.close_size,
-                               ctx_.edge_margin + ctx_.close_size);
+    close_button_->set_offsets(ctx_.edge_margin(), ctx_.edge_margin(), ctx_.edge_margin() + ctx_.close_size(),
+                               ctx_.edge_margin() + ctx_.close_size());
     close_button_->pressed.connect_forever([r = ref_as<WalkScreen>()] {
         if (WalkScreen* w = r.get()) w->_on_walk_close_pressed();
     });
@@ -224,7 +224,7 @@ void WalkScreen::_toilet_event(const WalkEvent& e) {
     const Vec2 size = e.kind == WalkEventKind::poop ? WALK_PROP_POOP_SIZE : WALK_PROP_PEE_SIZE;
     // The spot is in the 1280 × 720 design area, centred in a wider screen.
     const Vec2 origin = (this->size() - Vec2{1280, 720}) / 2;
-    const Vec2 spot = walk_random_floor_pos(size, ctx_.edge_margin, ctx_.icon_size, ctx_.ui_random);
+    const Vec2 spot = walk_random_floor_pos(size, ctx_.edge_margin(), ctx_.icon_size(), ctx_.ui_random);
     prop->set_anchors(0, 0, 0, 0);
     prop->set_offsets(origin.x + spot.x, origin.y + spot.y, origin.x + spot.x + size.x, origin.y + spot.y + size.y);
     prop->set_visible(true);
@@ -258,7 +258,7 @@ void WalkScreen::_show_event_popup(WalkEventKind kind) {
         clean->set_name("walk_clean_up");
         add_closing_button(ctx_, p, std::move(clean), answered);
     } else {
-        auto x = UIHelpers::make_close_button(ctx_.close_size);
+        auto x = UIHelpers::make_close_button(ctx_.close_size());
         x->set_name("walk_pee_close");
         add_closing_button(ctx_, p, std::move(x), answered);
     }
