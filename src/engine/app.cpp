@@ -282,6 +282,8 @@ bool App::step() {
     }
     if (quit_) return false;
     advance(dt);
+    // After the layout, which re-checks what the pointer is over.
+    if (window_) cursor_.show(cursor_for(ui_.hovered()));
     ++stepped_;
     if (options_.exit_after_frames > 0 && stepped_ >= static_cast<uint64_t>(options_.exit_after_frames)) quit_ = true;
     if (!options_.headless) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/signal.h"
+#include "engine/cursor.h"
 #include "engine/damage.h"
 #include "engine/renderer.h"
 #include "engine/sdl_handles.h"
@@ -124,6 +125,7 @@ private:
     uint64_t presented_ = 0;
     uint64_t skipped_ = 0;
     Redrawer redrawer_;
+    SystemCursor cursor_;
     std::vector<SDL_Rect> last_damage_;
     uint64_t stepped_ = 0;
     bool must_draw_ = true;

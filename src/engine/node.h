@@ -218,6 +218,8 @@ public:
     void hide() { visible_ = false; }
     bool is_visible_in_tree() const;
     PointerFilter pointer_filter = PointerFilter::ignore;
+    // The pointer shows the pointing hand over it while it is enabled (cursor.h).
+    bool hand_cursor = false;
     // Children outside the node's rectangle are cut off (and get no pointer).
     bool clip_contents = false;
     // The node and its subtree are drawn once into a picture, cut to the

@@ -5,6 +5,7 @@
 #include "overlay_fixture.h"
 
 #include "engine/assets.h"
+#include "engine/cursor.h"
 #include "engine/widgets.h"
 #include "screens/pet/command_track.h"
 #include "screens/training/training_session.h"
@@ -78,6 +79,12 @@ TEST_F(CommandTrackTest, RowsShowLearnedThenOneTrainButtonThenLocked) {
     EXPECT_EQ(asked, "down");
     track->toggle();
     EXPECT_TRUE(track->visible());
+    // The restart button shows the pointing hand; the rows' buttons do not.
+    frame();
+    ui_.pointer_move(node("command_track_restart")->global_rect().centre());
+    EXPECT_EQ(cursor_for(ui_.hovered()), CursorShape::hand);
+    ui_.pointer_move(node("command_train_down")->global_rect().centre());
+    EXPECT_EQ(cursor_for(ui_.hovered()), CursorShape::arrow);
 }
 
 TEST_F(CommandTrackTest, BlockedPopupNamesThePetForEachReasonInItsOrder) {

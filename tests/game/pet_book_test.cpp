@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/cursor.h"
 #include "engine/widgets.h"
 #include "screens/book/book_entry.h"
 #include "screens/book/pet_book.h"
@@ -53,6 +54,12 @@ TEST_F(PetBookTest, OpensOnTheContentsWithNineEntriesInEachColumn) {
     EXPECT_FALSE(shown("book_contents"));
     EXPECT_FALSE(shown("book_page_indicator"));
     EXPECT_TRUE(shown("book_close"));
+    // The entries show the pointing hand.
+    ui_.pointer_move(node("book_toc_12")->global_rect().centre());
+    EXPECT_EQ(ui_.hovered(), node("book_toc_12"));
+    EXPECT_EQ(cursor_for(ui_.hovered()), CursorShape::hand);
+    ui_.pointer_move(node("book_next")->global_rect().centre());
+    EXPECT_EQ(cursor_for(ui_.hovered()), CursorShape::arrow);
 }
 
 TEST_F(PetBookTest, TheLastEntryTurnsOnceToTheLastPageAndTheContentsButtonTurnsBack) {

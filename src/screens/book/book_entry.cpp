@@ -6,7 +6,10 @@
 
 namespace velmora {
 
-BookEntry::BookEntry(std::string name) : BaseButton(std::move(name)) { pointer_filter = PointerFilter::stop; }
+BookEntry::BookEntry(std::string name) : BaseButton(std::move(name)) {
+    pointer_filter = PointerFilter::stop;
+    hand_cursor = true;
+}
 
 void BookEntry::set_text(std::string t) {
     if (t == text_) return;

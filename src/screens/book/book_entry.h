@@ -1,6 +1,7 @@
 // A contents entry of the care book: a borderless, background-free button
 // whose slanted text sits at the left, clipped to the column, in the book's
-// ink, blue under the pointer and a darker blue while pressed.
+// ink, blue under the pointer and a darker blue while pressed, with the
+// pointing hand over it.
 #pragma once
 
 #include <string>

@@ -79,6 +79,7 @@ CommandTrack::CommandTrack(const OverlayContext& ctx) : Panel("HudPanel", "comma
     restart->set_name("command_track_restart");
     restart->look.font_size = 16;
     restart->h_flags.fill = false;
+    restart->hand_cursor = true;
     restart_ = col->add_child(std::move(restart));
     restart_->pressed.connect_forever([this] { restart_pressed.emit(); });
     keep(ctx_.loc.language_changed.connect([this](const std::string&) { rebuild_rows(); }));
