@@ -1,15 +1,45 @@
 #include "engine/image.h"
 
+#include "engine/pixel_ops.h"
+
 namespace velmora {
 namespace {
 uint64_t next_version() {
     static uint64_t counter = 0;
     return ++counter;
 }
+
+// The two layouts pictures arrive in from the decoders (bytes R, G, B and
+// R, G, B, A), converted row by row; SDL's general converter takes several
+// times longer on a full-screen frame. Null for any other layout.
+SurfacePtr to_argb(SDL_Surface* in, bool* opaque) {
+    const Uint32 f = in->format->format;
+    const bool rgb = f == SDL_PIXELFORMAT_RGB24, rgba = f == SDL_PIXELFORMAT_RGBA32;
+    if (!rgb && !rgba) return nullptr;
+    SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, in->w, in->h, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!out) return nullptr;
+    const bool locked = SDL_MUSTLOCK(in) && SDL_LockSurface(in) == 0;
+    uint32_t all = 0xFF;
+    for (int y = 0; y < in->h; ++y) {
+        const auto* src = static_cast<const uint8_t*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch;
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        if (rgb) rgb24_to_argb_row(dst, src, in->w);
+        else all &= rgba32_to_argb_row(dst, src, in->w);
+    }
+    if (locked) SDL_UnlockSurface(in);
+    *opaque = all == 0xFF;
+    return out;
+}
 }  // namespace
 
 Image::Image(SurfacePtr surface, std::string path) : path_(std::move(path)), version_(next_version()) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        bool opaque = false;
+        if (SurfacePtr fast = to_argb(surface.get(), &opaque)) {
+            surface_ = std::move(fast);
+            opaque_ = opaque;
+            return;
+        }
         surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     }
     surface_ = std::move(surface);

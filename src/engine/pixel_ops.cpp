@@ -90,4 +90,19 @@ void fill_row(uint32_t* dst, int n, uint32_t rgb, uint32_t a) {
     for (; i < n; ++i) dst[i] = mix(rgb, dst[i], a);
 }
 
+void rgb24_to_argb_row(uint32_t* dst, const uint8_t* src, int n) {
+    for (int i = 0; i < n; ++i, src += 3) {
+        dst[i] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+    }
+}
+
+uint32_t rgba32_to_argb_row(uint32_t* dst, const uint8_t* src, int n) {
+    uint32_t all = 0xFF;
+    for (int i = 0; i < n; ++i, src += 4) {
+        all &= src[3];
+        dst[i] = (uint32_t(src[3]) << 24) | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+    }
+    return all;
+}
+
 }  // namespace velmora

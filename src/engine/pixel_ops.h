@@ -11,5 +11,9 @@ namespace velmora {
 void blend_row(uint32_t* dst, const uint32_t* src, int n, uint32_t alpha);
 // dst[i] = colour (alpha a, 0..255) over dst[i].
 void fill_row(uint32_t* dst, int n, uint32_t rgb, uint32_t a);
+// Decoded picture rows into ARGB: bytes R, G, B (opaque), and bytes R, G,
+// B, A; the second returns the AND of the alphas (255: the row is opaque).
+void rgb24_to_argb_row(uint32_t* dst, const uint8_t* src, int n);
+uint32_t rgba32_to_argb_row(uint32_t* dst, const uint8_t* src, int n);
 
 }  // namespace velmora

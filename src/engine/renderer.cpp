@@ -214,7 +214,7 @@ void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
         const Color k = c.clamped();
-        if (!flip && !opaque && !additive_ && cpu_src_ && k.r8() == 255 && k.g8() == 255 && k.b8() == 255 &&
+        if (!flip && !additive_ && cpu_src_ && k.r8() == 255 && k.g8() == 255 && k.b8() == 255 &&
             direct_blit(cpu_src_, s, {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)},
                         k.a8())) {
             return;
@@ -267,8 +267,20 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
         record(h, dst, xf);
         return;
     }
-    SDL_Texture* t = texture_for(img);
     const bool whole = src.w <= 0 || (src == Rect{0, 0, img.size().x, img.size().y});
+    if (direct_ && whole && img.surface() && !brightens(mod) && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0) {
+        // Shown at its own size (a full-screen frame of a clip): its pixels
+        // go straight onto the screen, without a texture made for it first.
+        const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
+        const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
+        const int w = static_cast<int>(std::round(p1.x)) - x0, h = static_cast<int>(std::round(p1.y)) - y0;
+        const Color k = mod.clamped();
+        if (w == img.width() && h == img.height() && k.r8() == 255 && k.g8() == 255 && k.b8() == 255 &&
+            direct_blit(img.surface(), {0, 0, w, h}, {x0, y0, w, h}, k.a8())) {
+            return;
+        }
+    }
+    SDL_Texture* t = texture_for(img);
     if (software_ && t && whole && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && img.surface()) {
         // The software renderer scales with nearest pixels on every draw; a
         // picture shown at one size for two frames running is scaled once,

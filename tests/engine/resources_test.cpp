@@ -32,6 +32,43 @@ void write_png(const std::filesystem::path& file, int w, int h, uint32_t argb) {
     ASSERT_EQ(IMG_SavePNG(img.surface(), file.string().c_str()), 0);
 }
 
+// Decoders hand pictures over as R,G,B or R,G,B,A bytes (or otherwise);
+// every layout must come out as the same ARGB pixels SDL's own converter
+// makes, with the opacity told right, also on odd widths and padded rows.
+TEST(Image, EveryDecodedLayoutBecomesTheSameArgbPixels) {
+    struct Case {
+        Uint32 format;
+        bool translucent;  // the picture has one pixel below full alpha
+        bool opaque;
+    };
+    const Case cases[] = {{SDL_PIXELFORMAT_RGB24, false, true},   {SDL_PIXELFORMAT_RGBA32, false, true},
+                          {SDL_PIXELFORMAT_RGBA32, true, false},  {SDL_PIXELFORMAT_BGR24, false, true},
+                          {SDL_PIXELFORMAT_ABGR8888, true, false}, {SDL_PIXELFORMAT_RGB565, false, true}};
+    for (const Case& c : cases) {
+        const int w = 7, h = 3;
+        SurfacePtr src{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint32_t a = c.translucent && x == 5 && y == 2 ? 0x40 : 0xFF;
+                static_cast<uint32_t*>(src->pixels)[y * (src->pitch / 4) + x] =
+                    (a << 24) | (uint32_t(x * 37) << 16) | (uint32_t(y * 91 + 7) << 8) | uint32_t(200 - x * y * 9);
+            }
+        }
+        SurfacePtr in{SDL_ConvertSurfaceFormat(src.get(), c.format, 0)};
+        ASSERT_NE(in, nullptr);
+        SurfacePtr expected{SDL_ConvertSurfaceFormat(in.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+        const Image img(std::move(in));
+        ASSERT_EQ(img.surface()->format->format, SDL_PIXELFORMAT_ARGB8888) << SDL_GetPixelFormatName(c.format);
+        EXPECT_EQ(img.is_opaque(), c.opaque) << SDL_GetPixelFormatName(c.format);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(img.pixel(x, y), static_cast<uint32_t*>(expected->pixels)[y * (expected->pitch / 4) + x])
+                    << SDL_GetPixelFormatName(c.format) << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(AssetStore, FindsListsAndLoadsAndMissesQuietly) {
     const auto root = fresh_dir("assets");
     write_png(root / "assets/walk/f_002.png", 4, 2, 0xFF112233);

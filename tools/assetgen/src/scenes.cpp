@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dog.h"
+#include "frame_png.h"
 #include "props.h"
 #include "registry.h"
 #include "rooms.h"
@@ -395,12 +396,21 @@ void vet_temperature(cairo_t* cr, int w, int h) {
 
 void register_scenes(Registry& r) {
     r.module("scenes", {"scenes.cpp", "rooms.h", "rooms.cpp", "props.h", "props.cpp", "beagle.h", "beagle.cpp",
-                        "dog.h", "dog.cpp"});
+                        "dog.h", "dog.cpp", "frame_png.h", "frame_png.cpp"});
+    // The frames of the full-screen clips are written for fast decoding.
+    auto frame = [&r](const std::string& out, const std::string& params, DrawFn draw) {
+        return r.add(out, "scenes", params + " size=" + std::to_string(SCENE_W) + "x" + std::to_string(SCENE_H) + " rows=plain",
+                     [draw](const JobContext&, const std::string& tmp) {
+                         Canvas c = make_canvas(SCENE_W, SCENE_H);
+                         draw(c.cr.get(), SCENE_W, SCENE_H);
+                         return write_frame_png(c.surface.get(), tmp);
+                     });
+    };
     for (int k = 0; k < WALK_SCENE1 + WALK_SCENE2; ++k) {
         bool first = k < WALK_SCENE1;
         std::string rel = std::string(first ? "scene1/" : "scene2/") + frame_name(first ? k + 1 : k - WALK_SCENE1 + 1);
-        int id = r.picture("assets/sprites/walk/" + rel, "scenes", "walk " + std::to_string(k), SCENE_W, SCENE_H,
-                           [k](cairo_t* cr, int w, int h) { walk_frame(cr, w, h, k); });
+        int id = frame("assets/sprites/walk/" + rel, "walk " + std::to_string(k),
+                       [k](cairo_t* cr, int w, int h) { walk_frame(cr, w, h, k); });
         r.downscale(id, "assets/sprites/walk_web/" + rel, WEB_FACTOR);
     }
     int bg = r.picture("assets/sprites/walk/action_bg.png", "scenes", "action bg", SCENE_W, SCENE_H, action_background);
@@ -411,8 +421,8 @@ void register_scenes(Registry& r) {
         for (int k = 0; k < BATH_FRAMES; ++k) {
             std::string rel = std::string(name) + "/" + frame_name(k + 1);
             BathSeg sg = seg;
-            int id = r.picture("assets/sprites/bath/" + rel, "scenes", "bath " + rel, SCENE_W, SCENE_H,
-                               [sg, k](cairo_t* cr, int w, int h) { bath_frame(cr, w, h, sg, k); });
+            int id = frame("assets/sprites/bath/" + rel, "bath " + rel,
+                           [sg, k](cairo_t* cr, int w, int h) { bath_frame(cr, w, h, sg, k); });
             r.downscale(id, "assets/sprites/bath_web/" + rel, WEB_FACTOR);
         }
     }
