@@ -294,6 +294,7 @@ bool App::step() {
         if (++presented_ == 1) {
             startup_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - init_counter_) /
                                static_cast<double>(SDL_GetPerformanceFrequency());
+            first_frame_presented.emit();
         }
     }
     return !quit_;

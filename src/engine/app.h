@@ -74,6 +74,7 @@ public:
     // Runs step() until the end with the 60 fps cap.
     void run();
     void request_quit() { quit_ = true; }
+    bool quitting() const { return quit_; }
 
     // Headless (and tests): update and layout one frame of dt seconds
     // without drawing.
@@ -101,6 +102,10 @@ public:
     bool close_quits = true;
     Signal<> went_background;
     Signal<> came_foreground;
+    // Once, right after the window showed its first frame: start-up work
+    // that the first picture does not need waits for it (opening the sound
+    // device, which can take a tenth of a second).
+    Signal<> first_frame_presented;
     // Every event as it is polled, before the UI handles it (the audio lock
     // of a web build waits for the first press).
     Signal<const SDL_Event&> event_polled;

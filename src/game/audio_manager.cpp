@@ -71,6 +71,8 @@ AudioManager::AudioManager(AudioManagerDeps deps)
 
 SoundRef AudioManager::_load(std::map<std::string, SoundRef, std::less<>>& cache, std::string_view path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    // Nothing decodes before the device is open, and that is no miss.
+    if (!engine_.is_open()) return nullptr;
     std::error_code ec;
     const std::filesystem::path file = asset_root_ / std::filesystem::path(std::string(path));
     SoundRef sound;
@@ -81,6 +83,11 @@ SoundRef AudioManager::_load(std::map<std::string, SoundRef, std::less<>>& cache
 }
 
 void AudioManager::play_music_path(std::string_view path, double volume_db, double fade_in) {
+    if (!engine_.is_open()) {
+        _wanted_music = WantedMusic{std::string(path), volume_db, fade_in};
+        return;
+    }
+    _wanted_music.reset();
     SoundRef sound = _load(_music_cache, path);
     if (!sound) return;
     if (ends_with_mp3(path)) sound->set_loop(true);
@@ -127,6 +134,13 @@ void AudioManager::play_oneshot_path(std::string_view path, double volume_db, st
     player->set_volume_db(volume_db);
     player->play();
     _oneshots.push_back(std::move(player));
+}
+
+void AudioManager::device_opened() {
+    if (!_wanted_music || !engine_.is_open()) return;
+    const WantedMusic w = std::move(*_wanted_music);
+    _wanted_music.reset();
+    play_music_path(w.path, w.volume_db, w.fade_in);
 }
 
 void AudioManager::update(double dt) {

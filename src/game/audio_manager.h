@@ -45,6 +45,7 @@ public:
     explicit AudioManager(AudioManagerDeps deps);
 
     // Plays the music at the asset path, looping; a missing asset does nothing.
+    // Asked before the device is open, it starts once device_opened() says so.
     void play_music_path(std::string_view path, double volume_db = -6.0, double fade_in = 1.0);
     // Plays a loaded sound as music. The track that already plays is left
     // alone (no restart, no new fade, no volume change).
@@ -73,6 +74,10 @@ public:
     // button, key or touch (pressed or released) releases held-back music.
     void on_input_event(const SDL_Event& event);
     bool is_unlocked() const { return _unlocked; }
+
+    // The engine's device has just been opened (after the first frame of a
+    // window): the music asked for meanwhile starts now.
+    void device_opened();
 
     // Once per frame: advances the fade, reports ended sounds, lets go of
     // spent one-shot players.
@@ -103,6 +108,12 @@ private:
     bool _unlocked = true;
     SoundRef _pending_music;
     double _pending_music_vol = -6.0;
+    // Music asked for while the device was not open yet.
+    struct WantedMusic {
+        std::string path;
+        double volume_db, fade_in;
+    };
+    std::optional<WantedMusic> _wanted_music;
     std::map<std::string, SoundRef, std::less<>> _music_cache;
     std::map<std::string, SoundRef, std::less<>> _sfx_cache;
     std::map<std::string, SoundRef, std::less<>> _own_cache;

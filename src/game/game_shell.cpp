@@ -23,6 +23,7 @@ GameShell::~GameShell() {
     own_game_.reset();
     own_loc_.reset();
     audio_input_.disconnect();
+    audio_open_.disconnect();
     audio_.reset();
     audio_engine_.reset();
 }
@@ -38,9 +39,15 @@ bool GameShell::init(const ShellOptions& options, std::string* error) {
     layer->place(Anchor::full_rect);
     screen_layer_ = app_.ui().root().add_child(std::move(layer));
     audio_engine_ = std::make_unique<AudioEngine>();
-    audio_engine_->open();
     audio_ = std::make_unique<AudioManager>(
         AudioManagerDeps{*audio_engine_, options_.asset_root, options_.data_dir, options_.web_build, &audio_random_});
+    if (options_.app.headless) {
+        open_audio();  // no window to show first
+    } else {
+        // Opening the device can wait a tenth of a second on the sound system
+        // (ALSA without a card): the window shows the menu first.
+        audio_open_ = app_.first_frame_presented.connect([this] { open_audio(); });
+    }
     // The first key, pointer button or touch releases music held back in a
     // web build (the browser lets a page sound only after one).
     audio_input_ = app_.event_polled.connect([a = audio_.get()](const SDL_Event& e) { a->on_input_event(e); });
@@ -48,6 +55,13 @@ bool GameShell::init(const ShellOptions& options, std::string* error) {
     services().app = &app_;
     services().audio = audio_.get();
     return true;
+}
+
+void GameShell::open_audio() {
+    audio_open_.disconnect();
+    // A run that ends with its first frame (a start-up measurement) plays nothing.
+    if (!audio_engine_ || audio_engine_->is_open() || app_.quitting()) return;
+    if (audio_engine_->open()) audio_->device_opened();
 }
 
 void GameShell::start_own_services(const Clock& clock, Random& random, const PlatformInfo& platform) {

@@ -38,7 +38,8 @@ public:
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
 
-    // Sets the asset root and theme, opens the App and the audio output.
+    // Sets the asset root and theme, opens the App, and the audio output at
+    // once when headless, else right after the first frame is on screen.
     bool init(const ShellOptions& options, std::string* error = nullptr);
     App& app() { return app_; }
     const std::filesystem::path& data_dir() const { return options_.data_dir; }
@@ -62,12 +63,15 @@ public:
     std::function<std::unique_ptr<Node>()> first_screen;
 
 private:
+    void open_audio();
+
     ShellOptions options_;
     App app_;
     Node* screen_layer_ = nullptr;
     std::unique_ptr<AudioEngine> audio_engine_;
     std::unique_ptr<AudioManager> audio_;
     Connection audio_input_;
+    Connection audio_open_;
     std::unique_ptr<Loc> own_loc_;
     std::unique_ptr<GameData> own_game_;
     Random audio_random_;

@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
 
     // The start-up flow: registry, loading overlay, update check, settings.
     GameProgram program(shell, AppSettings::load(opt.asset_root / AppSettings::FILE_NAME));
-    set_window_icon(shell.app());
+    // The icon is no part of the first picture: it is decoded after it.
+    Connection icon = shell.app().first_frame_presented.connect([&shell] { set_window_icon(shell.app()); });
 
     if (!args.script.empty()) {
         ScriptContext ctx;

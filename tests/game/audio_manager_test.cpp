@@ -317,6 +317,38 @@ TEST_F(AudioManagerTest, AFailedSettingsWriteKeepsTheChoiceForThisRun) {
     fs::remove(data_);
 }
 
+// A window opens the device only after its first frame: what was asked for
+// before that is neither lost nor remembered as missing.
+TEST(AudioManagerLateDevice, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path root = fs::temp_directory_path() / ("velmora_am_late_" + std::to_string(::getpid()));
+    for (const char* p : {MUSIC, OTHER_MUSIC, CLICK}) ASSERT_TRUE(testing::write_test_wav(root / p, 3.0));
+    AudioEngine engine;
+    AudioManager am(AudioManagerDeps{engine, root, root, false, nullptr});
+    am.device_opened();  // nothing asked for yet: nothing happens
+    am.play_music_path(OTHER_MUSIC, -3.0, 0.0);
+    am.play_music_path(MUSIC, -8.0, 1.2);  // the later request wins
+    am.play_sfx_path(CLICK);
+    EXPECT_FALSE(am.music_player.is_playing());
+    EXPECT_EQ(am.sfx_players.playing_count(), 0);
+
+    ASSERT_TRUE(engine.open());
+    am.device_opened();
+    ASSERT_TRUE(am.music_player.is_playing());
+    EXPECT_EQ(am.music_player.sound()->path(), (root / MUSIC).string());
+    EXPECT_TRUE(am.music_player.sound()->loop());
+    EXPECT_DOUBLE_EQ(am.music_player.volume_db(), -40.0);
+    EXPECT_TRUE(am.music_player.is_fading());
+    am.update(1.2);
+    EXPECT_NEAR(am.music_player.volume_db(), -8.0, 1e-9);
+    am.device_opened();  // spent: no restart, no new fade
+    EXPECT_FALSE(am.music_player.is_fading());
+    // The effect tried before the device was there is found now.
+    am.play_sfx_path(CLICK);
+    EXPECT_EQ(am.sfx_players.playing_count(), 1);
+    fs::remove_all(root);
+}
+
 TEST(AudioManagerNoDevice, EverythingIsSilentAndNothingFails) {
     ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     const fs::path root = fs::temp_directory_path() / ("velmora_am_nodev_" + std::to_string(::getpid()));
