@@ -27,17 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
-#include "core/random.h"
+#include "bench_world.h"
 #include "engine/app.h"
-#include "engine/assets.h"
 #include "engine/frame_clip.h"
-#include "engine/style.h"
 #include "game/avatar_review.h"
-#include "game/services.h"
 #include "screens/avatar/pet_avatar.h"
-#include "services/game_data.h"
-#include "services/loc.h"
 
 namespace {
 
@@ -181,27 +175,10 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) asset_root = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) count = std::atoi(argv[++i]);
     }
-    assets().set_root(asset_root);
-    theme().load_from_assets();
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("velmora-avatar-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    Loc loc(PlatformInfo{});
-    SystemClock clock;
-    Random random(1);
-    GameData game(GameDataDeps{loc, clock, random, data, nullptr, {}});
-    game.create_pet("beagle", "Rex");
-    services().loc = &loc;
-    services().game_data = &game;
-
+    bench::BenchWorld world("avatar bench", asset_root);
+    world.publish();
     App app;
-    AppOptions o;
-    o.headless = mode == "soak";
-    o.software = true;
-    std::string err;
-    if (!app.init(o, &err)) {
-        std::fprintf(stderr, "avatar bench: %s\n", err.c_str());
-        return 1;
-    }
+    if (!world.open(app, mode == "soak")) return 1;
     app.ui().root().add_child(build_avatar_review());
     if (one)
         for (const char* name : {"puppy_young", "adult"})
@@ -209,7 +186,5 @@ int main(int argc, char** argv) {
     app.advance(0);
     const int rc = mode == "soak" ? soak(app) : mode == "frames" ? frames(app, count) : 2;
     if (rc == 2) std::fprintf(stderr, "avatar bench: soak or frames\n");
-    services() = Services{};
-    std::filesystem::remove_all(data);
     return rc;
 }

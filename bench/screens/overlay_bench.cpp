@@ -27,13 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "core/clock.h"
-#include "core/random.h"
-#include "engine/app.h"
-#include "engine/assets.h"
-#include "engine/containers.h"
-#include "engine/style.h"
 #include <new>
+
+#include "bench_world.h"
+#include "engine/app.h"
+#include "engine/containers.h"
 
 #include "engine/widgets.h"
 #include "game/game_world.h"
@@ -192,26 +190,13 @@ int main(int argc, char** argv) {
         return rc;
     }
 
-    assets().set_root(asset_root);
-    theme().load_from_assets();
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("velmora-overlay-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    Loc loc(PlatformInfo{});
-    SystemClock clock;
-    Random random(1);
-    GameData game(GameDataDeps{loc, clock, random, data, nullptr, {}});
-    game.create_pet("beagle", "Rex");
+    bench::BenchWorld setup("overlay bench", asset_root);
+    Loc& loc = setup.loc;
+    GameData& game = setup.game;
     Random ui_random(1);
 
     App app;
-    AppOptions o;
-    o.headless = headless;
-    o.software = true;
-    std::string err;
-    if (!app.init(o, &err)) {
-        std::fprintf(stderr, "overlay bench: %s\n", err.c_str());
-        return 1;
-    }
+    if (!setup.open(app, headless)) return 1;
     OverlayContext ctx{{loc}, game, ui_random};
     // The walk's popups, each on the root and answered at once, so the
     // measurement is of the walk screen itself.
@@ -238,7 +223,7 @@ int main(int argc, char** argv) {
         // The puppy idles with its needs comfortable: nothing pending, no popup.
         game.set_field("skip_welcome_bonus_pending", false);
         for (const char* bar : {"hunger", "energy", "mood", "bond", "water"}) game.set_field(bar, 80);
-        services() = Services{&app, &loc, &game, nullptr, nullptr, PlatformInfo{}};
+        setup.publish(&app);
         auto* world = app.ui().root().add<GameWorld>();
         PetScreen* pet = world->pet_screen();
         for (int i = 0; i < 30; ++i) app.step();
@@ -268,6 +253,5 @@ int main(int argc, char** argv) {
     report(mode.c_str(), t);
     std::printf("%s: %llu frames drawn, %llu unchanged\n", mode.c_str(),
                 static_cast<unsigned long long>(app.presented_frames()), static_cast<unsigned long long>(app.skipped_frames()));
-    std::filesystem::remove_all(data);
     return 0;
 }
