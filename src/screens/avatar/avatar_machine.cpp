@@ -28,6 +28,41 @@ std::vector<int> frame_range(int first, int last) {
     return out;
 }
 
+}  // namespace
+
+// Eating or drinking without the clip (see _play_at_bowl); distances in
+// layout units down, seconds, hops as a share of the idle size (0: none).
+struct BowlMotion {
+    PropKind prop = PropKind::none;
+    bool prop_beside_own_bowl = false;  // shown even when the picture has its own bowl
+    // with the poses: nods over the bowl
+    int nods = 0;
+    double nod_seconds = 0;
+    float nod_depth = 0;
+    float hop_with_poses = 0;
+    // without them: a dip (and tilt), swings between two depths, a rise
+    double dip_seconds = 0;
+    float dip_depth = 0, dip_tilt = 0;
+    int swings = 0;
+    double swing_seconds = 0;
+    float swing_to = 0;
+    double rise_seconds = 0;
+    float hop_without_poses = 0;
+};
+
+namespace {
+
+constexpr BowlMotion FEED_AT_BOWL{.prop = PropKind::food,
+                                  .nods = 5, .nod_seconds = 0.16, .nod_depth = 6, .hop_with_poses = 1.08f,
+                                  .dip_seconds = 0.25, .dip_depth = 18, .dip_tilt = 0.07f,
+                                  .swings = 4, .swing_seconds = 0.12, .swing_to = 10,
+                                  .rise_seconds = 0.2, .hop_without_poses = 1.1f};
+constexpr BowlMotion DRINK_AT_BOWL{.prop = PropKind::water, .prop_beside_own_bowl = true,
+                                   .nods = 4, .nod_seconds = 0.14, .nod_depth = 5,
+                                   .dip_seconds = 0.2, .dip_depth = 14,
+                                   .swings = 4, .swing_seconds = 0.14, .swing_to = 20,
+                                   .rise_seconds = 0.2};
+
 // Props stand in front of the figure's mouth: the figure faces right.
 constexpr float PROP_ANCHOR_X = 0.7f, PROP_ANCHOR_Y = 0.72f, PROP_SIZE_FRACTION = 0.3f;
 
@@ -208,6 +243,13 @@ void AvatarMachine::_new_tw(MotionKind kind, std::vector<Step> steps) {
     advance_motion(0);
 }
 
+void AvatarMachine::_new_tw_then_settle(MotionKind kind, std::vector<Step> steps) {
+    Step end;
+    end.actions.push_back([this] { _after_motion(); });
+    steps.push_back(std::move(end));
+    _new_tw(kind, std::move(steps));
+}
+
 void AvatarMachine::stop_motion() {
     motion_ = Motion{};
     ++motion_serial_;
@@ -353,10 +395,7 @@ void AvatarMachine::_play_frame_clip(std::string_view clip, MotionKind kind, dou
     const auto s = static_cast<float>(scale);
     play.actions.insert(play.actions.begin(), [this, s] { set_scale_now(s); });
     steps.push_back(std::move(play));
-    Step end;
-    end.actions.push_back([this] { _after_motion(); });
-    steps.push_back(std::move(end));
-    _new_tw(kind, std::move(steps));
+    _new_tw_then_settle(kind, std::move(steps));
 }
 
 bool AvatarMachine::_play_frame_clip_and_hold(std::string_view clip, double fps, double scale) {
@@ -478,10 +517,7 @@ void AvatarMachine::_act_wander(int forced_direction) {
         down.actions.insert(down.actions.begin(), [this] { view_.mirror = false; });
         steps.push_back(std::move(down));
     }
-    Step end;
-    end.actions.push_back([this] { _after_motion(); });
-    steps.push_back(std::move(end));
-    _new_tw(MotionKind::ambient, std::move(steps));
+    _new_tw_then_settle(MotionKind::ambient, std::move(steps));
 }
 
 void AvatarMachine::_trot(std::vector<Step>& steps, float from_dx, float to_dx) {
@@ -532,70 +568,65 @@ void AvatarMachine::play_feed() {
         play_row_once("eat", MotionKind::care);
         return;
     }
+    _play_at_bowl(FEED_AT_BOWL);
+}
+
+// Eating or drinking without the clip: with poses, the still picture at
+// the bowl nods over it; without, the one picture dips to the bowl, swings
+// between two depths and rises; eating ends in a little hop of joy.
+void AvatarMachine::_play_at_bowl(const BowlMotion& m) {
     std::vector<Step> steps;
+    auto bob = [&](float to, double secs) {
+        Step s;
+        s.seconds = secs;
+        s.tracks.push_back(move({0, to}, secs));
+        steps.push_back(std::move(s));
+    };
+    float hop = m.hop_without_poses;
     if (has_poses_) {
         Step first;
         const bool own_bowl = pose_exists("eatbowl");
-        first.actions.push_back([this, own_bowl] {
+        const PropKind prop = own_bowl && !m.prop_beside_own_bowl ? PropKind::none : m.prop;
+        first.actions.push_back([this, own_bowl, prop] {
             show_pose(own_bowl ? "eatbowl" : "eat");
-            if (!own_bowl) _show_prop(PropKind::food);
+            if (prop != PropKind::none) _show_prop(prop);
         });
         steps.push_back(std::move(first));
-        for (int i = 0; i < 5; ++i) {
-            Step down;
-            down.seconds = 0.16;
-            down.tracks.push_back(move({0, 6}, 0.16));
-            Step up;
-            up.seconds = 0.16;
-            up.tracks.push_back(move({0, 0}, 0.16));
-            steps.push_back(std::move(down));
-            steps.push_back(std::move(up));
+        for (int i = 0; i < m.nods; ++i) {
+            bob(m.nod_depth, m.nod_seconds);
+            bob(0, m.nod_seconds);
         }
         Step hide;
         hide.actions.push_back([this] { _hide_prop(); });
         steps.push_back(std::move(hide));
-        Step big;
-        big.seconds = 0.12;
-        big.tracks.push_back(grow(1.08f, 0.12, Ease::back_out));
-        Step back;
-        back.seconds = 0.15;
-        back.tracks.push_back(grow(1.0f, 0.15));
-        steps.push_back(std::move(big));
-        steps.push_back(std::move(back));
+        hop = m.hop_with_poses;
     } else {
         Step dip;
-        dip.seconds = 0.25;
-        dip.tracks.push_back(move({0, 18}, 0.25));
-        dip.tracks.push_back(turn(0.07f, 0.25));
+        dip.seconds = m.dip_seconds;
+        dip.tracks.push_back(move({0, m.dip_depth}, m.dip_seconds));
+        if (m.dip_tilt != 0) dip.tracks.push_back(turn(m.dip_tilt, m.dip_seconds));
         steps.push_back(std::move(dip));
-        for (int i = 0; i < 4; ++i) {
-            Step a;
-            a.seconds = 0.12;
-            a.tracks.push_back(move({0, 10}, 0.12));
-            Step b;
-            b.seconds = 0.12;
-            b.tracks.push_back(move({0, 18}, 0.12));
-            steps.push_back(std::move(a));
-            steps.push_back(std::move(b));
+        for (int i = 0; i < m.swings; ++i) {
+            bob(m.swing_to, m.swing_seconds);
+            bob(m.dip_depth, m.swing_seconds);
         }
         Step rise;
-        rise.seconds = 0.2;
-        rise.tracks.push_back(turn(0, 0.15));
-        rise.tracks.push_back(move({0, 0}, 0.2));
+        rise.seconds = m.rise_seconds;
+        if (m.dip_tilt != 0) rise.tracks.push_back(turn(0, 0.15));
+        rise.tracks.push_back(move({0, 0}, m.rise_seconds));
         steps.push_back(std::move(rise));
+    }
+    if (hop > 0) {
         Step big;
         big.seconds = 0.12;
-        big.tracks.push_back(grow(1.1f, 0.12, Ease::back_out));
+        big.tracks.push_back(grow(hop, 0.12, Ease::back_out));
         Step back;
         back.seconds = 0.15;
         back.tracks.push_back(grow(1.0f, 0.15));
         steps.push_back(std::move(big));
         steps.push_back(std::move(back));
     }
-    Step end;
-    end.actions.push_back([this] { _after_motion(); });
-    steps.push_back(std::move(end));
-    _new_tw(MotionKind::care, std::move(steps));
+    _new_tw_then_settle(MotionKind::care, std::move(steps));
 }
 
 void AvatarMachine::play_play() {
@@ -662,10 +693,7 @@ void AvatarMachine::play_play() {
             steps.push_back(std::move(t));
         }
     }
-    Step end;
-    end.actions.push_back([this] { _after_motion(); });
-    steps.push_back(std::move(end));
-    _new_tw(MotionKind::care, std::move(steps));
+    _new_tw_then_settle(MotionKind::care, std::move(steps));
 }
 
 void AvatarMachine::play_drink() {
@@ -680,49 +708,7 @@ void AvatarMachine::play_drink() {
         _play_frame_clip("eat", MotionKind::care, row->fps, row->scale);
         return;
     }
-    std::vector<Step> steps;
-    if (has_poses_) {
-        Step first;
-        const bool own_bowl = pose_exists("eatbowl");
-        first.actions.push_back([this, own_bowl] {
-            show_pose(own_bowl ? "eatbowl" : "eat");
-            _show_prop(PropKind::water);
-        });
-        steps.push_back(std::move(first));
-        for (int i = 0; i < 4; ++i) {
-            Step down;
-            down.seconds = 0.14;
-            down.tracks.push_back(move({0, 5}, 0.14));
-            Step up;
-            up.seconds = 0.14;
-            up.tracks.push_back(move({0, 0}, 0.14));
-            steps.push_back(std::move(down));
-            steps.push_back(std::move(up));
-        }
-    } else {
-        Step dip;
-        dip.seconds = 0.2;
-        dip.tracks.push_back(move({0, 14}, 0.2));
-        steps.push_back(std::move(dip));
-        for (int i = 0; i < 4; ++i) {
-            Step a;
-            a.seconds = 0.14;
-            a.tracks.push_back(move({0, 20}, 0.14));
-            Step b;
-            b.seconds = 0.14;
-            b.tracks.push_back(move({0, 14}, 0.14));
-            steps.push_back(std::move(a));
-            steps.push_back(std::move(b));
-        }
-        Step rise;
-        rise.seconds = 0.2;
-        rise.tracks.push_back(move({0, 0}, 0.2));
-        steps.push_back(std::move(rise));
-    }
-    Step end;
-    end.actions.push_back([this] { _after_motion(); });
-    steps.push_back(std::move(end));
-    _new_tw(MotionKind::care, std::move(steps));
+    _play_at_bowl(DRINK_AT_BOWL);
 }
 
 void AvatarMachine::play_pet_me() {
@@ -744,10 +730,7 @@ void AvatarMachine::play_pet_me() {
     home.seconds = 0.1;
     home.tracks.push_back(turn(0, 0.1));
     steps.push_back(std::move(home));
-    Step end;
-    end.actions.push_back([this] { _after_motion(); });
-    steps.push_back(std::move(end));
-    _new_tw(MotionKind::care, std::move(steps));
+    _new_tw_then_settle(MotionKind::care, std::move(steps));
 }
 
 void AvatarMachine::play_walk() {
@@ -760,22 +743,15 @@ void AvatarMachine::play_walk() {
     const float target = clamp_dx(90);
     std::vector<Step> steps;
     if (has_poses_) {
-        const char* out[] = {"walka", "walkb", "walka", "walkb"};
-        for (int i = 0; i < 4; ++i) {
+        // Out on the two walk pictures in turn, and back with the other first.
+        for (int i = 0; i < 8; ++i) {
+            const bool out = i < 4;
+            std::string pose = (i % 2 == 0) == out ? "walka" : "walkb";
+            const float at = target * static_cast<float>(out ? i + 1 : 7 - i) / 4;
             Step s;
             s.seconds = 0.15;
-            std::string pose = out[i];
             s.actions.push_back([this, pose] { show_pose(pose); });
-            s.tracks.push_back(move({target * static_cast<float>(i + 1) / 4, 0}, 0.15));
-            steps.push_back(std::move(s));
-        }
-        const char* back[] = {"walkb", "walka", "walkb", "walka"};
-        for (int i = 0; i < 4; ++i) {
-            Step s;
-            s.seconds = 0.15;
-            std::string pose = back[i];
-            s.actions.push_back([this, pose] { show_pose(pose); });
-            s.tracks.push_back(move({target * static_cast<float>(3 - i) / 4, 0}, 0.15));
+            s.tracks.push_back(move({at, 0}, 0.15));
             steps.push_back(std::move(s));
         }
     } else {
@@ -793,10 +769,7 @@ void AvatarMachine::play_walk() {
         off.actions.push_back([this] { view_.mirror = false; });
         steps.push_back(std::move(off));
     }
-    Step end;
-    end.actions.push_back([this] { _after_motion(); });
-    steps.push_back(std::move(end));
-    _new_tw(MotionKind::care, std::move(steps));
+    _new_tw_then_settle(MotionKind::care, std::move(steps));
 }
 
 // ---- held states ------------------------------------------------------------------------

@@ -77,6 +77,8 @@ struct AvatarView {
     float prop_scale = 0.6f;
 };
 
+struct BowlMotion;
+
 struct AvatarSound {
     std::string path;
     double volume_db = 0;
@@ -200,6 +202,8 @@ private:
 
     // Primitives of every motion.
     void _new_tw(MotionKind kind, std::vector<Step> steps);
+    // The steps, then the motion's end (_after_motion).
+    void _new_tw_then_settle(MotionKind kind, std::vector<Step> steps);
     void stop_motion();
     void _interrupt();
     void _after_motion();
@@ -220,6 +224,7 @@ private:
     void play_row_once(std::string_view clip, MotionKind kind);
     Step clip_step(std::string_view clip, std::vector<int> frames, double fps) ;
     void _trot(std::vector<Step>& steps, float from_dx, float to_dx);
+    void _play_at_bowl(const BowlMotion& m);
 
     static Step wait_step(double seconds);
     static Track move(Vec2 to, double s, Ease e = Ease::sine_in_out);
