@@ -715,46 +715,57 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         cairo_stroke(cr);
         cairo_restore(cr);
     };
-    auto hind_leg = [&](bool near) {
+    // A hind leg from the hip through the hock to the paw. Sitting, the hock
+    // rests on the floor under the haunch and the foot lies flat forward, in
+    // front of the haunch; standing up, the hock rises, the paw comes back
+    // under the rump and the foot slips behind the haunch from its heel on.
+    // The pose's hind_sit moves all of it continuously, so no frame jumps
+    // from one drawing (or one drawing order) to another.
+    struct HindLeg {
+        Pts leg, foot, paw;
+    };
+    auto hind_shape = [&](bool near) {
         V top = hind_top(near);
         V knee = near ? V{p.hn_kx, p.hn_ky} : V{p.hf_kx, p.hf_ky};
         V paw = near ? V{p.hn_px, p.hn_py} : V{p.hf_px, p.hf_py};
+        const double k = clamp01(p.hind_sit);
+        const V hock = knee + (V{paw.x + 50, paw.y - 3} - knee) * k;
+        const V toe = paw + (V{paw.x - 14, paw.y - 3} - paw) * k;
+        const double wk = lerp(lw - 1, 13, k), wp = lerp(lw - 3, 13, k);
+        HindLeg h;
+        h.leg = limb(top + V{0, 20}, hock, toe, lw + 4, wk, wp);
+        // the part of the foot in front of the haunch: all of it sitting,
+        // shrinking toward the toes while the dog stands up
+        const double front = ease(clamp01((k - 0.2) / 0.7));
+        const V heel = toe + (hock - toe) * front;
+        const double wh = lerp(wp, wk, front);
+        const V d = norm(toe - heel), n = perp(d);
+        if (front > 0.02)
+            h.foot = {P(heel + n * wh), P(toe + n * wp), P(toe + d * (wp * 0.9)), P(toe - n * wp), P(heel - n * wh),
+                      P(heel - d * (wh * 0.8))};
+        h.paw = ellipse_pts(toe.x - 8, toe.y + 2, 21, 12, 12);
+        return h;
+    };
+    auto hind_leg = [&](bool near) {
         Rgb white = near ? pal::white : far_tint(pal::white);
         Rgb tan = near ? pal::tan : far_tint(pal::tan);
-        double sit = p.hind_sit;
-        double k = clamp01(sit);
-        Pts sit_paw;
-        Pts leg, pawp;
-        if (sit > 0.5) {
-            // sitting: the paw lies flat in front of the haunch (drawn after it)
-            sit_paw = {{paw.x - 30, paw.y - 6}, {paw.x - 10, paw.y - 16}, {paw.x + 40, paw.y - 16},
-                       {paw.x + 56, paw.y - 4}, {paw.x + 40, paw.y + 10}, {paw.x - 24, paw.y + 10}};
-        } else {
-            leg = limb(top + V{0, 20}, knee, paw, lw + 4, lw - 1, lw - 3);
-            pawp = ellipse_pts(paw.x - 8, paw.y + 2, 21, 12, 12);
-        }
+        const double k = clamp01(p.hind_sit);
+        const HindLeg shape = hind_shape(near);
         if (!near) {
-            std::vector<Part> parts;
-            if (sit > 0.5) parts.push_back(part(sit_paw, white, 0.18, 0.1));
-            else {
-                parts.push_back(part(leg, white, 0.2, 0.15));
-                parts.push_back(part(pawp, white, 0.2, 0.1));
-            }
-            draw_group(cr, parts, LINE);
+            draw_group(cr, {part(shape.leg, white, 0.2, 0.15), part(shape.paw, white, 0.2, 0.1)}, LINE);
             return;
         }
-        if (sit < 0.5) {
-            outline_outside_body(leg, LINE);
-            outline_outside_body(pawp, LINE);
-            fill_shaded(leg, white, 0.2, 0.15);
-            fill_shaded(pawp, white, 0.2, 0.1);
-        }
+        outline_outside_body(shape.leg, LINE);
+        outline_outside_body(shape.paw, LINE);
+        fill_shaded(shape.leg, white, 0.2, 0.15);
+        fill_shaded(shape.paw, white, 0.2, 0.1);
+        const V knee{p.hn_kx, p.hn_ky};
         // The haunch: a rounded thigh that grows out of the rump and narrows
         // toward the knee (forward when sitting), with a crease where it
         // folds against the belly instead of a ring all round.
         double r = p.rump_r;
         V hip = rump + V{-2, 2 + 4 * k};
-        V toward = sit > 0.5 ? norm(V{-1.0, 0.28}) : norm(knee - hip);
+        V toward = norm(norm(knee - hip) * (1 - k) + norm(V{-1.0, 0.28}) * k);
         V mid = hip + toward * (r * (0.42 + 0.12 * k));
         Pts thigh = circles_hull({{hip.x, hip.y, r * 0.9}, {mid.x, mid.y, r * (0.62 + 0.1 * k)}});
         outline_outside_body(thigh, LINE);
@@ -788,15 +799,19 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
             cairo_stroke(cr);
             cairo_restore(cr);
         }
-        if (sit > 0.5) {
-            outline_outside_body(sit_paw, LINE);
-            fill_shaded(sit_paw, white, 0.18, 0.1);
-        }
+        // Over the haunch: the foot (and the paw) in front of it.
+        cairo_save(cr);
+        smooth_closed(cr, thigh);
+        cairo_clip(cr);
+        if (!shape.foot.empty()) outline_outside_body(shape.foot, LINE);
+        outline_outside_body(shape.paw, LINE);
+        if (!shape.foot.empty()) fill_shaded(shape.foot, white, 0.18, 0.1);
+        fill_shaded(shape.paw, white, 0.2, 0.1);
+        cairo_restore(cr);
     };
 
     hind_leg(false);
-    bool sitting = p.hind_sit > 0.5;
-    if (!sitting) front_leg(false);
+    front_leg(false);
 
     // torso
     draw_group(cr, {part(torso, pal::tan, 0.22, 0.26)}, LINE);
@@ -865,7 +880,6 @@ void draw_beagle(cairo_t* cr, const Pose& p, const Build& b, double cx, double g
         shade_shape(cr, torso, pal::tan, 0.12, 0.0, LINE * 3.2);
     }
 
-    if (sitting) front_leg(false);
     hind_leg(true);
     front_leg(true);
 
