@@ -146,7 +146,9 @@ void FramePlayer::keep_window(int64_t from_step) {
     }
     const int64_t fit = frame_bytes ? static_cast<int64_t>(clip_budget().bytes_per_player / frame_bytes) : n;
     const int64_t last = plan_.mode == ClipMode::loop_tail ? INT64_MAX : finite_steps() - 1;
-    const int64_t window = std::max<int64_t>(2, std::min<int64_t>(fit, n));
+    int64_t window = std::min<int64_t>(fit, n);
+    if (plan_.ahead_seconds > 0) window = std::min<int64_t>(window, std::llround(std::ceil(plan_.ahead_seconds * plan_.fps)));
+    window = std::max<int64_t>(2, window);
 
     // The frames of the coming steps stay; the rest go.
     std::set<int> wanted;

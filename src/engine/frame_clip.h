@@ -56,6 +56,9 @@ struct ClipPlan {
     ClipMode mode = ClipMode::once;
     int tail_frames = 0;
     int tail_loops = 0;  // once only
+    // Decodes at most this many seconds of the clip ahead (two frames at
+    // least); 0: as far as the memory budget allows.
+    double ahead_seconds = 0;
 };
 
 // Shared by every player: how long decoding may take within one frame, and

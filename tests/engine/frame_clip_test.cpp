@@ -178,6 +178,32 @@ TEST(FrameClip, HeldFramesStayWithinTheMemoryBudget) {
     EXPECT_EQ(p.held_bytes(), 0u);
 }
 
+// A clip that asks to decode only half a second ahead holds that many
+// frames (not the whole clip the memory budget would allow), still shows
+// every frame on time, and lets all of them go when it ends.
+TEST(FrameClip, DecodingAheadStopsAtTheClipsOwnHorizon) {
+    ClipFolder f("ahead");
+    f.frames("sleep", 1, 40, 16, 16);
+    const std::size_t frame = 16 * 16 * 4;
+    FramePlayer p(f.store);
+    ClipPlan plan{numbered_frames("sleep", f.store), 12, ClipMode::once};
+    plan.ahead_seconds = 0.5;  // six frames at 12 fps
+    ASSERT_TRUE(p.play(plan));
+    std::size_t most = 0;
+    int wrong = 0;
+    for (int i = 1; i <= 210; ++i) {  // 3.5 s of a clip of 3.33 s
+        begin_clip_frame();
+        p.update(1.0 / 60);
+        most = std::max(most, p.held_bytes());
+        const int due = std::min(40, static_cast<int>(std::floor(i * 12.0 / 60 + 1e-7)) + 1);
+        if (p.playing() && shown_number(p) != due) ++wrong;
+    }
+    EXPECT_EQ(most, 6 * frame);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(p.playing());
+    EXPECT_EQ(p.held_bytes(), 0u);
+}
+
 // Prepared ahead, a clip starts on frames already decoded.
 TEST(FrameClip, PreparedClipStartsWithoutDecoding) {
     ClipFolder f("prepare");
