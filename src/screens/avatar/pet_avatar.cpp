@@ -224,6 +224,7 @@ void PetAvatar::_sync_clip(double dt) {
     segment_dir_ = _clip_dir(seg.clip);
     ClipPlan plan;
     plan.fps = seg.fps;
+    plan.ahead_seconds = CLIP_AHEAD_SECONDS;
     plan.frames.paths.reserve(seg.frames.size());
     for (int n : seg.frames) {
         std::string path = frame_file(segment_dir_, n);

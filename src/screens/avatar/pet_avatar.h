@@ -65,6 +65,10 @@ public:
     static constexpr const char* FOOD_BOWL = "assets/sprites/items/dog_bowl.png";
     static constexpr const char* WATER_BOWL = "assets/sprites/items/dog_bowl_water.png";
     static constexpr float ALPHA_THRESHOLD = 0.05f;
+    // How far ahead a clip's frames are decoded: a few frames keep every
+    // step on time; a whole clip held ahead (up to a hundred 512-px
+    // frames) would only make the process big.
+    static constexpr double CLIP_AHEAD_SECONDS = 0.5;
 
     explicit PetAvatar(AvatarContext ctx, std::string name = "pet_avatar");
     ~PetAvatar() override;
