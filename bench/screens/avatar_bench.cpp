@@ -15,6 +15,7 @@
 //     the others (the anchor). --one keeps only the six-month puppy, as on
 //     the pet screen.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,16 +59,37 @@ void reset_peak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void memory_line(const char* when, App& app) {
+// What one part of the run saw: the most the players held at once, and the
+// longest frame (its update, decodes included; the screenshot frames aside).
+struct Phase {
+    std::size_t held_max = 0;
+    double longest_ms = 0;
+    void reset() { *this = Phase{}; }
+};
+
+std::size_t held_now(App& app, uint64_t* decoded = nullptr) {
     std::size_t held = 0;
-    uint64_t decoded = 0;
     for (PetAvatar* f : figures(app))
         if (f->player()) {
             held += f->player()->held_bytes();
-            decoded += f->player()->decoded_frames();
+            if (decoded) *decoded += f->player()->decoded_frames();
         }
-    std::printf("%-28s rss %.1f MiB, peak %.1f MiB; players hold %.1f MiB, %llu frames decoded so far\n", when,
-                status_mib("VmRSS:"), status_mib("VmHWM:"), held / 1048576.0, static_cast<unsigned long long>(decoded));
+    return held;
+}
+
+void memory_line(const char* when, App& app, const Phase& phase) {
+    uint64_t decoded = 0;
+    const std::size_t held = held_now(app, &decoded);
+    // The allocator's side: the heap it took from the system, what of it is
+    // in use and free, and the blocks it mapped by themselves.
+    const struct mallinfo2 mi = mallinfo2();
+    const double mib = 1048576.0;
+    std::printf("%-26s rss %.1f MiB, peak %.1f MiB; players hold %.1f MiB now, at most %.1f MiB; longest frame %.1f ms; "
+                "heap %.1f MiB (%.1f in use, %.1f free), mapped %.1f MiB; %llu frames decoded so far\n",
+                when, status_mib("VmRSS:"), status_mib("VmHWM:"), held / mib, phase.held_max / mib, phase.longest_ms,
+                mi.arena / mib, mi.uordblks / mib, mi.fordblks / mib, mi.hblkhd / mib,
+                static_cast<unsigned long long>(decoded));
+    std::fflush(stdout);
 }
 
 // The care requests in turn.
@@ -84,20 +106,29 @@ void request(PetAvatar& f, int k) {
 int soak(App& app) {
     const std::filesystem::path shot = std::filesystem::temp_directory_path() / "velmora-avatar-bench.png";
     int frame = 0;
+    Phase phase;
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i, ++frame) {
+            const auto t0 = std::chrono::steady_clock::now();
             app.advance(FRAME_SECONDS);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            phase.held_max = std::max(phase.held_max, held_now(app));
             if (frame % 120 == 0) app.screenshot(shot);
+            else phase.longest_ms = std::max(phase.longest_ms, ms);
         }
     };
+    auto start_phase = [&] {
+        reset_peak();
+        phase.reset();
+    };
     const int minute = 60 * 60;
-    reset_peak();
+    start_phase();
     run(minute);
-    memory_line("ambient, first minute", app);
+    memory_line("ambient, first minute", app, phase);
     run(8 * minute);
-    reset_peak();
+    start_phase();
     run(minute);
-    memory_line("ambient, tenth minute", app);
+    memory_line("ambient, tenth minute", app, phase);
     std::vector<PetAvatar*> figs = figures(app);
     auto care = [&](int from, int to) {
         for (int k = from; k < to; ++k) {
@@ -111,13 +142,13 @@ int soak(App& app) {
             }
         }
     };
-    reset_peak();
+    start_phase();
     care(0, 10);
-    memory_line("care animations 1-10", app);
+    memory_line("care animations 1-10", app, phase);
     care(10, 90);
-    reset_peak();
+    start_phase();
     care(90, 100);
-    memory_line("care animations 91-100", app);
+    memory_line("care animations 91-100", app, phase);
     std::filesystem::remove(shot);
     return 0;
 }
