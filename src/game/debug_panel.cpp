@@ -104,7 +104,7 @@ void DebugPanel::build() {
         entry("Быстрый тестовый питомец", [this] { quick_pet(); });
     } else {
         const PetRecord& pet = game->pet();
-        auto* day = column->add<Label>(format_text("Day %d (%s)", {pet.game_day, pet.age}), 12,
+        auto* day = column->add<Label>(format_text("Day %d (%s)", {pet.game_day, std::string(id_of(pet.age))}), 12,
                                        Color{1, 1, 1, 0.7f}, "debug_day");
         day->h_align = Align::begin;
         for (const Jump& j : JUMPS) {
@@ -126,14 +126,14 @@ void DebugPanel::build() {
             entry("Шкода сейчас (тест)", [] { if (auto* g = services().game_data) g->debug_force_mess(); });
             entry("Промах на пелёнку (тест)", [] { if (auto* g = services().game_data) g->debug_force_toilet_miss(); });
         }
-        if (!pet.personality.empty()) {
-            entry(format_text("Характер: %s (сбросить)", {pet.personality}),
+        if (pet.personality != Personality::none) {
+            entry(format_text("Характер: %s (сбросить)", {std::string(id_of(pet.personality))}),
                   [] { if (auto* g = services().game_data) g->debug_reset_personality(); });
         }
-        for (auto [label, outcome] : {std::pair{"Финал: не готовы (тест)", "bad"}, std::pair{"Финал: есть над чем (тест)", "mid"},
-                                      std::pair{"Финал: готовы! (тест)", "good"}}) {
-            const std::string o = outcome;
-            entry(label, [o] { if (auto* g = services().game_data) g->debug_show_final_report(o); });
+        for (auto [label, outcome] : {std::pair{"Финал: не готовы (тест)", FinalOutcome::bad},
+                                      std::pair{"Финал: есть над чем (тест)", FinalOutcome::mid},
+                                      std::pair{"Финал: готовы! (тест)", FinalOutcome::good}}) {
+            entry(label, [outcome] { if (auto* g = services().game_data) g->debug_show_final_report(outcome); });
         }
         entry("Сбросить питомца", [this] { erase_pet(); });
     }

@@ -11,12 +11,18 @@ using ops::action;
 using ops::bool_action;
 using ops::query;
 
+namespace {
+
+nlohmann::json reward_json(const GameData::TrainingReward& r) { return {{"treats_gained", r.treats_gained}}; }
+
+}  // namespace
+
 void register_calendar_ops(OpRegistry& r) {
     r.op("complete_command", {ArgKind::text}, [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
-        return g.complete_command(a.at(0).get<std::string>());
+        return reward_json(g.complete_command(a.at(0).get<std::string>()));
     });
     r.op("reinforce_command", {ArgKind::text}, [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
-        return g.reinforce_command(a.at(0).get<std::string>());
+        return reward_json(g.reinforce_command(a.at(0).get<std::string>()));
     });
     r.op("is_command_unlocked", {ArgKind::text},
          [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {

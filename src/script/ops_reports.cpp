@@ -15,9 +15,10 @@ void register_reports_ops(OpRegistry& r) {
     action(r, "commit_pending_monthly_report", &GameData::commit_pending_monthly_report);
     action(r, "debug_reset_personality", &GameData::debug_reset_personality);
     action(r, "_evaluate_personality", &GameData::_evaluate_personality);
+    // An outcome the game does not know shows nothing.
     r.op("debug_show_final_report", {ArgKind::text},
          [](GameData& g, Loc&, const Args& a) -> std::optional<nlohmann::json> {
-             g.debug_show_final_report(a.at(0).get<std::string>());
+             if (const auto outcome = from_id<FinalOutcome>(a.at(0).get<std::string>())) g.debug_show_final_report(*outcome);
              return std::nullopt;
          });
     r.op("_check_monthly_skip_award", {}, [](GameData& g, Loc&, const Args&) -> std::optional<nlohmann::json> {
@@ -32,10 +33,11 @@ void register_reports_ops(OpRegistry& r) {
         return GameData::is_bar_critical(a.at(0).get<double>());
     });
 
+    // The report as stored, whatever keys a save gave it.
     r.query("pending_monthly_report",
-            [](const GameData& g, const Loc&) { return g.pending_monthly_report(); });
+            [](const GameData& g, const Loc&) { return g.pet()._pending_monthly_report; });
     r.query("_compute_final_report_outcome",
-            [](const GameData& g, const Loc&) { return nlohmann::json(g._compute_final_report_outcome()); });
+            [](const GameData& g, const Loc&) { return nlohmann::json(id_of(g._compute_final_report_outcome())); });
     r.query("critical_bar_count", [](const GameData& g, const Loc&) { return nlohmann::json(g.critical_bar_count()); });
     r.query("is_distressed", [](const GameData& g, const Loc&) { return nlohmann::json(g.is_distressed()); });
     r.query("active_needs", [](const GameData& g, const Loc&) { return nlohmann::json(g.active_needs()); });

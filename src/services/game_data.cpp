@@ -24,9 +24,9 @@ void GameData::fire_debug_state_changed() {
     debug_state_changed.emit();
     any_event.emit("debug_state_changed", nullptr);
 }
-void GameData::fire_personality_assigned(const std::string& personality_id) {
-    personality_assigned.emit(personality_id);
-    any_event.emit("personality_assigned", personality_id);
+void GameData::fire_personality_assigned(Personality personality) {
+    personality_assigned.emit(personality);
+    any_event.emit("personality_assigned", id_of(personality));
 }
 void GameData::fire_walk_finished(bool resolved_toilet) {
     walk_finished.emit(resolved_toilet);

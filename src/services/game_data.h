@@ -36,6 +36,8 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "core/signal.h"
+#include "services/monthly_report.h"
+#include "services/pet_kinds.h"
 #include "services/pet_record.h"
 #include "services/pet_tables.h"
 #include "services/save_file.h"
@@ -72,7 +74,7 @@ public:
     Signal<> bars_changed;
     Signal<> state_loaded;
     Signal<> debug_state_changed;
-    Signal<std::string> personality_assigned;
+    Signal<Personality> personality_assigned;
     Signal<bool> walk_finished;
     Signal<bool> pad_change_finished;
     Signal<std::string> vaccination_visit_finished;
@@ -286,7 +288,7 @@ public:
     struct CalendarEntry {
         int64_t day;
         int64_t months;
-        std::string_view bucket;
+        AgeBucket bucket;
         int64_t stage;
     };
     static const std::array<std::string_view, 8> COMMAND_ORDER;
@@ -301,10 +303,17 @@ public:
     bool is_command_done(std::string_view cmd) const;
     std::string next_command() const;
     std::string can_train() const;
-    nlohmann::json complete_command(std::string_view cmd);
+    // What a lesson or a practice paid.
+    struct TrainingReward {
+        int64_t treats_gained = 0;
+        bool operator==(const TrainingReward&) const = default;
+    };
+    // Learns the command (nothing for one already learned).
+    TrainingReward complete_command(std::string_view cmd);
     bool reinforcement_available() const;
     std::string random_learned_command() const;
-    nlohmann::json reinforce_command(std::string_view cmd);
+    // Practises a learned command (nothing for one not learned).
+    TrainingReward reinforce_command(std::string_view cmd);
     int64_t reps_needed() const;
     int64_t treat_reward() const;
     double calm_chance() const;
@@ -339,9 +348,10 @@ public:
     static constexpr double THOUGHT_HAPPY_THRESHOLD = 55.0;
     static constexpr double THOUGHT_WANT_PET_BOND = 50.0;
 
-    nlohmann::json pending_monthly_report() const;
+    // The report waiting to be shown (all zero when none waits).
+    MonthlyReport pending_monthly_report() const;
     void commit_pending_monthly_report();
-    void debug_show_final_report(std::string_view outcome);
+    void debug_show_final_report(FinalOutcome outcome);
     void debug_reset_personality();
     static bool is_bar_critical(double value) { return value <= CRITICAL; }
     int64_t critical_bar_count() const;
@@ -362,7 +372,7 @@ private:
     // Fire an event: the typed signal and any_event together.
     void fire_bars_changed();
     void fire_state_loaded();
-    void fire_personality_assigned(const std::string& personality_id);
+    void fire_personality_assigned(Personality personality);
     void fire_walk_finished(bool resolved_toilet);
     void fire_pad_change_finished(bool resolved_toilet);
     void fire_vaccination_visit_finished(const std::string& kind);
@@ -466,15 +476,14 @@ private:
     // The "months" entry of age_months_weeks(): the whole age in months.
     int64_t _whole_age_months() const;
     void _check_growth_scale();
-    // A lesson's or a practice's reward: treats, mood and bond; reported as
-    // {"treats_gained": gain}.
-    nlohmann::json _reward_training(int64_t gain, double mood_gain, double bond_gain);
+    // A lesson's or a practice's reward: treats, mood and bond.
+    TrainingReward _reward_training(int64_t gain, double mood_gain, double bond_gain);
 
     // ---- reports, skips, personality, thoughts (game_data_reports.cpp) --
     // Returns the skips awarded for new months (the welcome bonus not counted).
     int64_t _check_monthly_skip_award();
     void _check_monthly_report(int64_t skips_awarded);
-    std::string _compute_final_report_outcome() const;
+    FinalOutcome _compute_final_report_outcome() const;
     void _evaluate_personality();
 
     Loc& loc_;

@@ -30,17 +30,17 @@ const std::array<std::string_view, 8> GameData::COMMAND_ORDER{"sit", "down", "pl
                                                               "heel", "stand", "paw", "no"};
 
 const std::array<GameData::CalendarEntry, 11> GameData::DAY_CALENDAR{{
-    {1, 2, "puppy", 0},
-    {4, 3, "puppy", 0},
-    {7, 4, "puppy", 1},
-    {10, 5, "puppy", 1},
-    {13, 6, "teen", 2},
-    {16, 7, "teen", 2},
-    {18, 8, "teen", 2},
-    {21, 9, "teen", 3},
-    {24, 10, "teen", 3},
-    {27, 11, "teen", 3},
-    {30, 12, "adult", 3},
+    {1, 2, AgeBucket::puppy, 0},
+    {4, 3, AgeBucket::puppy, 0},
+    {7, 4, AgeBucket::puppy, 1},
+    {10, 5, AgeBucket::puppy, 1},
+    {13, 6, AgeBucket::teen, 2},
+    {16, 7, AgeBucket::teen, 2},
+    {18, 8, AgeBucket::teen, 2},
+    {21, 9, AgeBucket::teen, 3},
+    {24, 10, AgeBucket::teen, 3},
+    {27, 11, AgeBucket::teen, 3},
+    {30, 12, AgeBucket::adult, 3},
 }};
 
 // ---- commands ----------------------------------------------------------
@@ -75,8 +75,8 @@ int64_t GameData::reps_needed() const { return breed_data().reps; }
 
 int64_t GameData::treat_reward() const { return breed_data().treat; }
 
-nlohmann::json GameData::complete_command(std::string_view cmd) {
-    if (is_command_done(cmd)) return {{"treats_gained", 0}};
+GameData::TrainingReward GameData::complete_command(std::string_view cmd) {
+    if (is_command_done(cmd)) return {};
     commands_done.emplace_back(cmd);
     return _reward_training(treat_reward(), 18.0, 5.0);
 }
@@ -91,19 +91,19 @@ std::string GameData::random_learned_command() const {
     return commands_done[static_cast<std::size_t>(i)];
 }
 
-nlohmann::json GameData::reinforce_command(std::string_view cmd) {
-    if (!is_command_done(cmd)) return {{"treats_gained", 0}};
+GameData::TrainingReward GameData::reinforce_command(std::string_view cmd) {
+    if (!is_command_done(cmd)) return {};
     // Practice pays half a new command's treats, but never nothing.
     return _reward_training(std::max<int64_t>(1, treat_reward() / 2), 8.0, 3.0);
 }
 
-nlohmann::json GameData::_reward_training(int64_t gain, double mood_gain, double bond_gain) {
+GameData::TrainingReward GameData::_reward_training(int64_t gain, double mood_gain, double bond_gain) {
     treats += gain;
     _change_bar(mood, mood_gain);
     _bump_bond(bond_gain);
     fire_bars_changed();
     save_game();
-    return {{"treats_gained", gain}};
+    return {gain};
 }
 
 double GameData::calm_chance() const {
@@ -163,7 +163,7 @@ void GameData::recompute_calendar() {
     if (created_unix <= 0) return;
     game_day = std::max<int64_t>(1, (_now() - created_unix) / DAY_SEC + 1);
     const CalendarEntry& entry = DAY_CALENDAR[entry_index_for(static_cast<double>(game_day))];
-    age = std::string(entry.bucket);
+    age = entry.bucket;
     stage = entry.stage;
     _evaluate_personality();
     _check_growth_scale();

@@ -262,7 +262,7 @@ void GameData::_finish_pad_change() {
     _bump_bond(1.5);
     _grant_care_bonus();
     // A fresh pad takes a toilet mess with it, never a mischief mess.
-    if (has_mess && mess_type == "both") _clear_mess();
+    if (has_mess && mess_type == MessKind::both) _clear_mess();
     fire_bars_changed();
     save_game();
     fire_pad_change_finished(_pad_change_pending_resolved_toilet);

@@ -123,7 +123,7 @@ void GameData::_apply_continuous_decay(double seconds) {
     // Only a toilet mess drains hygiene, saddens and finally sickens; the
     // puppy sleeps through it at night.
     double mood_mult = 1.0;
-    if (!night && has_mess && !mess_type.empty() && mess_started_unix > 0) {
+    if (!night && has_mess && mess_type != MessKind::none && mess_started_unix > 0) {
         _change_bar(hygiene, -(MESS_HYGIENE_DRAIN_PER_SEC * seconds));
         const int64_t mess_age = _now() - mess_started_unix;
         if (mess_age >= MESS_SAD_AFTER_SEC) mood_mult = MESS_SAD_MOOD_MULT;

@@ -20,10 +20,10 @@ constexpr int64_t SECONDS_PER_DAY = 86400;
 constexpr int64_t FIRST_ROUTINE_VET_AFTER_SEC = 59655;
 
 // A save without an adoption time dates the adoption back by the stored age.
-int64_t backfill_days_for_age(std::string_view age) {
-    if (age == "puppy") return 0;
-    if (age == "adult") return 30;
-    return 14;  // "teen" and anything else
+int64_t backfill_days_for_age(AgeBucket age) {
+    if (age == AgeBucket::puppy) return 0;
+    if (age == AgeBucket::adult) return 30;
+    return 14;  // a teen, and no bucket at all
 }
 
 // Times read from a file can be anything; arithmetic on them saturates
@@ -109,7 +109,7 @@ void GameData::create_pet(std::string_view breed_id, std::string_view name_str) 
     health = 100.0;
     bond = 0.0;
     water = 25.0;
-    age = "puppy";
+    age = AgeBucket::puppy;
     stage = 0;
     game_day = 1;
     vaccinated = false;
@@ -138,7 +138,7 @@ void GameData::create_pet(std::string_view breed_id, std::string_view name_str) 
 void GameData::reset_all() {
     exists = false;
     breed = "";
-    age = "";
+    age = AgeBucket::none;
     _pet_name_raw = "";
     commands_done.clear();
     treats = 0;

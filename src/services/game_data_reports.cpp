@@ -18,16 +18,6 @@ constexpr int64_t FINAL_MONTH = 12;
 // A month whose average satisfaction is below this counts against the owner.
 constexpr double FINAL_REPORT_BAD_SATISFACTION = 40.0;
 
-// A stored whole number; a damaged save may hold anything, so a value that
-// is not a number or does not fit keeps the fallback.
-int64_t json_int(const nlohmann::json& v, int64_t fallback) {
-    if (v.is_number_integer()) return v.get<int64_t>();
-    if (!v.is_number()) return fallback;
-    const double d = v.get<double>();
-    if (!(d > -9.0e18 && d < 9.0e18)) return fallback;
-    return static_cast<int64_t>(d);
-}
-
 }  // namespace
 
 // ---- skips -------------------------------------------------------------
@@ -68,31 +58,29 @@ void GameData::_check_monthly_report(int64_t skips_awarded) {
     }
     if (months <= last_report_month) return;
     const double avg = _period_mood_samples > 0 ? _period_mood_sum / static_cast<double>(_period_mood_samples) : mood;
-    _pending_monthly_report = {
-        {"month", months},
-        {"commands_learned", static_cast<int64_t>(commands_done.size())},
-        {"illness_count", period_illness_count},
-        {"illness_untreated", period_untreated_illness + (is_sick ? 1 : 0)},
-        {"vaccines_missed", std::max<int64_t>(0, EXPECTED_VACCINE_DOSES - vaccinations_done)},
-        {"toilet_accidents", period_toilet_accidents},
-        {"medicine_uses", period_medicine_uses},
-        {"vet_visits", period_vet_visits},
-        {"avg_satisfaction", avg},
-        {"skips_awarded", skips_awarded},
-    };
+    MonthlyReport report;
+    report.month = months;
+    report.commands_learned = static_cast<int64_t>(commands_done.size());
+    report.illness_count = period_illness_count;
+    report.illness_untreated = period_untreated_illness + (is_sick ? 1 : 0);
+    report.vaccines_missed = std::max<int64_t>(0, EXPECTED_VACCINE_DOSES - vaccinations_done);
+    report.toilet_accidents = period_toilet_accidents;
+    report.medicine_uses = period_medicine_uses;
+    report.vet_visits = period_vet_visits;
+    report.avg_satisfaction = avg;
+    report.skips_awarded = skips_awarded;
+    _pending_monthly_report = report.to_json();
     monthly_report_pending = true;
 }
 
-nlohmann::json GameData::pending_monthly_report() const {
-    return _pending_monthly_report.is_object() ? _pending_monthly_report : nlohmann::json::object();
-}
+MonthlyReport GameData::pending_monthly_report() const { return MonthlyReport::from_json(_pending_monthly_report); }
 
 void GameData::commit_pending_monthly_report() {
     if (!_pending_monthly_report.is_object() || _pending_monthly_report.empty()) return;
     monthly_reports_history.push_back(_pending_monthly_report);
-    if (auto it = _pending_monthly_report.find("month"); it != _pending_monthly_report.end()) {
-        last_report_month = json_int(*it, last_report_month);
-    }
+    // A damaged save may leave a report without a usable month: the last
+    // report month stays.
+    last_report_month = stored_report_month(_pending_monthly_report).value_or(last_report_month);
     if (last_report_month >= FINAL_MONTH) {
         final_report_pending = true;
         final_report_outcome = _compute_final_report_outcome();
@@ -109,48 +97,45 @@ void GameData::commit_pending_monthly_report() {
     save_game();
 }
 
-std::string GameData::_compute_final_report_outcome() const {
+FinalOutcome GameData::_compute_final_report_outcome() const {
     int64_t bad_months = 0;
     for (const auto& report : monthly_reports_history) {
-        double avg = 100.0;
-        if (report.is_object()) {
-            if (auto it = report.find("avg_satisfaction"); it != report.end() && it->is_number()) avg = it->get<double>();
-        }
-        if (avg < FINAL_REPORT_BAD_SATISFACTION) ++bad_months;
+        // A report without the figure counts as a good month.
+        if (MonthlyReport::from_json(report).avg_satisfaction < FINAL_REPORT_BAD_SATISFACTION) ++bad_months;
     }
-    if (bad_months >= FINAL_REPORT_BAD_MONTHS) return "bad";
-    if (bad_months >= FINAL_REPORT_MID_MONTHS) return "mid";
-    return "good";
+    if (bad_months >= FINAL_REPORT_BAD_MONTHS) return FinalOutcome::bad;
+    if (bad_months >= FINAL_REPORT_MID_MONTHS) return FinalOutcome::mid;
+    return FinalOutcome::good;
 }
 
-void GameData::debug_show_final_report(std::string_view outcome) {
+void GameData::debug_show_final_report(FinalOutcome outcome) {
     final_report_pending = true;
-    final_report_outcome = std::string(outcome);
+    final_report_outcome = outcome;
     fire_bars_changed();
 }
 
 // ---- personality -------------------------------------------------------
 
 void GameData::_evaluate_personality() {
-    if (!personality.empty() || age != "adult") return;
+    if (personality != Personality::none || age != AgeBucket::adult) return;
     if (neglect_score >= PERSONALITY_NEGLECT_THRESHOLD) {
-        personality = "anxious";
+        personality = Personality::anxious;
     } else if (bond >= PERSONALITY_BOND_HIGH &&
                static_cast<int64_t>(commands_done.size()) >= PERSONALITY_TRAINED_MIN) {
-        personality = "calm";
+        personality = Personality::calm;
     } else if (lifetime_plays + lifetime_walks >= PERSONALITY_ACTIVITY_HIGH) {
-        personality = "sporty";
+        personality = Personality::sporty;
     } else if (bond < PERSONALITY_BOND_LOW) {
-        personality = "independent";
+        personality = Personality::independent;
     } else {
-        personality = "friendly";
+        personality = Personality::friendly;
     }
     fire_personality_assigned(personality);
     save_game();
 }
 
 void GameData::debug_reset_personality() {
-    personality.clear();
+    personality = Personality::none;
     recompute_calendar();
     fire_bars_changed();
     save_game();

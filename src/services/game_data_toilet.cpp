@@ -143,8 +143,8 @@ void GameData::_toilet_accident() {
     has_mess = true;
     mess_started_unix = _now();
     ++mess_display_index;
-    mess_type = "both";
-    mess_source = uses_pad() ? "pad" : "walk";
+    mess_type = MessKind::both;
+    mess_source = uses_pad() ? MessSource::pad : MessSource::walk;
     // Draw order: poop x, poop y, pee x, pee y.
     mess_poop_pos.x = random().range_f(MESS_X_MIN, MESS_X_MAX);
     mess_poop_pos.y = random().range_f(MESS_Y_MIN, MESS_Y_MAX);
@@ -176,8 +176,8 @@ void GameData::_maybe_neglect_mischief() {
 void GameData::_lay_mischief_mess() {
     has_mess = true;
     mess_started_unix = _now();
-    mess_type.clear();
-    mess_source.clear();
+    mess_type = MessKind::none;
+    mess_source = MessSource::none;
     ++mess_display_index;
     fire_bars_changed();
     save_game();
@@ -185,8 +185,8 @@ void GameData::_lay_mischief_mess() {
 
 void GameData::_clear_mess() {
     has_mess = false;
-    mess_type.clear();
-    mess_source.clear();
+    mess_type = MessKind::none;
+    mess_source = MessSource::none;
     mess_started_unix = 0;
     _change_bar(hygiene, HYGIENE_ACCIDENT_COST);
 }
@@ -207,8 +207,8 @@ void GameData::punish() {
     if (!has_mess) return;
     const int64_t now = _now();
     has_mess = false;
-    mess_type.clear();
-    mess_source.clear();
+    mess_type = MessKind::none;
+    mess_source = MessSource::none;
     _change_bar(hygiene, HYGIENE_ACCIDENT_COST);
     _change_bar(mood, -PUNISH_MOOD_COST);
     _change_bar(bond, -PUNISH_BOND_COST);

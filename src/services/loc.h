@@ -13,6 +13,7 @@
 
 #include "core/platform.h"
 #include "core/signal.h"
+#include "services/pet_kinds.h"
 
 namespace velmora {
 
@@ -79,6 +80,8 @@ public:
     std::string breed_desc(std::string_view id) const;
     std::string personality_name(std::string_view id) const;
     std::string personality_desc(std::string_view id) const;
+    std::string personality_name(Personality p) const { return personality_name(id_of(p)); }
+    std::string personality_desc(Personality p) const { return personality_desc(id_of(p)); }
     std::string command_name(std::string_view id) const;
     std::string command_tip(std::string_view id) const;
     std::string book_chapter_title(std::string_view key) const;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/pet_kinds.h"
+
 namespace velmora {
 
 struct Point2 {
@@ -23,7 +25,7 @@ struct PetRecord {
     bool exists = false;
     std::string breed;
     std::string _pet_name_raw;
-    std::string age = "teen";
+    AgeBucket age = AgeBucket::teen;
     int64_t stage = 0;
     int64_t game_day = 1;
     int64_t created_unix = 0;
@@ -70,8 +72,8 @@ struct PetRecord {
     int64_t last_walk_unix = 0;
     bool has_mess = false;
     int64_t mess_started_unix = 0;
-    std::string mess_type;
-    std::string mess_source;
+    MessKind mess_type = MessKind::none;
+    MessSource mess_source = MessSource::none;
     bool _walk_incident_rolled = false;
     Point2 mess_poop_pos;
     Point2 mess_pee_pos;
@@ -121,10 +123,9 @@ struct PetRecord {
     nlohmann::json _pending_monthly_report = nlohmann::json::object();
     std::vector<nlohmann::json> monthly_reports_history;
     bool final_report_pending = false;
-    std::string final_report_outcome;
+    FinalOutcome final_report_outcome = FinalOutcome::none;
 
-    // Personality: "" until assigned.
-    std::string personality;
+    Personality personality = Personality::none;
 
     bool operator==(const PetRecord&) const = default;
 };

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/pet_kinds.h"
+
 namespace velmora {
 
 struct BreedRow {
@@ -28,7 +30,7 @@ inline constexpr std::array<BreedRow, 8> BREEDS{{
 }};
 
 struct AgeRow {
-    std::string_view bucket;
+    AgeBucket bucket;
     double decay;         // multiplier on the fall of the needs bars
     double focus;         // enters the reaction window
     double distract;      // subtracted from the calm chance
@@ -36,15 +38,15 @@ struct AgeRow {
 };
 
 inline constexpr std::array<AgeRow, 3> AGES{{
-    {"puppy", 1.35, -0.1, 0.12, 0},
-    {"teen", 1.0, 0.05, 0.04, 25},
-    {"adult", 0.75, 0.15, 0.0, 55},
+    {AgeBucket::puppy, 1.35, -0.1, 0.12, 0},
+    {AgeBucket::teen, 1.0, 0.05, 0.04, 25},
+    {AgeBucket::adult, 0.75, 0.15, 0.0, 55},
 }};
 
 // An id missing from the table reads as a Labrador puppy.
 inline constexpr std::string_view BREED_FALLBACK = "labrador_puppy";
-// A bucket missing from the table (the empty one too) reads as a teen.
-inline constexpr std::string_view AGE_FALLBACK = "teen";
+// The bucket missing from the table (that of no pet) reads as a teen.
+inline constexpr AgeBucket AGE_FALLBACK = AgeBucket::teen;
 
 constexpr const BreedRow& breed_row(std::string_view id) {
     for (const BreedRow& r : BREEDS) {
@@ -56,7 +58,7 @@ constexpr const BreedRow& breed_row(std::string_view id) {
     return BREEDS[0];
 }
 
-constexpr const AgeRow& age_row(std::string_view bucket) {
+constexpr const AgeRow& age_row(AgeBucket bucket) {
     for (const AgeRow& r : AGES) {
         if (r.bucket == bucket) return r;
     }

@@ -164,6 +164,7 @@ nlohmann::json field_to_json(const PetRecord& rec, const FieldInfo& field) {
                               for (const auto& e : rec.*p) a.push_back(e);
                               return a;
                           },
+                          [&]<PetKind E>(E PetRecord::*p) -> nlohmann::json { return nlohmann::json(id_of(rec.*p)); },
                           [&](auto p) -> nlohmann::json { return nlohmann::json(rec.*p); },
                       },
                       field.ptr);
@@ -222,6 +223,12 @@ bool field_from_json(PetRecord& rec, const FieldInfo& field, const nlohmann::jso
                                   if (!e.is_object()) return false;
                               }
                               rec.*p = std::vector<nlohmann::json>(v.begin(), v.end());
+                              return true;
+                          },
+                          [&]<PetKind E>(E PetRecord::*p) {
+                              if (!v.is_string()) return false;
+                              static const PetRecord defaults;
+                              rec.*p = from_id<E>(v.get_ref<const std::string&>()).value_or(defaults.*p);
                               return true;
                           },
                       },

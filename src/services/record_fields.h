@@ -19,7 +19,8 @@ namespace velmora {
 
 using FieldPtr = std::variant<bool PetRecord::*, int64_t PetRecord::*, double PetRecord::*, std::string PetRecord::*,
                               std::vector<std::string> PetRecord::*, Point2 PetRecord::*, nlohmann::json PetRecord::*,
-                              std::vector<nlohmann::json> PetRecord::*>;
+                              std::vector<nlohmann::json> PetRecord::*, AgeBucket PetRecord::*, MessKind PetRecord::*,
+                              MessSource PetRecord::*, Personality PetRecord::*, FinalOutcome PetRecord::*>;
 
 struct FieldInfo {
     std::string_view name;  // the member's name, leading underscore included
@@ -33,13 +34,16 @@ const std::vector<FieldInfo>& record_fields();
 // The field named `name` (as in the record), or nullptr.
 const FieldInfo* find_record_field(std::string_view name);
 
-// The field's value as it is written to the save file.
+// The field's value as it is written to the save file (an enum as its text
+// id).
 nlohmann::json field_to_json(const PetRecord& rec, const FieldInfo& field);
 
 // Sets the field from a JSON value of the field's kind: a number for number
 // fields (converted to the field's type; a whole-number field truncates and
 // refuses a value that is not finite or does not fit 64 bits), a bool, a
-// string, an array of strings, [x, y], an object, an array of objects.
+// string, an array of strings, [x, y], an object, an array of objects; for an
+// enum its text id, where an id the game does not know sets the field's
+// default (as a save that lacks the key loads it).
 // Returns false and leaves the field alone when the value has another kind.
 bool field_from_json(PetRecord& rec, const FieldInfo& field, const nlohmann::json& value);
 

@@ -50,7 +50,7 @@ TEST(CareActions, AtNightOnlyFeedWaterPadChangeRoomCleanAndRestStayUsable) {
     // the room cleaning works.
     s.uses_pad = false;
     s.has_mess = true;
-    s.mess_type = "both";
+    s.mess_type = MessKind::both;
     EXPECT_FALSE(on(CareId::walk, s));
     EXPECT_TRUE(on(CareId::room_clean, s));
     s.walking = true;
@@ -93,7 +93,7 @@ TEST(CareActions, EveryTimedActivityLocksTheCareButtons) {
     w.walk_left = 600;
     EXPECT_EQ(care_state(CareId::walk, w), (CareState{true, true, 600}));
     w.has_mess = true;
-    w.mess_type = "both";
+    w.mess_type = MessKind::both;
     EXPECT_TRUE(on(CareId::room_clean, w));
 }
 

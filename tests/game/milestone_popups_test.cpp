@@ -29,7 +29,7 @@ protected:
     // A report waiting in the simulation as its month's end leaves it.
     MonthlyReportView pending(int64_t month, int64_t skips) {
         game_->set_field("_pending_monthly_report", {{"month", month}, {"avg_satisfaction", 55.0}, {"skips_awarded", skips}});
-        return MonthlyReportView::from_json(game_->pending_monthly_report());
+        return game_->pending_monthly_report();
     }
     int blink_on_ = 0, blink_off_ = 0, skip_award_closed_ = 0, resets_ = 0;
 };
@@ -91,11 +91,11 @@ TEST_F(MilestonePopups, HistoryListsTheNewestMonthFirstAndOpensItsDetails) {
 }
 
 TEST_F(MilestonePopups, BadAndMidFinalReportsOnlyLetThePlayerStartOver) {
-    for (const char* outcome : {"bad", "mid"}) {
+    for (FinalOutcome outcome : {FinalOutcome::bad, FinalOutcome::mid}) {
         resets_ = 0;
         show_final_report_popup(context(), hooks(), outcome);
         frame();
-        ASSERT_TRUE(shown("final_report_popup")) << outcome;
+        ASSERT_TRUE(shown("final_report_popup")) << id_of(outcome);
         EXPECT_TRUE(shown("final_report_picture"));
         EXPECT_TRUE(shown("final_report_restart"));
         EXPECT_EQ(node("final_report_train_again"), nullptr);
@@ -106,18 +106,18 @@ TEST_F(MilestonePopups, BadAndMidFinalReportsOnlyLetThePlayerStartOver) {
         press("progress_history_close");
         EXPECT_TRUE(shown("final_report_popup"));
         press("final_report_restart");
-        EXPECT_EQ(resets_, 1) << outcome;
+        EXPECT_EQ(resets_, 1) << id_of(outcome);
         EXPECT_FALSE(shown("final_report_popup"));
     }
     loc_->set_lang("ru");
-    show_final_report_popup(context(), hooks(), "mid");
+    show_final_report_popup(context(), hooks(), FinalOutcome::mid);
     frame();
     EXPECT_EQ(text_of("final_report_title"), "Вам есть над чем работать");
     EXPECT_EQ(text_of("final_report_restart"), "Начать заново");
 }
 
 TEST_F(MilestonePopups, AGoodFinalReportAlsoLetsThePlayerGoOnAndPulsesItsHistoryButton) {
-    show_final_report_popup(context(), hooks(), "good");
+    show_final_report_popup(context(), hooks(), FinalOutcome::good);
     frame();
     EXPECT_EQ(node("final_report_picture"), nullptr);
     EXPECT_EQ(text_of("final_report_title"),
@@ -134,7 +134,7 @@ TEST_F(MilestonePopups, AGoodFinalReportAlsoLetsThePlayerGoOnAndPulsesItsHistory
     EXPECT_EQ(resets_, 0);
     EXPECT_FALSE(shown("final_report_popup"));
 
-    show_final_report_popup(context(), hooks(), "good");
+    show_final_report_popup(context(), hooks(), FinalOutcome::good);
     frame();
     press("final_report_new_breed");
     EXPECT_EQ(resets_, 1);
@@ -196,7 +196,7 @@ TEST_F(MilestonePopups, GrowthCloseStartsTheAnimationAndWaitingPopupsReportThems
     EXPECT_EQ(gone, 1);
 
     game_->set_field("breed", "beagle");
-    show_personality_reveal(context(), "calm", [&] { ++gone; });
+    show_personality_reveal(context(), Personality::calm, [&] { ++gone; });
     frame();
     EXPECT_EQ(sounds_.back(), std::make_pair(std::string(SFX_BARK), -4.0));
     // Removed with the screen rather than by its button: still reported.

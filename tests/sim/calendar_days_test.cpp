@@ -20,25 +20,25 @@ protected:
 
 TEST_F(Calendar, NewPetStartsOnDayOneAsAPuppy) {
     EXPECT_EQ(pet().game_day, 1);
-    EXPECT_EQ(pet().age, "puppy");
+    EXPECT_EQ(pet().age, AgeBucket::puppy);
     EXPECT_EQ(pet().stage, 0);
     EXPECT_EQ(g.age_months_weeks(), (GameData::AgeParts{2, 0, 0}));
 }
 
 TEST_F(Calendar, DayBucketAndStageFollowTheDaysSinceAdoption) {
-    struct Case { int64_t elapsed; int64_t day; const char* bucket; int64_t stage; };
+    struct Case { int64_t elapsed; int64_t day; AgeBucket bucket; int64_t stage; };
     const Case cases[] = {
-        {0, 1, "puppy", 0},
-        {DAY - 1, 1, "puppy", 0},
-        {2 * DAY + 3600, 3, "puppy", 0},
-        {6 * DAY, 7, "puppy", 1},
-        {11 * DAY + 86399, 12, "puppy", 1},
-        {12 * DAY, 13, "teen", 2},
-        {20 * DAY, 21, "teen", 3},
-        {28 * DAY, 29, "teen", 3},
-        {29 * DAY, 30, "adult", 3},
-        {400 * DAY, 401, "adult", 3},
-        {-5 * DAY, 1, "puppy", 0},  // a clock set before the adoption
+        {0, 1, AgeBucket::puppy, 0},
+        {DAY - 1, 1, AgeBucket::puppy, 0},
+        {2 * DAY + 3600, 3, AgeBucket::puppy, 0},
+        {6 * DAY, 7, AgeBucket::puppy, 1},
+        {11 * DAY + 86399, 12, AgeBucket::puppy, 1},
+        {12 * DAY, 13, AgeBucket::teen, 2},
+        {20 * DAY, 21, AgeBucket::teen, 3},
+        {28 * DAY, 29, AgeBucket::teen, 3},
+        {29 * DAY, 30, AgeBucket::adult, 3},
+        {400 * DAY, 401, AgeBucket::adult, 3},
+        {-5 * DAY, 1, AgeBucket::puppy, 0},  // a clock set before the adoption
     };
     for (const auto& c : cases) {
         at(static_cast<double>(c.elapsed));
@@ -52,11 +52,11 @@ TEST_F(Calendar, DayBucketAndStageFollowTheDaysSinceAdoption) {
 TEST_F(Calendar, WithoutAnAdoptionTimeNothingHappens) {
     set(&PetRecord::created_unix, 0);
     set(&PetRecord::game_day, 9);
-    set(&PetRecord::age, "teen");
+    set(&PetRecord::age, AgeBucket::teen);
     at(40 * DAY);
     g.recompute_calendar();
     EXPECT_EQ(pet().game_day, 9);
-    EXPECT_EQ(pet().age, "teen");
+    EXPECT_EQ(pet().age, AgeBucket::teen);
 }
 
 TEST_F(Calendar, AgeInMonthsWeeksAndDays) {

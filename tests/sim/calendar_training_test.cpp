@@ -66,8 +66,7 @@ TEST_F(Training, GateRefusesAtNightWhateverTheBars) {
 
 TEST_F(Training, LearningACommandPaysTheBreedsTreatsOnce) {
     set(&PetRecord::mood, 50);
-    const auto first = g.complete_command("sit");
-    EXPECT_EQ(first, (nlohmann::json{{"treats_gained", 6}}));
+    EXPECT_EQ(g.complete_command("sit"), GameData::TrainingReward{6});
     EXPECT_EQ(pet().treats, 6);
     EXPECT_DOUBLE_EQ(pet().mood, 68);
     EXPECT_DOUBLE_EQ(pet().bond, 5);
@@ -77,7 +76,7 @@ TEST_F(Training, LearningACommandPaysTheBreedsTreatsOnce) {
 
     clear_events();
     const PetRecord before = pet();
-    EXPECT_EQ(g.complete_command("sit"), (nlohmann::json{{"treats_gained", 0}}));
+    EXPECT_EQ(g.complete_command("sit"), GameData::TrainingReward{0});
     EXPECT_TRUE(pet() == before);
     EXPECT_EQ(bars_changed, 0);
     EXPECT_EQ(pet().stage, 0);  // learning never moves the stage
@@ -91,13 +90,13 @@ TEST_F(Training, PracticePaysHalfTheTreatsButAtLeastOne) {
         set(&PetRecord::treats, 10);
         set(&PetRecord::mood, 50);
         set(&PetRecord::bond, 20);
-        EXPECT_EQ(g.reinforce_command("sit")["treats_gained"], c.gain) << c.breed;
+        EXPECT_EQ(g.reinforce_command("sit").treats_gained, c.gain) << c.breed;
         EXPECT_EQ(pet().treats, 10 + c.gain);
         EXPECT_DOUBLE_EQ(pet().mood, 58);
         EXPECT_DOUBLE_EQ(pet().bond, 23);
     }
     set(&PetRecord::mood, 50);
-    EXPECT_EQ(g.reinforce_command("down")["treats_gained"], 0);  // not learned
+    EXPECT_EQ(g.reinforce_command("down").treats_gained, 0);  // not learned
     EXPECT_DOUBLE_EQ(pet().mood, 50);
 }
 
@@ -138,7 +137,7 @@ TEST_F(Training, CalmChanceAndReactionWindowFollowBreedAgeAndMood) {
     };
     for (const auto& c : cases) {
         set(&PetRecord::breed, c.breed);
-        set(&PetRecord::age, c.age);
+        set("age", c.age);
         set(&PetRecord::mood, c.mood);
         EXPECT_NEAR(g.calm_chance(), c.calm, 1e-9) << c.breed << " " << c.age << " " << c.mood;
         EXPECT_NEAR(g.reaction_window(), c.window, 1e-9) << c.breed << " " << c.age << " " << c.mood;
@@ -154,7 +153,7 @@ TEST_F(Training, BreedFiguresAndGrowthPoints) {
     EXPECT_EQ(g.treat_reward(), 4);
     struct Case { const char* age; int commands; int64_t bonus, points; };
     for (const Case c : {Case{"puppy", 0, 0, 0}, Case{"teen", 2, 7, 25 + 40 + 7}, Case{"adult", 8, 30, 55 + 160 + 30}}) {
-        set(&PetRecord::age, c.age);
+        set("age", c.age);
         set(&PetRecord::commands_done, std::vector<std::string>(static_cast<std::size_t>(c.commands), "x"));
         set(&PetRecord::care_bonus, c.bonus);
         EXPECT_EQ(g.growth_points(), c.points) << c.age;

@@ -35,11 +35,11 @@ void expect_invariants(const GameData& g, int64_t now, const char* step) {
     ASSERT_LE(g.pet().care_bonus, GameData::CARE_BONUS_CAP);
     ASSERT_GE(g.pet().available_skips, 0);
     if (!g.pet().has_mess) {
-        ASSERT_EQ(g.pet().mess_type, "");
-        ASSERT_EQ(g.pet().mess_source, "");
+        ASSERT_EQ(g.pet().mess_type, MessKind::none);
+        ASSERT_EQ(g.pet().mess_source, MessSource::none);
     }
-    if (g.pet().mess_type == "both") {
-        ASSERT_TRUE(g.pet().mess_source == "pad" || g.pet().mess_source == "walk");
+    if (g.pet().mess_type == MessKind::both) {
+        ASSERT_TRUE(g.pet().mess_source == MessSource::pad || g.pet().mess_source == MessSource::walk);
         for (const Point2& p : {g.pet().mess_poop_pos, g.pet().mess_pee_pos}) {
             ASSERT_GE(p.x, 0.08);
             ASSERT_LE(p.x, 0.92);

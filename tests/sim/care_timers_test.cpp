@@ -139,8 +139,8 @@ TEST_F(CareTimers, PadChangeSettlesTheNeedAndTakesOnlyAToiletMess) {
         set(&PetRecord::needs_toilet, c.need);
         set(&PetRecord::toilet_timer_started_unix, c.need ? now() : 0);
         set(&PetRecord::has_mess, c.mess_type != nullptr);
-        set(&PetRecord::mess_type, c.mess_type ? c.mess_type : "");
-        set(&PetRecord::mess_source, pet().mess_type == "both" ? "pad" : "");
+        set("mess_type", c.mess_type ? c.mess_type : "");
+        set(&PetRecord::mess_source, pet().mess_type == MessKind::both ? MessSource::pad : MessSource::none);
         set(&PetRecord::mess_started_unix, pet().has_mess ? now() : 0);
         ASSERT_TRUE(g.change_pad());
         EXPECT_FALSE(g.change_pad());
@@ -160,8 +160,8 @@ TEST_F(CareTimers, PadChangeSettlesTheNeedAndTakesOnlyAToiletMess) {
         EXPECT_DOUBLE_EQ(pet().bond, 1.5);
         EXPECT_EQ(pet().has_mess, c.mess_after);
         if (!c.mess_after) {
-            EXPECT_EQ(pet().mess_type, "");
-            EXPECT_EQ(pet().mess_source, "");
+            EXPECT_EQ(pet().mess_type, MessKind::none);
+            EXPECT_EQ(pet().mess_source, MessSource::none);
             EXPECT_EQ(pet().mess_started_unix, 0);
         }
         EXPECT_EQ(events, (std::vector<Event>{{"pad_change_finished", c.need}}));
@@ -175,8 +175,8 @@ TEST_F(CareTimers, RoomCleaningNeedsAMessAndClearsAnyKind) {
     for (const char* type : {"", "both"}) {
         SCOPED_TRACE(type);
         set(&PetRecord::has_mess, true);
-        set(&PetRecord::mess_type, type);
-        set(&PetRecord::mess_source, *type ? "walk" : "");
+        set("mess_type", type);
+        set("mess_source", *type ? "walk" : "");
         set(&PetRecord::mess_started_unix, now());
         set(&PetRecord::hygiene, 30);
         set(&PetRecord::bond, 7);
@@ -189,7 +189,7 @@ TEST_F(CareTimers, RoomCleaningNeedsAMessAndClearsAnyKind) {
         run_checks();
         EXPECT_FALSE(g.is_cleaning_room());
         EXPECT_FALSE(pet().has_mess);
-        EXPECT_EQ(pet().mess_type, "");
+        EXPECT_EQ(pet().mess_type, MessKind::none);
         EXPECT_EQ(pet().mess_started_unix, 0);
         EXPECT_DOUBLE_EQ(pet().hygiene, 50);
         EXPECT_DOUBLE_EQ(pet().bond, 7) << "no bond bump";
@@ -349,7 +349,7 @@ TEST_F(CareTimers, DebugFinishAllTimersEndsEverythingAndBringsTheToiletForward) 
     g.start_walk();
     set(&PetRecord::punish_started_unix, now());
     set(&PetRecord::has_mess, true);
-    set(&PetRecord::mess_type, "");
+    set(&PetRecord::mess_type, MessKind::none);
     g.start_room_clean();
     g.change_pad();
     g.feed();  // a toilet timer due in 600 s

@@ -201,7 +201,7 @@ TEST_F(GrownTeenTest, QuarterHourWaterStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.age) + " " + std::to_string(c.hour));
         set_local(2026, 6, 10, c.hour, 30, 0);
-        set(&PetRecord::age, c.age);
+        set("age", c.age);
         set(&PetRecord::water, 100);
         call("_cadence_15min");
         EXPECT_NEAR(pet().water, c.water, 1e-9);
@@ -278,7 +278,7 @@ TEST_F(GrownTeenTest, HourlyStepHygieneByBucketAndNight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.age) + " " + std::to_string(c.hour));
         set_local(2026, 6, 10, c.hour, 0, 0);
-        set(&PetRecord::age, c.age);
+        set("age", c.age);
         set(&PetRecord::hygiene, 100);
         set(&PetRecord::mood, 64);
         set(&PetRecord::_period_mood_sum, 10);
@@ -370,7 +370,7 @@ TEST_F(GrownTeenTest, ExtremeStoredTimesAndJumpsStayWithinRange) {
     // A fresh teen: the GameData above is gone with its start.
     GameData& teen = grown_teen(15 * DAY);
     set(&PetRecord::has_mess, true);
-    set(&PetRecord::mess_type, "both");
+    set(&PetRecord::mess_type, MessKind::both);
     set(&PetRecord::mess_started_unix, now());
     set(&PetRecord::next_vaccination_due_unix, now() + 100);
     const int64_t created = pet().created_unix;

@@ -38,7 +38,7 @@ TEST_F(GrownTeenTest, ContinuousDecayByBucketPhaseAndHour) {
         SCOPED_TRACE(c.name);
         set_local(2026, 6, 10, c.start_hour, 0, 0);
         grown_teen(15 * DAY);
-        set(&PetRecord::age, c.age);
+        set("age", c.age);
         set(&PetRecord::vaccinated, !c.pad_phase);
         set(&PetRecord::hunger, 100);
         set(&PetRecord::energy, 100);
@@ -142,8 +142,8 @@ TEST_F(GrownTeenTest, UnsetContinuousAnchorStartsNowWithoutDecay) {
 // A toilet mess, ticked second by second through its first half hour.
 TEST_F(GrownTeenTest, ToiletMessDrainsHygieneSaddensThenSickens) {
     set(&PetRecord::has_mess, true);
-    set(&PetRecord::mess_type, "both");
-    set(&PetRecord::mess_source, "walk");
+    set(&PetRecord::mess_type, MessKind::both);
+    set(&PetRecord::mess_source, MessSource::walk);
     set(&PetRecord::mess_started_unix, now());
     set(&PetRecord::hygiene, 100);
     set(&PetRecord::mood, 100);
@@ -197,7 +197,7 @@ TEST_F(GrownTeenTest, MessesThatDoNotDrain) {
         grown_teen(15 * DAY);
         set(&PetRecord::is_sick, false);
         set(&PetRecord::has_mess, true);
-        set(&PetRecord::mess_type, c.mess_type);
+        set("mess_type", c.mess_type);
         set(&PetRecord::mess_started_unix, c.started_ago ? now() - c.started_ago : 0);
         set(&PetRecord::hygiene, 100);
         set(&PetRecord::mood, 100);

@@ -9,7 +9,7 @@ TEST_F(GrownTeenTest, JumpMovesTheClockFieldsBack) {
     GameData& g = game();
     const int64_t t = now();
     set(&PetRecord::has_mess, true);
-    set(&PetRecord::mess_type, "both");
+    set(&PetRecord::mess_type, MessKind::both);
     set(&PetRecord::mess_started_unix, t - 10);
     set(&PetRecord::next_vaccination_due_unix, t + 50000);
     set(&PetRecord::toilet_timer_started_unix, t + 300);

@@ -25,7 +25,7 @@ TEST_F(HealthOpsCalls, NamedCallsReachTheRules) {
     EXPECT_EQ(call("give_medicine"), nullptr);
     EXPECT_EQ(call("is_bar_critical", {20.0}), nlohmann::json(true));
     call("debug_show_final_report", {"mid"});
-    EXPECT_EQ(pet().final_report_outcome, "mid");
+    EXPECT_EQ(pet().final_report_outcome, FinalOutcome::mid);
     call("debug_force_sick");
     EXPECT_TRUE(pet().is_sick);
     EXPECT_EQ(query("age_months_weeks"), (nlohmann::json{{"months", 2}, {"weeks", 0}, {"days", 0}}));

@@ -120,7 +120,7 @@ TEST(Adoption, GivesANewPetItsStartingValues) {
     EXPECT_FALSE(g->pet().vaccinated);
     EXPECT_EQ(g->pet().neglect_score, 0);
     EXPECT_EQ(g->pet().game_day, 1);
-    EXPECT_EQ(g->pet().age, "puppy");
+    EXPECT_EQ(g->pet().age, AgeBucket::puppy);
     EXPECT_EQ(g->pet().stage, 0);
     for (int64_t t : {g->pet().last_seen_unix, g->pet()._last_continuous_tick_unix, g->pet().created_unix, g->pet().last_15min_unix,
                       g->pet().last_hour_unix, g->pet().last_day_unix, g->pet().last_interaction_unix}) {
@@ -156,7 +156,9 @@ TEST(Adoption, OverwritesAnOldPetButKeepsTheFourCarriedFields) {
                 else if constexpr (std::is_same_v<T, std::vector<std::string>>) old.*p = {"sit"};
                 else if constexpr (std::is_same_v<T, Point2>) old.*p = {0.5, 0.5};
                 else if constexpr (std::is_same_v<T, json>) old.*p = json{{"old", 1}};
-                else old.*p = {json{{"old", 1}}};
+                else if constexpr (PetKind<T>) old.*p = all_of<T>().back();
+                else if constexpr (std::is_same_v<T, std::vector<json>>) old.*p = {json{{"old", 1}}};
+                else static_assert(sizeof(T) == 0, "a field kind this test does not fill");
             },
             f.ptr);
         w.set(f.name, field_to_json(old, f));
@@ -175,9 +177,9 @@ TEST(Adoption, OverwritesAnOldPetButKeepsTheFourCarriedFields) {
     EXPECT_EQ(g->pet().mess_poop_pos, (Point2{0, 0}));
     EXPECT_EQ(g->pet().mess_pee_pos, (Point2{0, 0}));
     EXPECT_EQ(g->pet().pending_welcome, "");
-    EXPECT_EQ(g->pet().personality, "");
-    EXPECT_EQ(g->pet().mess_type, "");
-    EXPECT_EQ(g->pet().final_report_outcome, "");
+    EXPECT_EQ(g->pet().personality, Personality::none);
+    EXPECT_EQ(g->pet().mess_type, MessKind::none);
+    EXPECT_EQ(g->pet().final_report_outcome, FinalOutcome::none);
     for (const char* name : {"pet_ran_away", "needs_toilet", "has_mess", "pad_hit_pending", "walk_hit_pending",
                              "_walk_pending_resolved_toilet", "is_sick", "needs_vaccination", "vaccinated",
                              "growth_popup_pending", "monthly_report_pending", "final_report_pending"}) {
@@ -243,7 +245,7 @@ TEST(GivingUp, ClearsIdentityAndKeepsTheRestInTheFile) {
 
     EXPECT_FALSE(g->pet().exists);
     EXPECT_EQ(g->pet().breed, "");
-    EXPECT_EQ(g->pet().age, "");
+    EXPECT_EQ(g->pet().age, AgeBucket::none);
     EXPECT_EQ(g->pet()._pet_name_raw, "");
     EXPECT_TRUE(g->pet().commands_done.empty());
     EXPECT_EQ(g->pet().treats, 0);
@@ -272,6 +274,12 @@ TEST(Loading, ARecordSurvivesASaveAndAStart) {
     w.set(&PetRecord::_pending_monthly_report, json{{"month", 4}});
     w.set(&PetRecord::_sick_recovery_hours, 3);
     w.set(&PetRecord::toilet_timer_started_unix, T0 + 600);
+    w.set(&PetRecord::has_mess, true);
+    w.set(&PetRecord::mess_started_unix, T0);
+    w.set(&PetRecord::mess_type, MessKind::both);
+    w.set(&PetRecord::mess_source, MessSource::walk);
+    w.set(&PetRecord::personality, Personality::sporty);
+    w.set(&PetRecord::final_report_outcome, FinalOutcome::mid);
     // This morning's energy refill is used up, so the start-up catch-up
     // leaves the record as saved.
     w.set(&PetRecord::last_wake_energy_reset_unix, w.query("_last_wake_boundary_unix").get<int64_t>());
@@ -299,7 +307,7 @@ TEST(Loading, MissingKeysTakeTheirDefaults) {
     w.write_save(json{{"exists", true}, {"breed", "beagle"}});
     GameData* g = &w.start();
     ASSERT_TRUE(g->pet().exists);
-    EXPECT_EQ(g->pet().age, "teen");
+    EXPECT_EQ(g->pet().age, AgeBucket::teen);
     EXPECT_EQ(g->pet().hunger, 100.0);
     EXPECT_EQ(g->pet().energy, 100.0);
     EXPECT_EQ(g->pet().mood, 100.0);
@@ -454,6 +462,60 @@ TEST(Loading, AValueOfTheWrongKindTakesTheDefault) {
     }
 }
 
+// The fields with a fixed set of values are stored by their text ids; an id
+// the game does not know reads as the field's default, a value that is not
+// text is refused.
+TEST(Loading, FixedSetFieldsAreStoredByTheirIds) {
+    const auto check = [](std::string_view name, auto PetRecord::*member) {
+        using E = std::remove_cvref_t<decltype(PetRecord{}.*member)>;
+        SCOPED_TRACE(std::string(name));
+        const FieldInfo& f = *find_record_field(name);
+        for (const E value : all_of<E>()) {
+            PetRecord r;
+            ASSERT_TRUE(field_from_json(r, f, json(id_of(value))));
+            EXPECT_EQ(r.*member, value);
+            EXPECT_EQ(field_to_json(r, f), json(std::string(id_of(value))));
+        }
+        for (const char* unknown : {"elder", "Both", " calm", "good!"}) {
+            PetRecord r;
+            r.*member = all_of<E>().back();
+            ASSERT_TRUE(field_from_json(r, f, json(unknown))) << unknown;
+            EXPECT_EQ(r.*member, PetRecord{}.*member) << unknown;
+        }
+        for (const json& other : {json(1), json(nullptr), json::array({"both"}), json(true)}) {
+            PetRecord r;
+            r.*member = all_of<E>().back();
+            EXPECT_FALSE(field_from_json(r, f, other)) << other.dump();
+            EXPECT_EQ(r.*member, all_of<E>().back()) << other.dump();
+        }
+    };
+    check("age", &PetRecord::age);
+    check("mess_type", &PetRecord::mess_type);
+    check("mess_source", &PetRecord::mess_source);
+    check("personality", &PetRecord::personality);
+    check("final_report_outcome", &PetRecord::final_report_outcome);
+    EXPECT_EQ(PetRecord{}.age, AgeBucket::teen);
+    // Anywhere a value turns into JSON it is its id, never a number.
+    EXPECT_EQ(json(AgeBucket::adult), "adult");
+    EXPECT_EQ(json(MessSource::none), "");
+
+    // Through a whole start: unknown ids load as the defaults and are saved so.
+    SimWorld w;
+    w.write_save(json{{"exists", true}, {"breed", "beagle"}, {"has_mess", true}, {"mess_started_unix", T0},
+                      {"mess_type", "poop"}, {"mess_source", "garden"}, {"personality", "grumpy"},
+                      {"final_report_outcome", "great"}, {"final_report_pending", true}});
+    GameData* g = &w.start();
+    EXPECT_EQ(g->pet().mess_type, MessKind::none);
+    EXPECT_EQ(g->pet().mess_source, MessSource::none);
+    EXPECT_EQ(g->pet().personality, Personality::none);
+    EXPECT_EQ(g->pet().final_report_outcome, FinalOutcome::none);
+    ASSERT_TRUE(g->save_game());
+    const json saved = w.read_save();
+    for (const char* key : {"mess_type", "mess_source", "personality", "final_report_outcome"}) {
+        EXPECT_EQ(saved[key], "") << key;
+    }
+}
+
 TEST(Loading, ExistsAndLangOfTheWrongKind) {
     struct Case {
         json exists;
@@ -508,7 +570,7 @@ TEST(Tables, BreedAndAgeRowsWithTheirFallbacks) {
         {"elder", {{"decay", 1.0}, {"focus", 0.05}, {"distract", 0.04}, {"start_growth", 25}}},
     };
     for (const AgeCase& c : ages) {
-        w.set(&PetRecord::age, c.age);
+        w.set("age", c.age);
         EXPECT_EQ(w.query("age_data"), c.row) << c.age;
     }
     EXPECT_EQ(BREEDS.size(), 8u);

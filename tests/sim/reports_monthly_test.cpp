@@ -45,7 +45,8 @@ TEST_F(Reports, ThirdMonthAwardsThreeSkipsAndBuildsAReport) {
         {"vaccines_missed", 3}, {"toilet_accidents", 4}, {"medicine_uses", 1}, {"vet_visits", 0},
         {"avg_satisfaction", 30.0}, {"skips_awarded", 3},
     };
-    EXPECT_EQ(g.pending_monthly_report(), expected);
+    EXPECT_EQ(pet()._pending_monthly_report, expected);
+    EXPECT_EQ(g.pending_monthly_report(), MonthlyReport::from_json(expected));
     EXPECT_EQ(pet().last_report_month, 2);  // moves only at the commit
 }
 
@@ -81,13 +82,13 @@ TEST_F(Reports, AverageSatisfactionUsesTheMoodSamplesOrTheCurrentMood) {
     set(&PetRecord::mood, 44);
     at_day(4);
     g.recompute_calendar();
-    EXPECT_DOUBLE_EQ(g.pending_monthly_report()["avg_satisfaction"].get<double>(), 44.0);
+    EXPECT_DOUBLE_EQ(g.pending_monthly_report().avg_satisfaction, 44.0);
     g.commit_pending_monthly_report();
     set(&PetRecord::_period_mood_sum, 30 + 50 + 70);
     set(&PetRecord::_period_mood_samples, 3);
     at_day(7);
     g.recompute_calendar();
-    EXPECT_DOUBLE_EQ(g.pending_monthly_report()["avg_satisfaction"].get<double>(), 50.0);
+    EXPECT_DOUBLE_EQ(g.pending_monthly_report().avg_satisfaction, 50.0);
 }
 
 TEST_F(Reports, IllNowCountsAsUntreatedAndDosesReduceTheMissedVaccines) {
@@ -100,10 +101,10 @@ TEST_F(Reports, IllNowCountsAsUntreatedAndDosesReduceTheMissedVaccines) {
         set(&PetRecord::vaccinations_done, c.doses);
         at_day(4);
         call("_check_monthly_report", {0});
-        const auto r = g.pending_monthly_report();
-        EXPECT_EQ(r["illness_untreated"], c.untreated_out);
-        EXPECT_EQ(r["vaccines_missed"], c.missed);
-        EXPECT_EQ(r["skips_awarded"], 0);
+        const MonthlyReport r = g.pending_monthly_report();
+        EXPECT_EQ(r.illness_untreated, c.untreated_out);
+        EXPECT_EQ(r.vaccines_missed, c.missed);
+        EXPECT_EQ(r.skips_awarded, 0);
     }
 }
 
@@ -114,13 +115,13 @@ TEST_F(Reports, WaitingReportBlocksTheNextOneAndItsSkipsAreNotReported) {
     at_day(7);
     g.recompute_calendar();
     EXPECT_EQ(pet().available_skips, 5 + 3 + 3);
-    EXPECT_EQ(g.pending_monthly_report()["month"], 3);
+    EXPECT_EQ(g.pending_monthly_report().month, 3);
     // Closed before the commit: the next calendar step builds it anew, with
     // the whole time since the last committed report and no skips in it.
     set(&PetRecord::monthly_report_pending, false);
     g.recompute_calendar();
-    EXPECT_EQ(g.pending_monthly_report()["month"], 4);
-    EXPECT_EQ(g.pending_monthly_report()["skips_awarded"], 0);
+    EXPECT_EQ(g.pending_monthly_report().month, 4);
+    EXPECT_EQ(g.pending_monthly_report().skips_awarded, 0);
 }
 
 TEST_F(Reports, CommitArchivesTheReportAndZeroesThePeriod) {
@@ -133,13 +134,14 @@ TEST_F(Reports, CommitArchivesTheReportAndZeroesThePeriod) {
     set(&PetRecord::_period_mood_samples, 10);
     at_day(4);
     g.recompute_calendar();
-    const auto report = g.pending_monthly_report();
+    const nlohmann::json report = pet()._pending_monthly_report;
     g.commit_pending_monthly_report();
     ASSERT_EQ(pet().monthly_reports_history.size(), 1u);
     EXPECT_EQ(pet().monthly_reports_history[0], report);
     EXPECT_EQ(pet().last_report_month, 3);
     EXPECT_FALSE(pet().monthly_report_pending);
-    EXPECT_EQ(g.pending_monthly_report(), nlohmann::json::object());
+    EXPECT_EQ(pet()._pending_monthly_report, nlohmann::json::object());
+    EXPECT_EQ(g.pending_monthly_report(), MonthlyReport{});
     EXPECT_EQ(pet().period_illness_count + pet().period_medicine_uses + pet().period_toilet_accidents + pet().period_vet_visits +
                   pet().period_untreated_illness + pet()._period_mood_samples,
               0);
@@ -194,8 +196,8 @@ TEST_F(Reports, FinalOutcomeCountsMonthsBelowFortySatisfaction) {
 }
 
 TEST_F(Reports, TwelfthMonthReportRaisesTheFinalReport) {
-    struct Case { int bad_months; const char* outcome; };
-    for (const Case c : {Case{0, "good"}, Case{3, "mid"}, Case{4, "bad"}}) {
+    struct Case { int bad_months; FinalOutcome outcome; };
+    for (const Case c : {Case{0, FinalOutcome::good}, Case{3, FinalOutcome::mid}, Case{4, FinalOutcome::bad}}) {
         std::vector<nlohmann::json> history;
         for (int m = 0; m < 9; ++m) history.push_back(report_with(m < c.bad_months ? 20 : 70));
         set(&PetRecord::monthly_reports_history, history);
@@ -207,7 +209,7 @@ TEST_F(Reports, TwelfthMonthReportRaisesTheFinalReport) {
         set(&PetRecord::mood, 90);
         at_day(30);
         call("_check_monthly_report", {3});
-        ASSERT_EQ(g.pending_monthly_report()["month"], 12);
+        ASSERT_EQ(g.pending_monthly_report().month, 12);
         g.commit_pending_monthly_report();
         EXPECT_TRUE(pet().final_report_pending);
         EXPECT_EQ(pet().final_report_outcome, c.outcome);
@@ -221,9 +223,9 @@ TEST_F(Reports, TwelfthMonthReportRaisesTheFinalReport) {
 
 TEST_F(Reports, DebugFinalReportShowsTheGivenOutcomeWithoutSaving) {
     std::filesystem::remove(save_path());
-    g.debug_show_final_report("bad");
+    g.debug_show_final_report(FinalOutcome::bad);
     EXPECT_TRUE(pet().final_report_pending);
-    EXPECT_EQ(pet().final_report_outcome, "bad");
+    EXPECT_EQ(pet().final_report_outcome, FinalOutcome::bad);
     EXPECT_EQ(bars_changed, 1);
     EXPECT_FALSE(saved());
 }

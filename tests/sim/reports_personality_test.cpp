@@ -5,6 +5,9 @@
 namespace velmora::sim_test {
 namespace {
 
+// The fixture below takes the enum's name.
+using PersonalityId = velmora::Personality;
+
 class Personality : public SimTest {
 protected:
     GameData& g = start();
@@ -30,7 +33,7 @@ TEST_F(Personality, FirstMatchingRuleWinsOnDayThirty) {
         {39, 40, 0, 39, 0, "friendly"},
     };
     for (const auto& c : cases) {
-        set(&PetRecord::personality, "");
+        set(&PetRecord::personality, PersonalityId::none);
         set(&PetRecord::neglect_score, c.neglect);
         set(&PetRecord::bond, c.bond);
         set(&PetRecord::commands_done, std::vector<std::string>(static_cast<std::size_t>(c.commands), "sit"));
@@ -39,7 +42,7 @@ TEST_F(Personality, FirstMatchingRuleWinsOnDayThirty) {
         clock.set(static_cast<double>(T0 + 29 * DAY));
         clear_events();
         g.recompute_calendar();
-        EXPECT_EQ(pet().personality, c.id) << c.neglect << " " << c.bond << " " << c.commands;
+        EXPECT_EQ(id_of(pet().personality), c.id) << c.neglect << " " << c.bond << " " << c.commands;
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].first, "personality_assigned");
         EXPECT_EQ(events[0].second, c.id);
@@ -50,31 +53,31 @@ TEST_F(Personality, FirstMatchingRuleWinsOnDayThirty) {
 TEST_F(Personality, OnlyAnAdultIsEvaluatedAndOnlyOnce) {
     clock.set(static_cast<double>(T0 + 28 * DAY));  // day 29, still a teen
     g.recompute_calendar();
-    EXPECT_EQ(pet().personality, "");
+    EXPECT_EQ(pet().personality, PersonalityId::none);
     clock.set(static_cast<double>(T0 + 29 * DAY));
     g.recompute_calendar();
-    EXPECT_EQ(pet().personality, "independent");  // bond 0
+    EXPECT_EQ(pet().personality, PersonalityId::independent);  // bond 0
     set(&PetRecord::bond, 90);
     clear_events();
     g.recompute_calendar();
-    EXPECT_EQ(pet().personality, "independent");
+    EXPECT_EQ(pet().personality, PersonalityId::independent);
     EXPECT_TRUE(events.empty());
 }
 
 TEST_F(Personality, DebugResetEvaluatesAnAdultAgainAtOnce) {
     clock.set(static_cast<double>(T0 + 35 * DAY));
     g.recompute_calendar();
-    ASSERT_EQ(pet().personality, "independent");
+    ASSERT_EQ(pet().personality, PersonalityId::independent);
     set(&PetRecord::bond, 55);
     clear_events();
     g.debug_reset_personality();
-    EXPECT_EQ(pet().personality, "friendly");
+    EXPECT_EQ(pet().personality, PersonalityId::friendly);
     EXPECT_EQ(events.size(), 1u);
     EXPECT_GE(bars_changed, 1);
     // A puppy just loses it.
     clock.set(static_cast<double>(T0));
     g.debug_reset_personality();
-    EXPECT_EQ(pet().personality, "");
+    EXPECT_EQ(pet().personality, PersonalityId::none);
 }
 
 class Thoughts : public SimTest {

@@ -28,7 +28,7 @@ protected:
         ASSERT_EQ(pet().age, e.bucket);
         ASSERT_EQ(pet().stage, e.stage);
         // The personality is fixed by the calendar step that makes an adult.
-        ASSERT_EQ(!pet().personality.empty(), pet().age == "adult");
+        ASSERT_EQ(pet().personality != Personality::none, pet().age == AgeBucket::adult);
         if (!pet().is_sick) ASSERT_EQ(pet()._sick_recovery_hours, 0);
         ASSERT_LT(pet()._sick_recovery_hours, GameData::SICK_RECOVERY_HOURS_NEEDED);
         if (g.needs_vet()) ASSERT_LE(pet().health, 0.0);
@@ -48,8 +48,8 @@ protected:
             ASSERT_GT(m, prev);
             prev = m;
         }
-        ASSERT_EQ(pet().final_report_pending || !pet().final_report_outcome.empty(), prev == 12);
-        if (pet().monthly_report_pending) ASSERT_GT(g.pending_monthly_report().at("month").get<int64_t>(), pet().last_report_month);
+        ASSERT_EQ(pet().final_report_pending || pet().final_report_outcome != FinalOutcome::none, prev == 12);
+        if (pet().monthly_report_pending) ASSERT_GT(g.pending_monthly_report().month, pet().last_report_month);
         const double samples = static_cast<double>(pet()._period_mood_samples);
         ASSERT_LE(pet()._period_mood_sum, 100.0 * samples + 1e-9);
     }
@@ -92,10 +92,10 @@ TEST_F(RandomLife, HealthCalendarAndReportsStayConsistentOverWholeLives) {
         std::mt19937_64 gen(seed);
         rng.seed(seed * 7919);
         clock.set(static_cast<double>(T0));
-        set(&PetRecord::personality, "");
+        set(&PetRecord::personality, Personality::none);
         set(&PetRecord::monthly_reports_history, {});
         set(&PetRecord::final_report_pending, false);
-        set(&PetRecord::final_report_outcome, "");
+        set(&PetRecord::final_report_outcome, FinalOutcome::none);
         g.create_pet("beagle", "Rex");
         check_invariants("adoption");
         int steps = 0;
@@ -116,8 +116,8 @@ TEST_F(RandomLife, HealthCalendarAndReportsStayConsistentOverWholeLives) {
         // Every report the player was shown is archived; the final verdict is
         // one of the three outcomes once month 12 was committed.
         if (pet().last_report_month == 12) {
-            EXPECT_TRUE(pet().final_report_outcome == "good" || pet().final_report_outcome == "mid" ||
-                        pet().final_report_outcome == "bad");
+            EXPECT_TRUE(pet().final_report_outcome == FinalOutcome::good || pet().final_report_outcome == FinalOutcome::mid ||
+                        pet().final_report_outcome == FinalOutcome::bad);
             EXPECT_EQ(pet().final_report_outcome, query("_compute_final_report_outcome"));
         }
     }

@@ -127,7 +127,7 @@ TEST_F(Toilet, UnchangedPadEndsInAnAccidentAfterTheGrace) {
         advance(1);
         call("_check_toilet_timer");
         EXPECT_TRUE(pet().has_mess);
-        EXPECT_EQ(pet().mess_source, "pad");
+        EXPECT_EQ(pet().mess_source, MessSource::pad);
         EXPECT_FALSE(pet().needs_toilet);
     }
 }
@@ -202,8 +202,8 @@ TEST_F(Toilet, WalkPhaseRaisesTheNeedWithoutARollAndRollsOnceAfterTheWindow) {
     for (int i = 0; i < 4; ++i) rng.queue(0.0);
     call("_check_toilet_timer");
     EXPECT_TRUE(pet().has_mess);
-    EXPECT_EQ(pet().mess_type, "both");
-    EXPECT_EQ(pet().mess_source, "walk");
+    EXPECT_EQ(pet().mess_type, MessKind::both);
+    EXPECT_EQ(pet().mess_source, MessSource::walk);
     EXPECT_TRUE(pet()._walk_incident_rolled);
     EXPECT_FALSE(pet().needs_toilet);
 }
@@ -253,8 +253,8 @@ TEST_F(Toilet, AccidentLaysAToiletMessAtRandomFloorPositions) {
     EXPECT_TRUE(pet().has_mess);
     EXPECT_EQ(pet().mess_started_unix, now());
     EXPECT_EQ(pet().mess_display_index, 5);
-    EXPECT_EQ(pet().mess_type, "both");
-    EXPECT_EQ(pet().mess_source, "pad");
+    EXPECT_EQ(pet().mess_type, MessKind::both);
+    EXPECT_EQ(pet().mess_source, MessSource::pad);
     EXPECT_NEAR(pet().mess_poop_pos.x, 0.08, 1e-9);
     EXPECT_NEAR(pet().mess_poop_pos.y, 0.735, 1e-9);
     EXPECT_NEAR(pet().mess_pee_pos.x, 0.92, 1e-5);
@@ -340,15 +340,15 @@ TEST_F(Toilet, MischiefMessLeavesPositionsAndLifetimeCountAlone) {
     set(&PetRecord::mess_poop_pos, {0.3, 0.7});
     set(&PetRecord::mess_pee_pos, {0.4, 0.8});
     set(&PetRecord::mess_display_index, 2);
-    set(&PetRecord::mess_type, "both");
-    set(&PetRecord::mess_source, "pad");
+    set(&PetRecord::mess_type, MessKind::both);
+    set(&PetRecord::mess_source, MessSource::pad);
     rng.queue(0.1);
     clear_events();
     call("_maybe_neglect_mischief");
     EXPECT_TRUE(pet().has_mess);
     EXPECT_EQ(pet().mess_started_unix, now());
-    EXPECT_EQ(pet().mess_type, "");
-    EXPECT_EQ(pet().mess_source, "");
+    EXPECT_EQ(pet().mess_type, MessKind::none);
+    EXPECT_EQ(pet().mess_source, MessSource::none);
     EXPECT_EQ(pet().mess_display_index, 3);
     EXPECT_EQ(pet().period_toilet_accidents, 1);
     EXPECT_EQ(pet().neglect_score, 1);
@@ -369,7 +369,7 @@ TEST_F(Toilet, ScoldingClearsTheMessAndTeachesOnlyWhenTimely) {
         SCOPED_TRACE(c.age_sec);
         set(&PetRecord::discipline_score, 0);
         set(&PetRecord::has_mess, true);
-        set(&PetRecord::mess_type, "");
+        set(&PetRecord::mess_type, MessKind::none);
         set(&PetRecord::mess_started_unix, now());
         set(&PetRecord::hygiene, 50);
         set(&PetRecord::mood, 40);
@@ -416,16 +416,16 @@ TEST_F(Toilet, ScoldAvailabilityNeedsAStampedMess) {
 TEST_F(Toilet, CleanUpClearsAnyMessWithABondBump) {
     for (const char* type : {"", "both"}) {
         set(&PetRecord::has_mess, true);
-        set(&PetRecord::mess_type, type);
-        set(&PetRecord::mess_source, *type ? "walk" : "");
+        set("mess_type", type);
+        set("mess_source", *type ? "walk" : "");
         set(&PetRecord::mess_started_unix, now());
         set(&PetRecord::hygiene, 10);
         set(&PetRecord::bond, 2);
         advance(30);
         g.clean_up();
         EXPECT_FALSE(pet().has_mess);
-        EXPECT_EQ(pet().mess_type, "");
-        EXPECT_EQ(pet().mess_source, "");
+        EXPECT_EQ(pet().mess_type, MessKind::none);
+        EXPECT_EQ(pet().mess_source, MessSource::none);
         EXPECT_EQ(pet().mess_started_unix, 0);
         EXPECT_DOUBLE_EQ(pet().hygiene, 30);
         EXPECT_DOUBLE_EQ(pet().bond, 3.5);
@@ -450,7 +450,7 @@ TEST_F(Toilet, CleaningAndScoldingWithoutAMessChangeNothing) {
 TEST_F(Toilet, DebugMessesSkipTheCounters) {
     g.debug_force_mess();
     EXPECT_TRUE(pet().has_mess);
-    EXPECT_EQ(pet().mess_type, "");
+    EXPECT_EQ(pet().mess_type, MessKind::none);
     EXPECT_EQ(pet().mess_display_index, 1);
     EXPECT_EQ(pet().period_toilet_accidents, 0);
     EXPECT_EQ(pet().neglect_score, 0);
@@ -458,7 +458,7 @@ TEST_F(Toilet, DebugMessesSkipTheCounters) {
     set(&PetRecord::has_mess, false);
     g.debug_force_toilet_miss();
     EXPECT_TRUE(pet().has_mess);
-    EXPECT_EQ(pet().mess_type, "both");
+    EXPECT_EQ(pet().mess_type, MessKind::both);
     EXPECT_EQ(pet().toilet_accidents_lifetime, 1);
     EXPECT_EQ(pet().period_toilet_accidents, 1);
     EXPECT_EQ(pet().neglect_score, 1);

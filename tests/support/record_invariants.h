@@ -1,6 +1,6 @@
 // What must hold of the pet record whatever the player, the clock or the
 // debug panel did to it: bars and scores in range, counters not negative,
-// ids from their tables, a mess and its kind agreeing, and after a tick
+// ids from their tables, a mess, its kind and its source agreeing, and after a tick
 // nothing that has run out still running.
 #pragma once
 
@@ -17,7 +17,6 @@
 namespace velmora::sim_test {
 
 inline const std::set<std::string> COMMANDS = {"sit", "down", "place", "come", "heel", "stand", "paw", "no"};
-inline const std::set<std::string> PERSONALITIES = {"calm", "sporty", "independent", "anxious", "friendly"};
 
 // Everything that must hold of the record whatever happened, `after_tick`
 // when a tick or catch-up has just run (so nothing due is left undone).
@@ -54,26 +53,18 @@ inline void check_invariants(const PetRecord& g, int64_t now, bool after_tick, c
     EXPECT_LE(g.growth_scale_steps, 4);
 
     // Phases and flags (a pet given up keeps an empty age until the next adoption).
-    EXPECT_TRUE(g.age == "puppy" || g.age == "teen" || g.age == "adult" || (!g.exists && g.age.empty())) << g.age;
+    EXPECT_TRUE(g.age != AgeBucket::none || !g.exists);
     EXPECT_GE(g.stage, 0);
     EXPECT_LE(g.stage, 3);
     EXPECT_GE(g.game_day, 1);
     EXPECT_TRUE(g.pending_welcome.empty() || g.pending_welcome == "short" || g.pending_welcome == "long");
-    EXPECT_TRUE(g.personality.empty() || PERSONALITIES.count(g.personality)) << g.personality;
-    EXPECT_TRUE(g.final_report_outcome.empty() || g.final_report_outcome == "good" ||
-                g.final_report_outcome == "mid" || g.final_report_outcome == "bad");
     if (g.has_mess) {
-        EXPECT_TRUE(g.mess_type.empty() || g.mess_type == "both") << g.mess_type;
-        if (g.mess_type == "both") {
-            EXPECT_TRUE(g.mess_source == "pad" || g.mess_source == "walk") << g.mess_source;
-        }
-        if (g.mess_type.empty()) {
-            EXPECT_EQ(g.mess_source, "");
-        }
+        // A toilet accident knows where it happened; a mischief mess has no source.
+        EXPECT_EQ(g.mess_type == MessKind::both, g.mess_source != MessSource::none);
         EXPECT_GT(g.mess_started_unix, 0);
     } else {
-        EXPECT_EQ(g.mess_type, "");
-        EXPECT_EQ(g.mess_source, "");
+        EXPECT_EQ(g.mess_type, MessKind::none);
+        EXPECT_EQ(g.mess_source, MessSource::none);
     }
     if (!g.is_sick) {
         EXPECT_EQ(g._sick_recovery_hours, 0);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "core/clock.h"
 #include "core/random.h"
@@ -33,6 +34,16 @@
 #include "services/notification_addon_recording.h"
 #include "services/notifications.h"
 #include "services/record_fields.h"
+
+namespace velmora {
+
+// GoogleTest prints the pet's enums by their text ids.
+template <PetKind E>
+std::ostream& operator<<(std::ostream& os, E value) {
+    return os << '"' << id_of(value) << '"';
+}
+
+}  // namespace velmora
 
 namespace velmora::sim_test {
 
@@ -138,7 +149,7 @@ public:
             set(bar, 100.0);
         }
         set(&PetRecord::bond, 50.0);
-        set(&PetRecord::age, "teen");
+        set(&PetRecord::age, AgeBucket::teen);
         set(&PetRecord::game_day, age_sec / DAY + 1);
         set(&PetRecord::stage, 2);
         set(&PetRecord::vaccinated, true);
@@ -248,6 +259,8 @@ private:
     static nlohmann::json to_json(const T& v) {
         if constexpr (std::is_same_v<T, Point2>) {
             return nlohmann::json::array({v.x, v.y});
+        } else if constexpr (PetKind<T>) {
+            return nlohmann::json(id_of(v));
         } else {
             return nlohmann::json(v);
         }

@@ -35,7 +35,7 @@ std::unique_ptr<Node> check_badge() {
 // The mini-game over the screen; on `closed` the screen's modal flag goes and
 // `paid` runs with the command on a win.
 TrainingSession* open_session(const OverlayContext& ctx, const TrainingHost& host, const std::string& cmd,
-                              std::function<nlohmann::json(const std::string&)> paid, bool rows_change) {
+                              std::function<GameData::TrainingReward(const std::string&)> paid, bool rows_change) {
     ctx.sfx(SFX_CLICK, CLICK_DB);
     if (host.set_modal) host.set_modal(true);
     auto session = std::make_unique<TrainingSession>(ctx.game, ctx.loc, ctx.audio);
@@ -45,10 +45,7 @@ TrainingSession* open_session(const OverlayContext& ctx, const TrainingHost& hos
     raw->closed.connect_forever([ctx, host, paid = std::move(paid), rows_change](bool success, const std::string& c) {
         if (host.set_modal) host.set_modal(false);
         if (success) {
-            const nlohmann::json res = paid(c);
-            const int64_t treats = res.is_object() && res.contains("treats_gained") && res["treats_gained"].is_number()
-                                       ? res["treats_gained"].get<int64_t>()
-                                       : 0;
+            const int64_t treats = paid(c).treats_gained;
             ctx.sfx(SFX_JINGLE, JINGLE_DB);
             if (rows_change && host.rows_changed) host.rows_changed();
             if (host.refresh) host.refresh();

@@ -76,8 +76,8 @@ void PetHeader::refresh(const PetSnapshot& s) {
         stage_->set_text(ctx_.loc.stage_name(s.stage));
     }
     stage_bar_->set_value(s.stage_progress);
-    personality_->set_visible(!s.personality.empty());
-    if (!s.personality.empty() && (texts || s.personality != shown_personality_)) {
+    personality_->set_visible(s.personality != Personality::none);
+    if (s.personality != Personality::none && (texts || s.personality != shown_personality_)) {
         shown_personality_ = s.personality;
         personality_->set_text(ctx_.loc.personality_name(s.personality));
     }

@@ -52,7 +52,7 @@ private:
     // What the texts show now, so a refresh rewrites only what changed.
     int64_t shown_stage_ = -1, shown_months_ = -1, shown_weeks_ = -1, shown_days_ = -1, shown_day_ = -1;
     int64_t shown_history_ = -1;
-    std::string shown_personality_ = "-";
+    Personality shown_personality_ = Personality::none;
     bool dirty_texts_ = true;
 };
 

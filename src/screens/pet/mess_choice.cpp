@@ -60,13 +60,13 @@ const char* mess_illustration(int64_t display_index) {
 Node* show_mess_choice(const PetContext& ctx, const PetSnapshot& s, MessChoiceActions actions) {
     // It holds the pet's time while it is open.
     OverlayPopup p = ctx.make_popup({560, 0}, "popup_mess_choice", true);
-    const bool toilet = !s.mess_type.empty();
+    const bool toilet = s.mess_type != MessKind::none;
     if (toilet) {
         auto* row = p.column->add<HBox>(20, "mess_pictures");
         row->h_flags.fill = false;
         row->add_child(UIHelpers::sprite_rect(POOP, {180, 180}))->set_name("mess_choice_poop");
         row->add_child(UIHelpers::sprite_rect(PEE, {180, 180}))->set_name("mess_choice_pee");
-        add_popup_text(*p.column, ctx.loc.t(s.mess_source == "walk" ? "mess_found_walk_incident" : "mess_found_toilet"), 20,
+        add_popup_text(*p.column, ctx.loc.t(s.mess_source == MessSource::walk ? "mess_found_walk_incident" : "mess_found_toilet"), 20,
                        TEXT_WIDTH)
             ->set_name("mess_text");
         auto* close = p.column->add_child(UIHelpers::make_close_button(ctx.close_size()));

@@ -27,7 +27,7 @@ void MessProps::build_countdown(Node& area) {
 }
 
 void MessProps::refresh(const PetSnapshot& s) {
-    const bool toilet = s.has_mess && s.mess_type == "both";
+    const bool toilet = s.has_mess && s.mess_type == MessKind::both;
     poop_->set_visible(toilet);
     pee_->set_visible(toilet);
     if (toilet) {

@@ -129,7 +129,7 @@ void PetScreen::_subscribe() {
     if (game_) {
         connections_.push_back(game_->bars_changed.connect([this] { _refresh_all(); }));
         connections_.push_back(
-            game_->personality_assigned.connect([this](std::string id) { _personality_pending = std::move(id); }));
+            game_->personality_assigned.connect([this](Personality p) { _personality_pending = p; }));
         connections_.push_back(game_->walk_finished.connect([this](bool resolved) { _on_walk_finished(resolved); }));
         connections_.push_back(game_->vaccination_visit_finished.connect(
             [this](std::string kind) { _on_vaccination_visit_finished(kind); }));
@@ -214,7 +214,7 @@ void PetScreen::_refresh_all() {
         queue_.offer_ran_away(s, *this);
         header_->refresh(s);
         _update_skip_button(s);
-        figure_->set_pet(s.breed, s.age);
+        figure_->set_pet(s.breed, id_of(s.age));
         _update_night_overlay(s);
         figure_->set_sick(s.sick);
 
@@ -263,7 +263,7 @@ void PetScreen::_on_lang_changed() {
 }
 
 std::string PetScreen::_pet_picture() const {
-    return game_ ? UIHelpers::breed_age_sprite_path(game_->pet().breed, game_->pet().age) : std::string();
+    return game_ ? UIHelpers::breed_age_sprite_path(game_->pet().breed, id_of(game_->pet().age)) : std::string();
 }
 
 }  // namespace velmora

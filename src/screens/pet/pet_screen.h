@@ -56,6 +56,7 @@
 #include "screens/pet/pet_snapshot.h"
 #include "screens/pet/popup_frame.h"
 #include "screens/pet/popup_queue.h"
+#include "services/monthly_report.h"
 
 namespace velmora {
 
@@ -167,13 +168,13 @@ public:
     // Each answers whether it showed its popup; the queue clears the
     // simulation's flag only then.
     bool _show_growth_popup();
-    bool _show_monthly_report(const nlohmann::json& report);
-    bool _show_final_report(const std::string& outcome);
-    bool _show_personality_reveal(const std::string& personality_id);
+    bool _show_monthly_report(const MonthlyReport& report);
+    bool _show_final_report(FinalOutcome outcome);
+    bool _show_personality_reveal(Personality personality);
     void _show_progress_history();
 
     // ---- state --------------------------------------------------------------
-    std::string _personality_pending;
+    Personality _personality_pending = Personality::none;
     bool _was_resting = false;
     bool _was_punished = false;
     bool _growth_popup_open = false;

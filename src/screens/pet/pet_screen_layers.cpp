@@ -294,22 +294,22 @@ bool PetScreen::_show_growth_popup() {
     return true;
 }
 
-bool PetScreen::_show_monthly_report(const nlohmann::json& report) {
+bool PetScreen::_show_monthly_report(const MonthlyReport& report) {
     if (!game_) return false;
-    show_monthly_report_popup(_overlay_context(), _report_hooks(), MonthlyReportView::from_json(report));
+    show_monthly_report_popup(_overlay_context(), _report_hooks(), report);
     return true;
 }
 
-bool PetScreen::_show_final_report(const std::string& outcome) {
+bool PetScreen::_show_final_report(FinalOutcome outcome) {
     if (!game_) return false;
     show_final_report_popup(_overlay_context(), _report_hooks(), outcome);
     return true;
 }
 
-bool PetScreen::_show_personality_reveal(const std::string& personality_id) {
+bool PetScreen::_show_personality_reveal(Personality personality) {
     if (!game_) return false;
     // The reveal holds the pet's time until "Continue".
-    show_personality_reveal(_overlay_context(), personality_id, [me = ref_as<PetScreen>()] {
+    show_personality_reveal(_overlay_context(), personality, [me = ref_as<PetScreen>()] {
         if (PetScreen* s = me.get()) s->_refresh_all();
     });
     return true;

@@ -13,8 +13,8 @@ void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
     if (!r._pet_name_raw.empty()) s.name.assign(r._pet_name_raw);
     else if (s.breed != r.breed || s.name.empty()) s.name.assign(loc.breed_name(r.breed));
     s.breed.assign(r.breed);
-    s.age.assign(r.age);
-    s.personality.assign(r.personality);
+    s.age = r.age;
+    s.personality = r.personality;
     s.stage = r.stage;
     s.stage_progress = g.stage_progress();
     s.history_count = static_cast<int64_t>(r.monthly_reports_history.size());
@@ -52,8 +52,8 @@ void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
     s.uses_pad = g.uses_pad();
     s.needs_toilet = r.needs_toilet;
     s.has_mess = r.has_mess;
-    s.mess_type.assign(r.mess_type);
-    s.mess_source.assign(r.mess_source);
+    s.mess_type = r.mess_type;
+    s.mess_source = r.mess_source;
     s.mess_started_unix = r.mess_started_unix;
     s.mess_display_index = r.mess_display_index;
     s.mess_poop_pos = r.mess_poop_pos;

@@ -25,8 +25,8 @@ struct PetSnapshot {
     // Header.
     std::string name;  // the breed's name when the player left it empty
     std::string breed;
-    std::string age;  // the age bucket
-    std::string personality;
+    AgeBucket age = AgeBucket::none;
+    Personality personality = Personality::none;
     int64_t stage = 0;
     double stage_progress = 0;
     int64_t history_count = 0;
@@ -55,8 +55,8 @@ struct PetSnapshot {
     bool uses_pad = false;
     bool needs_toilet = false;
     bool has_mess = false;
-    std::string mess_type;    // "" for a mischief mess, "both" for a toilet mess
-    std::string mess_source;  // "walk" when the accident came before a walk
+    MessKind mess_type = MessKind::none;  // none for a mischief mess, both for a toilet mess
+    MessSource mess_source = MessSource::none;
     int64_t mess_started_unix = 0;
     int64_t mess_display_index = 0;
     Point2 mess_poop_pos, mess_pee_pos;
@@ -77,7 +77,7 @@ struct PetSnapshot {
     bool busy() const {
         return resting || walking || punished || at_vet || at_vaccination_visit || changing_pad || cleaning_room;
     }
-    bool is_toilet_mess() const { return has_mess && !mess_type.empty(); }
+    bool is_toilet_mess() const { return has_mess && mess_type != MessKind::none; }
 };
 
 // Refills `out` from the simulation.

@@ -106,8 +106,8 @@ void PopupQueue::offer_late(const PetSnapshot& s, PetScreen& screen) {
         _sick_alert_shown = true;
         screen._show_sick_alert();
     }
-    if (!screen._personality_pending.empty() && !screen._modal_open()) {
-        if (screen._show_personality_reveal(screen._personality_pending)) screen._personality_pending.clear();
+    if (screen._personality_pending != Personality::none && !screen._modal_open()) {
+        if (screen._show_personality_reveal(screen._personality_pending)) screen._personality_pending = Personality::none;
     }
 }
 

@@ -81,7 +81,7 @@ void TrainingSession::_build() {
     stage->set_min_size(STAGE_SIZE);
     stage->h_flags.fill = false;
     stage->h_flags.align = Align::centre;
-    pet_ = stage->add<Picture>(assets().image(UIHelpers::breed_age_sprite_path(game_.pet().breed, game_.pet().age)), Fit::contain,
+    pet_ = stage->add<Picture>(assets().image(UIHelpers::breed_age_sprite_path(game_.pet().breed, id_of(game_.pet().age))), Fit::contain,
                                "training_pet");
     pet_home_ = {(STAGE_SIZE.x - PET_SIZE.x) / 2, (STAGE_SIZE.y - PET_SIZE.y) / 2};
     pet_->set_rect({pet_home_.x, pet_home_.y, PET_SIZE.x, PET_SIZE.y});

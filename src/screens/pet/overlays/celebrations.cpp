@@ -60,7 +60,7 @@ OverlayPopup show_command_win(const OverlayContext& ctx, std::string_view cmd, i
     return p;
 }
 
-OverlayPopup show_personality_reveal(const OverlayContext& ctx, std::string_view personality_id,
+OverlayPopup show_personality_reveal(const OverlayContext& ctx, Personality personality,
                                    std::function<void()> on_gone) {
     OverlayPopup p = ctx.make_popup({560, 0}, "personality_popup", true);
     if (!p.column) {
@@ -68,11 +68,11 @@ OverlayPopup show_personality_reveal(const OverlayContext& ctx, std::string_view
         return p;
     }
     const GameData& g = ctx.game;
-    p.column->add_child(UIHelpers::sprite_rect(UIHelpers::breed_age_sprite_path(g.pet().breed, g.pet().age), {150, 140}));
+    p.column->add_child(UIHelpers::sprite_rect(UIHelpers::breed_age_sprite_path(g.pet().breed, id_of(g.pet().age)), {150, 140}));
     add_heading(p, ctx.loc.t("personality_reveal_title"), 28, "personality_title");
-    add_text(p, ctx.loc.t("personality_reveal_body", {g.pet_name(), ctx.loc.personality_name(personality_id)}), 20)
+    add_text(p, ctx.loc.t("personality_reveal_body", {g.pet_name(), ctx.loc.personality_name(personality)}), 20)
         ->set_name("personality_body");
-    add_text(p, ctx.loc.personality_desc(personality_id), 16, 500)->set_name("personality_desc");
+    add_text(p, ctx.loc.personality_desc(personality), 16, 500)->set_name("personality_desc");
     auto ok = UIHelpers::kit_button(ctx.loc.t("continue"));
     ok->set_name("personality_continue");
     add_closing_button(ctx, p, std::move(ok));

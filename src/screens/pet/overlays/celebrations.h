@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "screens/pet/overlays/overlay_context.h"
+#include "services/pet_kinds.h"
 
 namespace velmora {
 
@@ -24,7 +25,7 @@ OverlayPopup show_command_win(const OverlayContext& ctx, std::string_view cmd, i
 
 // The personality reveal: the pet's picture, the title, the personality and
 // its description, "Continue"; the bark plays. `on_gone` as above.
-OverlayPopup show_personality_reveal(const OverlayContext& ctx, std::string_view personality_id,
+OverlayPopup show_personality_reveal(const OverlayContext& ctx, Personality personality,
                                    std::function<void()> on_gone);
 
 // "+N free skips for this month!" with "Got it"; the jingle plays.

@@ -8,45 +8,12 @@ namespace velmora {
 
 namespace {
 
-int64_t int_field(const nlohmann::json& o, const char* key, int64_t fallback = 0) {
-    auto it = o.find(key);
-    if (it == o.end() || !it->is_number()) return fallback;
-    if (it->is_number_float()) {
-        const double v = it->get<double>();
-        return std::isfinite(v) ? static_cast<int64_t>(v) : fallback;
-    }
-    return it->get<int64_t>();
-}
-
-double real_field(const nlohmann::json& o, const char* key, double fallback) {
-    auto it = o.find(key);
-    if (it == o.end() || !it->is_number()) return fallback;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : fallback;
-}
-
 StatCard card(const char* id, std::string title, std::string detail, bool good, const Loc& loc, const char* good_key,
               const char* bad_key, const char* icon) {
     return {id, std::move(title), std::move(detail), good, loc.t(good ? good_key : bad_key), icon, false};
 }
 
 }  // namespace
-
-MonthlyReportView MonthlyReportView::from_json(const nlohmann::json& report) {
-    MonthlyReportView v;
-    if (!report.is_object()) return v;
-    v.month = int_field(report, "month");
-    v.commands_learned = int_field(report, "commands_learned");
-    v.illness_count = int_field(report, "illness_count");
-    v.illness_untreated = int_field(report, "illness_untreated");
-    v.vaccines_missed = int_field(report, "vaccines_missed");
-    v.toilet_accidents = int_field(report, "toilet_accidents");
-    v.medicine_uses = int_field(report, "medicine_uses");
-    v.vet_visits = int_field(report, "vet_visits");
-    v.avg_satisfaction = real_field(report, "avg_satisfaction", 100.0);
-    v.skips_awarded = int_field(report, "skips_awarded");
-    return v;
-}
 
 std::vector<StatCard> report_stat_cards(const MonthlyReportView& r, const Loc& loc) {
     std::vector<StatCard> cards;

@@ -1,33 +1,22 @@
 // What a monthly report card says, as plain data: the report's numbers read
-// from the simulation's record (a missing field is 0, a missing satisfaction
-// 100) and the stat cards they make, in order, with their verdicts. The
-// report popups draw these cards; nothing here knows about widgets.
+// from the simulation's record (MonthlyReport: a missing field is 0, a
+// missing satisfaction 100) and the stat cards they make, in order, with
+// their verdicts. The report popups draw these cards; nothing here knows
+// about widgets.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "services/monthly_report.h"
 
 namespace velmora {
 
 class Loc;
 
-struct MonthlyReportView {
-    int64_t month = 0;
-    int64_t commands_learned = 0;
-    int64_t illness_count = 0;
-    int64_t illness_untreated = 0;
-    int64_t vaccines_missed = 0;
-    int64_t toilet_accidents = 0;
-    int64_t medicine_uses = 0;
-    int64_t vet_visits = 0;
-    double avg_satisfaction = 100.0;
-    int64_t skips_awarded = 0;
-
-    static MonthlyReportView from_json(const nlohmann::json& report);
-};
+// The report as the simulation stores it (services/monthly_report.h).
+using MonthlyReportView = MonthlyReport;
 
 struct StatCard {
     std::string id;      // satisfaction, illness, medicine, vaccines, toilet, vet, commands

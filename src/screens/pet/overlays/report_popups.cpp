@@ -28,12 +28,12 @@ constexpr double HISTORY_PULSE_SEC = 0.6;
 constexpr float HISTORY_PULSE_LOW = 0.35f;
 
 struct FinalIllustration {
-    std::string_view outcome;
+    FinalOutcome outcome;
     const char* path;
 };
 constexpr FinalIllustration FINAL_REPORT_ILLUSTRATIONS[] = {
-    {"bad", "assets/ui/final_report_bad.png"},
-    {"mid", "assets/ui/final_report_mid.png"},
+    {FinalOutcome::bad, "assets/ui/final_report_bad.png"},
+    {FinalOutcome::mid, "assets/ui/final_report_mid.png"},
 };
 
 std::unique_ptr<Button> red_close(const Loc& loc) {
@@ -140,15 +140,15 @@ OverlayPopup show_history_report_detail(const OverlayContext& ctx, const Monthly
     return p;
 }
 
-OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, std::string_view outcome) {
+OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, FinalOutcome outcome) {
     OverlayPopup p = ctx.make_popup({560, 0}, "final_report_popup", false);
     if (!p.column) return p;
-    const bool good = outcome == "good";
+    const bool good = outcome == FinalOutcome::good;
     if (good) spawn_firework(*p.layer, ctx.ui_random);
     for (const auto& ill : FINAL_REPORT_ILLUSTRATIONS) {
         if (ill.outcome == outcome) p.column->add_child(UIHelpers::sprite_rect(ill.path, {140, 140}))->set_name("final_report_picture");
     }
-    Label* title = p.column->add_child(UIHelpers::heading(ctx.loc.t("final_report_title_" + std::string(outcome)), 22));
+    Label* title = p.column->add_child(UIHelpers::heading(ctx.loc.t("final_report_title_" + std::string(id_of(outcome))), 22));
     title->set_name("final_report_title");
     title->set_wrap(true);
     title->set_min_size({480, 0});

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "screens/pet/overlays/overlay_context.h"
+#include "services/pet_kinds.h"
 #include "screens/pet/overlays/report_card.h"
 
 namespace velmora {
@@ -39,6 +40,6 @@ OverlayPopup show_history_report_detail(const OverlayContext& ctx, const Monthly
 
 // The verdict after the twelfth month (queue step i), outcome "bad", "mid" or
 // "good". Only "good" can be left without starting over.
-OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, std::string_view outcome);
+OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, FinalOutcome outcome);
 
 }  // namespace velmora
