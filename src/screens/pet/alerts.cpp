@@ -33,10 +33,20 @@ constexpr float TEXT_WIDTH = 440;
 constexpr const char* POOP = "assets/sprites/items/mess_poop.png";
 constexpr const char* PEE = "assets/sprites/items/mess_pee.png";
 
-Button* add_kit_button(VBox& box, std::string label, const char* name) {
-    auto* b = box.add_child(UIHelpers::kit_button(std::move(label), {220, 64}));
+// A kit button whose caption follows the language.
+Button* add_kit_button(const PetContext& ctx, const OverlayPopup& p, const char* key, const char* name) {
+    auto* b = p.column->add_child(UIHelpers::kit_button(ctx.loc.t(key), {220, 64}));
     b->set_name(name);
+    ctx.translated(*p.layer, *b, key);
     return b;
+}
+
+// A popup text that follows the language.
+Label* add_text(const PetContext& ctx, const OverlayPopup& p, const char* key, std::vector<FormatArg> args, float size,
+                float width) {
+    Label* l = add_popup_text(*p.column, "", size, width);
+    ctx.translated(*p.layer, *l, key, std::move(args));
+    return l;
 }
 
 }  // namespace
@@ -51,8 +61,8 @@ Node* PetAlerts::show_alert(Kind kind, const std::string& pet_name) {
     ctx_.click(OPEN_CLICK_DB);
     OverlayPopup p = ctx_.make_popup({480, 0}, row->name);
     p.column->add_child(UIHelpers::sprite_rect(row->picture, {90, 90}))->h_flags.fill = false;
-    add_popup_text(*p.column, ctx_.loc.t(row->text_key, {pet_name}), 20, TEXT_WIDTH)->set_name("alert_text");
-    Button* close = add_kit_button(*p.column, ctx_.loc.t("close"), "alert_close");
+    add_text(ctx_, p, row->text_key, {pet_name}, 20, TEXT_WIDTH)->set_name("alert_text");
+    Button* close = add_kit_button(ctx_, p, "close", "alert_close");
     close->pressed.connect_forever([this, layer = p.layer] {
         ctx_.click(BUTTON_CLICK_DB);
         close_popup(layer);
@@ -72,10 +82,11 @@ Node* PetAlerts::show_toilet_success(bool pad, Random& random, std::function<voi
         if (poop) row->add_child(UIHelpers::sprite_rect(POOP, {140, 140}))->set_name("toilet_poop");
         if (pee) row->add_child(UIHelpers::sprite_rect(PEE, {140, 140}))->set_name("toilet_pee");
     }
-    auto* title = p.column->add_child(UIHelpers::heading(ctx_.loc.t(pad ? "pad_hit_title" : "walk_hit_title"), 22, UIHelpers::TEAL_DARK));
+    auto* title = p.column->add_child(UIHelpers::heading("", 22, UIHelpers::TEAL_DARK));
     title->set_name("toilet_title");
-    add_popup_text(*p.column, ctx_.loc.t(pad ? "pad_hit_message" : "walk_hit_message"), 20, TEXT_WIDTH);
-    Button* pet = add_kit_button(*p.column, ctx_.loc.t("pet_me"), "toilet_pet_me");
+    ctx_.translated(*p.layer, *title, pad ? "pad_hit_title" : "walk_hit_title");
+    add_text(ctx_, p, pad ? "pad_hit_message" : "walk_hit_message", {}, 20, TEXT_WIDTH)->set_name("toilet_text");
+    Button* pet = add_kit_button(ctx_, p, "pet_me", "toilet_pet_me");
     pet->pressed.connect_forever([this, layer = p.layer, cb = std::move(on_pet_me)] {
         ctx_.click(BUTTON_CLICK_DB);
         close_popup(layer);
@@ -87,9 +98,10 @@ Node* PetAlerts::show_toilet_success(bool pad, Random& random, std::function<voi
 Node* PetAlerts::show_ran_away(const std::string& pet_name, const std::string& picture, std::function<void()> on_restart) {
     OverlayPopup p = ctx_.make_popup({520, 0}, "popup_ran_away");
     p.column->add_child(UIHelpers::sprite_rect(picture, {150, 140}))->h_flags.fill = false;
-    add_popup_text(*p.column, ctx_.loc.t("pet_ran_away_message", {pet_name}), 20, 460);
+    add_text(ctx_, p, "pet_ran_away_message", {pet_name}, 20, 460)->set_name("ran_away_text");
     auto* restart = p.column->add_child(UIHelpers::flat_button(ctx_.loc.t("restart_breed"), {300, 60}, UIHelpers::RED));
     restart->set_name("ran_away_restart");
+    ctx_.translated(*p.layer, *restart, "restart_breed");
     restart->h_flags.fill = false;
     restart->pressed.connect_forever([layer = p.layer, cb = std::move(on_restart)] {
         close_popup(layer);
@@ -101,12 +113,12 @@ Node* PetAlerts::show_ran_away(const std::string& pet_name, const std::string& p
 Node* PetAlerts::show_welcome_back(const std::string& pet_name, bool long_absence, const std::string& picture) {
     OverlayPopup p = ctx_.make_popup({460, 0}, "popup_welcome_back");
     p.column->add_child(UIHelpers::sprite_rect(picture, {150, 140}))->h_flags.fill = false;
-    auto* text = p.column->add_child(
-        UIHelpers::heading(ctx_.loc.t(long_absence ? "missed_you_long" : "missed_you", {pet_name}), 22, UIHelpers::TEAL_DARK));
+    auto* text = p.column->add_child(UIHelpers::heading("", 22, UIHelpers::TEAL_DARK));
     text->set_name("welcome_text");
     text->set_wrap(true);
     text->set_min_size({400, 0});
-    Button* go = add_kit_button(*p.column, ctx_.loc.t("continue"), "welcome_continue");
+    ctx_.translated(*p.layer, *text, long_absence ? "missed_you_long" : "missed_you", {pet_name});
+    Button* go = add_kit_button(ctx_, p, "continue", "welcome_continue");
     go->pressed.connect_forever([this, layer = p.layer] {
         ctx_.sfx(BARK, -6.0);
         close_popup(layer);
@@ -116,13 +128,15 @@ Node* PetAlerts::show_welcome_back(const std::string& pet_name, bool long_absenc
 
 Node* PetAlerts::show_restart_confirm(std::function<void()> on_yes) {
     OverlayPopup p = ctx_.make_popup({440, 0}, "popup_restart_confirm");
-    add_popup_text(*p.column, ctx_.loc.t("restart_confirm"), 22, 380);
+    add_text(ctx_, p, "restart_confirm", {}, 22, 380)->set_name("restart_text");
     auto* row = p.column->add<HBox>(20, "restart_buttons");
     row->h_flags.fill = false;
     auto* no = row->add_child(UIHelpers::flat_button(ctx_.loc.t("no"), {150, 56}, UIHelpers::TEAL_DARK));
     no->set_name("restart_no");
+    ctx_.translated(*p.layer, *no, "no");
     auto* yes = row->add_child(UIHelpers::flat_button(ctx_.loc.t("yes"), {150, 56}, UIHelpers::RED));
     yes->set_name("restart_yes");
+    ctx_.translated(*p.layer, *yes, "yes");
     no->pressed.connect_forever([layer = p.layer] { close_popup(layer); });
     yes->pressed.connect_forever([layer = p.layer, cb = std::move(on_yes)] {
         close_popup(layer);

@@ -26,7 +26,7 @@ void PetScreen::_press(CareId id) {
     (this->*row.handler)();
 }
 
-void PetScreen::_after_care(const char* reaction_key) { _show_reaction(ctx_.loc.t(reaction_key)); }
+void PetScreen::_after_care(const char* reaction_key) { _react(reaction_key); }
 
 void PetScreen::_on_feed() {
     game_->feed();

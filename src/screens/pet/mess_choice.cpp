@@ -21,7 +21,8 @@ constexpr const char* CAGE = "assets/sprites/items/icon_cage.png";
 constexpr Color PUNISH_RED = Color::hex(0xC9564A);
 
 // The red Punish button: the crate above the word.
-std::unique_ptr<Button> punish_button(const std::string& label) {
+// The red crate button; `text` gets its caption label.
+std::unique_ptr<Button> punish_button(Label*& text) {
     auto b = std::make_unique<Button>("");
     b->set_name("mess_punish");
     b->set_min_size({180, 120});
@@ -38,7 +39,7 @@ std::unique_ptr<Button> punish_button(const std::string& label) {
     column->pointer_filter = PointerFilter::ignore;
     auto* cage = column->add_child(UIHelpers::sprite_rect(CAGE, {64, 64}));
     cage->h_flags.fill = false;
-    auto* text = column->add<Label>(label, 18, Color::white(), "mess_punish_text");
+    text = column->add<Label>("", 18, Color::white(), "mess_punish_text");
     text->set_font(FontStyle{18, true, false});
     text->h_align = Align::centre;
     return b;
@@ -66,9 +67,9 @@ Node* show_mess_choice(const PetContext& ctx, const PetSnapshot& s, MessChoiceAc
         row->h_flags.fill = false;
         row->add_child(UIHelpers::sprite_rect(POOP, {180, 180}))->set_name("mess_choice_poop");
         row->add_child(UIHelpers::sprite_rect(PEE, {180, 180}))->set_name("mess_choice_pee");
-        add_popup_text(*p.column, ctx.loc.t(s.mess_source == MessSource::walk ? "mess_found_walk_incident" : "mess_found_toilet"), 20,
-                       TEXT_WIDTH)
-            ->set_name("mess_text");
+        Label* text = add_popup_text(*p.column, "", 20, TEXT_WIDTH);
+        text->set_name("mess_text");
+        ctx.translated(*p.layer, *text, s.mess_source == MessSource::walk ? "mess_found_walk_incident" : "mess_found_toilet");
         auto* close = p.column->add_child(UIHelpers::make_close_button(ctx.close_size()));
         close->set_name("mess_close");
         close->h_flags.fill = false;
@@ -86,13 +87,18 @@ Node* show_mess_choice(const PetContext& ctx, const PetSnapshot& s, MessChoiceAc
     file = file.substr(file.rfind("mess_"), std::string::npos);
     picture->set_name("mess_illustration_" + file.substr(5, file.size() - 9));
     picture->h_flags.fill = false;
-    add_popup_text(*p.column, ctx.loc.t("mess_found"), 20, TEXT_WIDTH)->set_name("mess_text");
+    Label* text = add_popup_text(*p.column, "", 20, TEXT_WIDTH);
+    text->set_name("mess_text");
+    ctx.translated(*p.layer, *text, "mess_found");
     auto* row = p.column->add<HBox>(24, "mess_buttons");
     row->h_flags.fill = false;
     auto* clean = row->add_child(UIHelpers::kit_button(ctx.loc.t("clean_up"), {220, 64}));
     clean->set_name("mess_clean_up");
+    ctx.translated(*p.layer, *clean, "clean_up");
     clean->v_flags.fill = false;
-    auto* punish = row->add_child(punish_button(ctx.loc.t("punish")));
+    Label* punish_text = nullptr;
+    auto* punish = row->add_child(punish_button(punish_text));
+    ctx.translated(*p.layer, *punish_text, "punish");
     // Decided when the popup opens and kept while it stays open.
     if (!s.mess_punish_available) {
         punish->set_disabled(true);
@@ -128,7 +134,7 @@ void PetScreen::_show_mess_choice() {
         if (!game_) return;
         game_->punish();
         figure_->set_punished(true);
-        _show_reaction(ctx_.loc.t("react_punish_start"));
+        _react("react_punish_start");
         _refresh_all();
     };
     show_mess_choice(ctx_, snap_, std::move(actions));

@@ -10,13 +10,17 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screens/pet/popup_frame.h"
+#include "services/loc.h"
 
 namespace velmora {
 
-class Loc;
 class AudioManager;
+class Button;
+class Label;
+class Node;
 
 constexpr const char* SFX_CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
 constexpr const char* SFX_JINGLE = "assets/audio/music/jingle_achievement_command_learned.mp3";
@@ -61,6 +65,12 @@ struct PetContext {
     OverlayPopup make_popup(Vec2 min_size, std::string name, bool holds_time = false) const {
         return open_popup ? open_popup(min_size, std::move(name), holds_time) : OverlayPopup{};
     }
+
+    // Sets the widget's text from `key` (filled with `args`) now and again
+    // after every language change, for as long as `owner` (the popup's
+    // layer, say) lives; the widget must live inside `owner`.
+    void translated(Node& owner, Label& label, std::string key, std::vector<FormatArg> args = {}) const;
+    void translated(Node& owner, Button& button, std::string key, std::vector<FormatArg> args = {}) const;
 
     void sfx(std::string_view path, double volume_db) const;
     void click(double volume_db) const { sfx(SFX_CLICK, volume_db); }

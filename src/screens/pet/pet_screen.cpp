@@ -189,6 +189,10 @@ void PetScreen::_show_reaction(const std::string& text) {
     if (bubble_) bubble_->show_reaction(text);
 }
 
+void PetScreen::_react(const char* key) {
+    if (bubble_) bubble_->react(key);
+}
+
 bool PetScreen::_is_night_locked() {
     if (!game_ || !game_->is_night()) return false;
     bubble_->show_night_message();
@@ -233,13 +237,13 @@ void PetScreen::_refresh_all() {
         if (s.resting && !_was_resting) figure_->set_resting(true);
         else if (_was_resting && !s.resting) {
             figure_->set_resting(false);
-            _show_reaction(ctx_.loc.t("react_rest_done"));
+            _react("react_rest_done");
         }
         _was_resting = s.resting;
         if (s.punished && !_was_punished) figure_->set_punished(true);
         else if (_was_punished && !s.punished) {
             figure_->set_punished(false);
-            _show_reaction(ctx_.loc.t("react_punish_done"));
+            _react("react_punish_done");
         }
         _was_punished = s.punished;
         if (figure_->is_hard_locked() && !s.resting && !s.punished && !s.night) figure_->set_resting(false);
@@ -259,6 +263,7 @@ void PetScreen::_on_lang_changed() {
     header_->relabel();
     _relabel_command_track();
     toolbar_->relabel();
+    bubble_->relabel();
     _refresh_all();
 }
 

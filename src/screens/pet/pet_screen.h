@@ -107,6 +107,8 @@ public:
     // The refresh pass; handlers call it when their effect must show at once.
     void _refresh_all();
     void _show_reaction(const std::string& text);
+    // The reaction of `key`; it follows a language change while it shows.
+    void _react(const char* key);
     // At night: the night message in the bubble, and true.
     bool _is_night_locked();
 

@@ -183,7 +183,7 @@ void PetScreen::_build_bath_overlay() {
         if (ui()) ui()->layers().raise(bath_);
     });
     bath_->closed.connect_forever([this] {
-        _show_reaction(ctx_.loc.t("react_bathe"));
+        _react("react_bathe");
         _refresh_all();
     });
 }
@@ -232,7 +232,7 @@ void PetScreen::_open_walk(bool fresh) {
 
 void PetScreen::_on_walk_finished(bool resolved_toilet) {
     if (walk_) walk_->_on_walk_finished();
-    _show_reaction(ctx_.loc.t(resolved_toilet ? "react_walk_resolved" : "react_walk"));
+    _react(resolved_toilet ? "react_walk_resolved" : "react_walk");
     toolbar_->set_bathe_blink(true);
     // After every walk the puppy comes home muddy.
     _show_walk_puddle_popup();

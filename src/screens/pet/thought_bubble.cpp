@@ -68,25 +68,41 @@ bool ThoughtBubble::visible() const { return root_->visible(); }
 void ThoughtBubble::set_hidden(bool hidden) { shelter_->set_visible(!hidden); }
 const std::string& ThoughtBubble::text() const { return label_->text(); }
 
-void ThoughtBubble::_show(std::string_view state, std::string_view text) {
+void ThoughtBubble::_show_text(std::string_view state, std::string_view text) {
     const char* path = thought_icon(state);
     // A missing picture leaves the one shown before.
     if (icon_path_ != path && assets().exists(path)) {
         icon_path_ = path;
         icon_->set_image(assets().image(path));
     }
+    key_.clear();
     if (label_->text() != text) label_->set_text(std::string(text));
     root_->set_visible(true);
 }
 
+void ThoughtBubble::_show(std::string_view state, std::string_view key) {
+    _show_text(state, ctx_.loc.t(key));
+    key_ = key;
+}
+
+void ThoughtBubble::relabel() {
+    if (!key_.empty()) label_->set_text(ctx_.loc.t(key_));
+}
+
 void ThoughtBubble::show_reaction(std::string_view text) {
-    _show("happy", text);
+    _show_text("happy", text);
+    _bubble_timer = REACTION_SEC;
+    reposition();
+}
+
+void ThoughtBubble::react(std::string_view key) {
+    _show("happy", key);
     _bubble_timer = REACTION_SEC;
     reposition();
 }
 
 void ThoughtBubble::show_night_message() {
-    _show("tired", ctx_.loc.t("night_locked_message"));
+    _show("tired", "night_locked_message");
     _bubble_timer = NIGHT_SEC;
     reposition();
 }
@@ -112,7 +128,7 @@ void ThoughtBubble::_thought_step(const std::function<std::string()>& dominant) 
     // A thought that has been shown and has timed out waits for a new one.
     if (state == _last_thought_state) return;
     _last_thought_state = state;
-    _show(state, ctx_.loc.t("thought_" + state));
+    _show(state, "thought_" + state);
     reposition();
     _bubble_timer = THOUGHT_SEC;
 }
@@ -134,7 +150,7 @@ void ThoughtBubble::frame(double dt, const std::function<std::vector<std::string
     if (_critical_cycle_timer <= 0) {
         const int i = _critical_cycle_index % static_cast<int>(needs.size());
         const std::string& state = needs[static_cast<std::size_t>(i)];
-        _show(state, ctx_.loc.t("thought_" + state));
+        _show(state, "thought_" + state);
         reposition();
         _critical_cycle_index = i + 1;
         _critical_cycle_timer = CRITICAL_SEC;

@@ -35,8 +35,10 @@ public:
 
     ThoughtBubble(const PetContext& ctx, Node& avatar_area, const PetAvatar& figure);
 
-    // A reaction with the happy face.
+    // A reaction with the happy face: a text as given, or the text of `key`,
+    // which follows a language change while it shows.
     void show_reaction(std::string_view text);
+    void react(std::string_view key);
     // The puppy is asleep: the tired face for 3 s.
     void show_night_message();
     // One frame: counts a timed text down, or shows what the puppy needs
@@ -44,6 +46,8 @@ public:
     void frame(double dt, const std::function<std::vector<std::string>()>& needs,
                const std::function<std::string()>& dominant);
     void reposition();
+    // The language changed: a text shown from its key is shown again.
+    void relabel();
 
     bool visible() const;
     // Hidden while the book is open, whatever it would show.
@@ -58,7 +62,9 @@ public:
     bool _thought_bubble_pos_set = false;
 
 private:
-    void _show(std::string_view state, std::string_view text);
+    // Shows the state's icon with the text of `key`, or with `text` as it is.
+    void _show(std::string_view state, std::string_view key);
+    void _show_text(std::string_view state, std::string_view text);
     void _thought_step(const std::function<std::string()>& dominant);
 
     const PetContext& ctx_;
@@ -69,6 +75,8 @@ private:
     Panel* box_ = nullptr;
     Label* label_ = nullptr;
     std::string icon_path_;
+    // The key of the text shown; empty for a text given as it is.
+    std::string key_;
     Node* shelter_ = nullptr;
 };
 

@@ -37,16 +37,26 @@ const char* treatment_key(VetReason r) {
     return "vet_checkup_done_message";
 }
 
-OverlayPopup open_step(const PetContext& ctx, const Step& step, const std::string& text) {
+// A step's popup: its picture and its text, which follows the language.
+OverlayPopup open_step(const PetContext& ctx, const Step& step, const char* key, std::vector<FormatArg> args = {}) {
     ctx.click(OPEN_CLICK_DB);
     OverlayPopup p = ctx.make_popup({520, 0}, step.name);
     p.column->add_child(UIHelpers::sprite_rect(step.picture, {step.picture_size, step.picture_size}))->h_flags.fill = false;
-    add_popup_text(*p.column, text, 20, TEXT_WIDTH)->set_name("vet_text");
+    Label* text = add_popup_text(*p.column, "", 20, TEXT_WIDTH);
+    text->set_name("vet_text");
+    ctx.translated(*p.layer, *text, key, std::move(args));
     return p;
 }
 
+Button* add_ok(const PetContext& ctx, const OverlayPopup& p) {
+    auto* ok = p.column->add_child(UIHelpers::kit_button(ctx.loc.t("ok_button"), {220, 64}));
+    ok->set_name("vet_ok");
+    ctx.translated(*p.layer, *ok, "ok_button");
+    return ok;
+}
+
 void open_treatment(const PetContext& ctx, VetReason reason) {
-    OverlayPopup p = open_step(ctx, TREATMENT, ctx.loc.t(treatment_key(reason)));
+    OverlayPopup p = open_step(ctx, TREATMENT, treatment_key(reason));
     auto* close = p.column->add_child(UIHelpers::make_close_button(ctx.close_size()));
     close->set_name("vet_close");
     close->h_flags.fill = false;
@@ -57,10 +67,9 @@ void open_treatment(const PetContext& ctx, VetReason reason) {
 }
 
 void open_temperature(const PetContext& ctx, VetReason reason) {
-    OverlayPopup p = open_step(ctx, TEMPERATURE,
-                             ctx.loc.t(reason == VetReason::illness ? "vet_temp_bad_message" : "vet_temp_normal_message"));
-    auto* ok = p.column->add_child(UIHelpers::kit_button(ctx.loc.t("ok_button"), {220, 64}));
-    ok->set_name("vet_ok");
+    OverlayPopup p =
+        open_step(ctx, TEMPERATURE, reason == VetReason::illness ? "vet_temp_bad_message" : "vet_temp_normal_message");
+    Button* ok = add_ok(ctx, p);
     ok->pressed.connect_forever([&ctx, reason, layer = p.layer] {
         ctx.click(BUTTON_CLICK_DB);
         close_popup(layer);
@@ -71,9 +80,8 @@ void open_temperature(const PetContext& ctx, VetReason reason) {
 }  // namespace
 
 Node* start_vet_visit_sequence(const PetContext& ctx, VetReason reason, const VetVisitTexts& texts) {
-    OverlayPopup p = open_step(ctx, WEIGH, ctx.loc.t("vet_weight_message", {texts.pet_name, texts.weight_range}));
-    auto* ok = p.column->add_child(UIHelpers::kit_button(ctx.loc.t("ok_button"), {220, 64}));
-    ok->set_name("vet_ok");
+    OverlayPopup p = open_step(ctx, WEIGH, "vet_weight_message", {texts.pet_name, texts.weight_range});
+    Button* ok = add_ok(ctx, p);
     ok->pressed.connect_forever([&ctx, reason, layer = p.layer] {
         ctx.click(BUTTON_CLICK_DB);
         close_popup(layer);
@@ -95,14 +103,14 @@ void PetScreen::_on_vet_visit_pressed() {
     if (game_->needs_vet()) {
         game_->go_to_vet();
         ctx_.click(CLICK_DB);
-        _show_reaction(ctx_.loc.t("react_go_vet"));
+        _react("react_go_vet");
         _refresh_all();
         _start_vet_visit_sequence(VetReason::illness);
         return;
     }
     if (!game_->go_to_vaccination()) return;
     ctx_.click(CLICK_DB);
-    _show_reaction(ctx_.loc.t("react_vaccination_start"));
+    _react("react_vaccination_start");
     _refresh_all();
     _start_vet_visit_sequence(game_->routine_visit_includes_vaccine() ? VetReason::vaccine : VetReason::checkup);
 }
@@ -115,7 +123,7 @@ void PetScreen::_start_vet_visit_sequence(VetReason reason) {
 // The end of an illness visit raises nothing: the refresh shows the healed pet.
 void PetScreen::_on_vaccination_visit_finished(const std::string& kind) {
     const char* key = kind == "final" ? "react_vaccination_final" : kind == "checkup" ? "react_vet_checkup" : "react_vaccination";
-    _show_reaction(ctx_.loc.t(key));
+    _react(key);
 }
 
 }  // namespace velmora
