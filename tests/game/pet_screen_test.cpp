@@ -10,7 +10,32 @@
 namespace velmora {
 namespace {
 
-using PetScreenTest = PetFixture;
+class PetScreenTest : public PetFixture {
+protected:
+    // Opens each bar's tooltip in turn; none may cover a text of the header
+    // or leave the window.
+    void expect_tooltips_clear_of_the_header() {
+        const char* bars[] = {"hunger", "energy", "mood", "hygiene", "health", "bond", "water"};
+        const char* texts[] = {"pet_name", "stage_name", "stage_progress", "age_line", "day_line", "history_button",
+                               "history_count"};
+        const Rect window = ui_.root().global_rect();
+        for (const char* bar : bars) {
+            const Rect r = node(std::string("bar_") + bar)->global_rect();
+            ui_.pointer_move({r.x + r.w / 2, r.y + r.h / 2});
+            frame();
+            ASSERT_TRUE(shown("bar_tooltip")) << bar;
+            const Rect tip = node("bar_tooltip")->global_rect();
+            for (const char* text : texts) {
+                const Rect hit = tip.intersect(node(text)->global_rect());
+                EXPECT_TRUE(hit.w <= 0 || hit.h <= 0) << "the " << bar << " tooltip covers " << text;
+            }
+            EXPECT_GE(tip.x, window.x) << bar;
+            EXPECT_LE(tip.right(), window.right()) << bar;
+            ui_.pointer_move({5, 700});
+            frame();
+        }
+    }
+};
 
 TEST_F(PetScreenTest, HeaderAndBarsShowTheRecordInBothLanguages) {
     build();
@@ -73,6 +98,7 @@ TEST_F(PetScreenTest, TooltipRoundsFollowsTheValueAndKeepsClearOfTheName) {
     ui_.pointer_move({r.x + r.w / 2, r.y + r.h / 2});
     frame();
     EXPECT_EQ(text_of("bar_tooltip_text"), "Hunger: 12%");
+    expect_tooltips_clear_of_the_header();
 }
 
 TEST_F(PetScreenTest, ABlockingLayerHoldsThePetsTimeAndTheNextTickCatchesUp) {
@@ -160,6 +186,9 @@ TEST_F(PetScreenTest, APhoneBuildsOnceTheViewportSettlesWithThePhoneSizes) {
     const Rect header = node("pet_header")->global_rect();
     const Rect gear = node("top_right_gear")->global_rect();
     EXPECT_LE(header.right(), gear.x);
+    // The phone layout's larger header texts reach down to the bars; the
+    // tooltips still cover none of them.
+    expect_tooltips_clear_of_the_header();
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ PetHeader::PetHeader(const PetContext& ctx, Node& screen, float left_clear, floa
     history_count_->v_flags.fill = false;
 
     auto* row = column->add<HBox>(14, "needs_bars");
-    bars_ = std::make_unique<NeedsBars>(ctx, *row, screen, name_, panel_);
+    bars_ = std::make_unique<NeedsBars>(
+        ctx, *row, screen, std::vector<const Node*>{name_, stage_box, personality_, ages, history_, history_count_}, panel_);
 }
 
 void PetHeader::relabel() {

@@ -40,8 +40,9 @@ StyleBox tooltip_box() {
 
 Color NeedsBars::normal_color(NeedBar b) { return BAR_ROWS[static_cast<std::size_t>(b)].normal; }
 
-NeedsBars::NeedsBars(const PetContext& ctx, HBox& row, Node& tooltip_host, const Node* keep_clear, const Node* below)
-    : ctx_(ctx), tooltip_host_(tooltip_host), keep_clear_(keep_clear), below_(below) {
+NeedsBars::NeedsBars(const PetContext& ctx, HBox& row, Node& tooltip_host, std::vector<const Node*> keep_clear,
+                     const Node* below)
+    : ctx_(ctx), tooltip_host_(tooltip_host), keep_clear_(std::move(keep_clear)), below_(below) {
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         CareBar cb = UIHelpers::care_bar(ctx.loc.t(BAR_ROWS[i].key), BAR_ROWS[i].normal);
         cb.root->set_name(std::string("bar_") + BAR_ROWS[i].key);
@@ -112,12 +113,15 @@ void NeedsBars::_open_tooltip(std::size_t i) {
     const Rect column = b.column->global_rect();
     const Rect host = tooltip_host_.global_rect();
     Rect r{column.x + column.w / 2 - size.x / 2, column.y - TOOLTIP_GAP - size.y, size.x, size.y};
-    // Above the column, unless that would hide the pet's name: then under
+    // Above the column, unless that would hide one of the header's texts
+    // (the phone layout's larger texts reach down to the bars): then under
     // the header.
-    const Rect hit = keep_clear_ && keep_clear_->is_visible_in_tree() ? r.intersect(keep_clear_->global_rect()) : Rect{};
-    if (hit.w > 0 && hit.h > 0) {
-        r.y = (below_ ? below_->global_rect().bottom() : column.bottom()) + TOOLTIP_GAP;
-    }
+    const bool covers = std::any_of(keep_clear_.begin(), keep_clear_.end(), [&r](const Node* n) {
+        if (!n || !n->is_visible_in_tree()) return false;
+        const Rect hit = r.intersect(n->global_rect());
+        return hit.w > 0 && hit.h > 0;
+    });
+    if (covers) r.y = (below_ ? below_->global_rect().bottom() : column.bottom()) + TOOLTIP_GAP;
     r.x = std::clamp(r.x, host.x + 4, std::max(host.x + 4, host.x + host.w - size.x - 4));
     tooltip_->set_anchors(0, 0, 0, 0);
     tooltip_->set_offsets(0, 0, 0, 0);

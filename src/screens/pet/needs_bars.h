@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "screens/pet/pet_snapshot.h"
@@ -25,9 +26,11 @@ public:
     static constexpr float HOVER_BRIGHTEN = 1.15f;
 
     // Builds the bars into `row` and the tooltip into `tooltip_host`; the
-    // tooltip keeps clear of `keep_clear` (the pet's name) by opening under
-    // `below` (the header) instead of above its bar.
-    NeedsBars(const PetContext& ctx, HBox& row, Node& tooltip_host, const Node* keep_clear, const Node* below);
+    // tooltip keeps clear of `keep_clear` (the header's texts: the pet's
+    // name, the stage, the age lines) by opening under `below` (the header)
+    // instead of above its bar.
+    NeedsBars(const PetContext& ctx, HBox& row, Node& tooltip_host, std::vector<const Node*> keep_clear,
+              const Node* below);
 
     void refresh(const PetSnapshot& s);
     // While the tooltip is open it follows the bar's live value.
@@ -58,7 +61,7 @@ private:
 
     const PetContext& ctx_;
     Node& tooltip_host_;
-    const Node* keep_clear_;
+    std::vector<const Node*> keep_clear_;
     const Node* below_;
     std::array<Bar, NEED_BAR_COUNT> bars_{};
     Panel* tooltip_ = nullptr;

@@ -31,6 +31,7 @@ namespace {
 
 constexpr double HISTORY_BLINK_HALF_SEC = 0.3;
 constexpr float HISTORY_BLINK_LOW = 0.35f;
+constexpr float NIGHT_LABEL_GAP = 10;
 
 }  // namespace
 
@@ -207,6 +208,12 @@ void PetScreen::_build_night_overlay() {
         raised.push_back(toolbar_->holder(id));
     }
     night_->set_exempt(std::move(raised), {});
+    // The label says how long the puppy sleeps just under the header, where
+    // it covers none of the header's texts (the phone layout's larger age
+    // line reaches the top centre).
+    const auto place_label = [this] { night_->set_label_top(header_->panel()->rect().bottom() + NIGHT_LABEL_GAP); };
+    place_label();
+    header_->panel()->resized.connect_forever(place_label);
 }
 
 bool PetScreen::_bath_frame_step(double) { return bath_ && bath_->is_open(); }

@@ -15,12 +15,14 @@ NightLayer::NightLayer(const Loc& loc) : Node("night_layer"), loc_(loc) {
     dim_->pointer_filter = PointerFilter::ignore;
     label_ = add<Label>("", 22, Color::white(), "night_label");
     label_->set_anchors(0.5f, 0, 0.5f, 0);
-    label_->set_offsets(-200, 40, 200, 100);
+    set_label_top(LABEL_TOP);
     label_->h_align = Align::centre;
     label_->v_align = Align::begin;
     label_->pointer_filter = PointerFilter::ignore;
     set_visible(false);
 }
+
+void NightLayer::set_label_top(float top) { label_->set_offsets(-LABEL_WIDTH / 2, top, LABEL_WIDTH / 2, top + LABEL_HEIGHT); }
 
 void NightLayer::set_exempt(std::vector<Node*> raised, std::vector<Node*> dimmed_inside) {
     raised_.clear();

@@ -21,6 +21,7 @@ public:
     static constexpr int _NIGHT_OVERLAY_Z = 1;
     static constexpr int _NIGHT_EXEMPT_Z = 2;
     static constexpr Color NIGHT_DIM{0.05f, 0.06f, 0.16f, 0.72f};
+    static constexpr float LABEL_TOP = 40, LABEL_WIDTH = 400, LABEL_HEIGHT = 60;
     // A control that must stay below the layer but sits inside a raised
     // group is drawn as the layer would show it: this tint is what 72 % of
     // dark blue over it comes to for the warm colours of the buttons.
@@ -39,6 +40,9 @@ public:
     // toolbar columns), and, inside the raised columns, the controls that
     // stay dimmed (every care button but Feed, Water, Pad change and Room clean).
     void set_exempt(std::vector<Node*> raised, std::vector<Node*> dimmed_inside);
+    // Moves the label's top edge to `top` (the pet screen keeps it under
+    // its header, which grows taller in the phone layout).
+    void set_label_top(float top);
 
     // Every refresh pass: follows the clock.
     void _update_night_overlay(bool is_night, int64_t night_sleep_seconds_remaining);
