@@ -12,6 +12,18 @@ namespace {
 
 class PetScreenTest : public PetFixture {
 protected:
+    void expect_toolbar_on_screen() {
+        const Rect window = ui_.root().global_rect();
+        for (const CareAction& row : CARE_ACTIONS) {
+            const Node* h = screen_->toolbar().holder(row.id);
+            if (!h->is_visible_in_tree()) continue;
+            const Rect r = h->global_rect();
+            EXPECT_GE(r.y, window.y) << row.name;
+            EXPECT_LE(r.bottom(), window.bottom()) << row.name;
+            EXPECT_GE(r.x, window.x) << row.name;
+            EXPECT_LE(r.right(), window.right()) << row.name;
+        }
+    }
     // Opens each bar's tooltip in turn; none may cover a text of the header
     // or leave the window.
     void expect_tooltips_clear_of_the_header() {
@@ -52,6 +64,7 @@ TEST_F(PetScreenTest, HeaderAndBarsShowTheRecordInBothLanguages) {
     EXPECT_EQ(text_of("day_line"), "Days in-game: 1");
     EXPECT_EQ(text_of("bar_title_hunger"), "Hunger");
     EXPECT_EQ(text_of("age_line"), "Puppy's age: 2 mo 0 wk 0 d");
+    expect_toolbar_on_screen();
 }
 
 TEST_F(PetScreenTest, CriticalColourFromTwentyDownAndAnEmptyBarStillReadsCritical) {
@@ -181,7 +194,10 @@ TEST_F(PetScreenTest, APhoneBuildsOnceTheViewportSettlesWithThePhoneSizes) {
     ASSERT_TRUE(screen_->is_built());
     EXPECT_TRUE(screen_->context().mobile_scaling);
     EXPECT_NEAR(node("history_button")->min_size().x, 57 * 1.4 * 1.3, 0.01);
-    EXPECT_NEAR(screen_->toolbar().holder(CareId::feed)->size().x, 99 * 1.44, 0.01);
+    EXPECT_NEAR(screen_->toolbar().holder(CareId::pet_me)->size().x, 99 * 1.44, 0.01);
+    // Every toolbar button stays whole on the screen, the lowest one's
+    // countdown included, though six phone buttons need more than 720 px.
+    expect_toolbar_on_screen();
     // The header's right end keeps clear of the enlarged gear.
     const Rect header = node("pet_header")->global_rect();
     const Rect gear = node("top_right_gear")->global_rect();

@@ -144,8 +144,24 @@ void CareToolbar::_layout() {
 
     // The right column hangs from under the gear, top to bottom. On a phone
     // its buttons overlap a little and sit half a button in from the edge.
+    const float right_gap = phone ? PHONE_RIGHT_GAP : RIGHT_GAP;
+    int right_shown = 0;
+    bool pulled = false;
+    for (const CareAction& row : CARE_ACTIONS) {
+        if (row.column != CareColumn::right || !buttons_[static_cast<std::size_t>(row.id)].holder->visible()) continue;
+        ++right_shown;
+        pulled = pulled || (phone && static_cast<int>(row.id) >= static_cast<int>(CareId::play));
+    }
+    // When even a column risen to the top margin would run off the bottom
+    // (six phone buttons in a window 720 tall), its buttons shrink just
+    // enough to keep the lowest one, countdown and all, on screen.
+    float right_size = base;
+    if (right_shown > 0) {
+        const float room = view.y - 2 * RIGHT_BOTTOM - (right_shown - 1) * right_gap + (pulled ? PHONE_PULL_UP : 0);
+        right_size = std::max(1.0f, std::min(base, room / right_shown));
+    }
     float y = RIGHT_TOP;
-    const float right_x = view.x - edge - base - (phone ? base / 2 : 0);
+    const float right_x = view.x - edge - base - (phone ? base / 2 : 0) + (base - right_size) / 2;
     float lowest = 0;
     for (const CareAction& row : CARE_ACTIONS) {
         if (row.column != CareColumn::right) continue;
@@ -153,9 +169,9 @@ void CareToolbar::_layout() {
         if (!b.holder->visible()) continue;
         float top = y;
         if (phone && static_cast<int>(row.id) >= static_cast<int>(CareId::play)) top -= PHONE_PULL_UP;
-        b.holder->set_rect({right_x, top, base, base});
-        lowest = std::max(lowest, top + base);
-        y += base + (phone ? PHONE_RIGHT_GAP : RIGHT_GAP);
+        b.holder->set_rect({right_x, top, right_size, right_size});
+        lowest = std::max(lowest, top + right_size);
+        y += right_size + right_gap;
     }
     // The phone's larger buttons would run off the bottom: the column rises
     // as far as it must, never above the screen's top margin.
