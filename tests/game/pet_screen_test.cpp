@@ -4,6 +4,7 @@
 #include "pet_fixture.h"
 
 #include "engine/widgets.h"
+#include "screens/pet/header.h"
 #include "screens/pet/needs_bars.h"
 #include "screens/pet/thought_bubble.h"
 
@@ -205,6 +206,21 @@ TEST_F(PetScreenTest, APhoneBuildsOnceTheViewportSettlesWithThePhoneSizes) {
     // The phone layout's larger header texts reach down to the bars; the
     // tooltips still cover none of them.
     expect_tooltips_clear_of_the_header();
+    EXPECT_FLOAT_EQ(screen_->header().text_scale(), 1.0f) << "a short name fits as it is";
+
+    // The longest name with the last stage and a personality: the row's
+    // texts shrink until the header ends where it should, before the toolbar.
+    const float right_end = header.right();
+    game_->set_pet_name("Максимилианчик12");
+    ASSERT_TRUE(game_->set_field("stage", 3));
+    ASSERT_TRUE(game_->set_field("personality", std::string("independent")));
+    screen_->_refresh_all();
+    frames(2);
+    EXPECT_LT(screen_->header().text_scale(), 1.0f);
+    EXPECT_GE(screen_->header().text_scale(), PetHeader::MIN_TEXT_SCALE);
+    EXPECT_LE(node("pet_header")->global_rect().right(), right_end + 0.5f);
+    EXPECT_LE(node("history_count")->global_rect().right(), right_end);
+    EXPECT_TRUE(node("personality_name")->is_visible_in_tree());
 }
 
 }  // namespace

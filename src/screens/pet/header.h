@@ -13,7 +13,9 @@
 
 namespace velmora {
 
+class HBox;
 class Label;
+class Node;
 class Panel;
 class PictureButton;
 class ProgressBar;
@@ -25,6 +27,9 @@ public:
     static constexpr float TOP = 12, BOTTOM = 158;
     static constexpr float HISTORY_BUTTON = 57;
     static constexpr float HISTORY_BUTTON_PHONE = 57 * 1.4f * 1.3f;
+    static constexpr float MARGIN_X = 18, ROW_GAP = 18, STAGE_BAR_WIDTH = 140;
+    // The top row's texts shrink no further than this to fit the header.
+    static constexpr float MIN_TEXT_SCALE = 0.6f;
 
     // Builds the header into `screen`; `left_clear` and `right_clear` are the
     // room its ends leave for the help button and for the toolbar column.
@@ -35,9 +40,20 @@ public:
     NeedsBars& bars() { return *bars_; }
     Panel* panel() const { return panel_; }
     PictureButton* history_button() const { return history_; }
+    // How much the top row's texts are shrunk to fit (1: not at all).
+    float text_scale() const { return text_scale_; }
 
 private:
+    // Shrinks the top row's texts, all alike, as far as they must so the row
+    // fits between the header's ends (a long name, the adult stage and a
+    // personality in the phone layout's larger sizes).
+    void _fit_top_row();
+    void _apply_text_scale(float scale);
+
     const PetContext& ctx_;
+    Node& screen_;
+    float left_clear_ = 0, right_clear_ = 0;
+    HBox* top_ = nullptr;
     Panel* panel_ = nullptr;
     Label* name_ = nullptr;
     Label* stage_ = nullptr;
@@ -54,6 +70,8 @@ private:
     int64_t shown_history_ = -1;
     Personality shown_personality_ = Personality::none;
     bool dirty_texts_ = true;
+    float text_scale_ = 1;
+    float fitted_width_ = -1;
 };
 
 }  // namespace velmora
