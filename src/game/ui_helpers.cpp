@@ -215,12 +215,17 @@ std::unique_ptr<ColorRect> UIHelpers::lock_badge(Vec2 size) {
 }
 
 std::unique_ptr<PictureButton> UIHelpers::make_image_button(std::string_view path, Vec2 size) {
-    auto b = std::make_unique<PictureButton>(assets().image(path));
-    b->set_min_size(size);
-    b->set_size(size);
-    b->focus_on_click = false;
-    add_hover_bump(b.get(), 1.06f, 0.1, std::nullopt, 0);
+    auto b = std::make_unique<PictureButton>();
+    dress_image_button(*b, path, size);
     return b;
+}
+
+void UIHelpers::dress_image_button(PictureButton& b, std::string_view path, Vec2 size) {
+    b.set_image(assets().image(path));
+    b.set_min_size(size);
+    b.set_size(size);
+    b.focus_on_click = false;
+    add_hover_bump(&b, 1.06f, 0.1, std::nullopt, 0);
 }
 
 std::unique_ptr<Button> UIHelpers::make_close_button(float diameter) {

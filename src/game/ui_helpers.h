@@ -77,6 +77,9 @@ struct UIHelpers {
     // language buttons to `parent`; returns the box.
     static Panel* attach_top_right_controls(Node& parent);
     static std::unique_ptr<PictureButton> make_image_button(std::string_view path, Vec2 size);
+    // Gives a picture button made elsewhere (a kind of its own) the same
+    // picture, size and hover bump.
+    static void dress_image_button(PictureButton& b, std::string_view path, Vec2 size);
     static std::unique_ptr<Button> make_close_button(float diameter = 40);
     static std::unique_ptr<Label> heading(std::string text, float font_size = 34, Color color = INK);
     static std::unique_ptr<Label> body(std::string text, float font_size = 18, Color color = INK);

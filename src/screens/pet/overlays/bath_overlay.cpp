@@ -8,6 +8,7 @@
 #include "engine/widgets.h"
 #include "game/audio_manager.h"
 #include "game/ui_helpers.h"
+#include "screens/pet/overlays/popup_parts.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
@@ -45,14 +46,13 @@ void BathOverlay::_build() {
     frame_->place(Anchor::full_rect);
 
     const float icon = ctx_.icon_size();
-    auto* column = add<VBox>(ctx_.bath_button_gap, "bath_buttons");
-    const float height = icon * 2 + ctx_.bath_button_gap;
+    auto* column = add<VBox>(ctx_.bath_button_gap(), "bath_buttons");
+    const float height = icon * 2 + ctx_.bath_button_gap();
     column->set_anchors(1, 0.5f, 1, 0.5f);
     column->set_offsets(-ctx_.edge_margin() - icon, -height / 2, -ctx_.edge_margin(), height / 2);
     for (const BathButtonRow& row : BATH_BUTTONS) {
-        auto b = UIHelpers::make_image_button(row.icon, {icon, icon});
-        b->set_name(row.name);
-        b->hover_caption = ctx_.loc.t(row.caption_key);
+        auto b = std::make_unique<SideCaptionButton>(row.icon, Vec2{icon, icon}, row.name, ctx_.loc.t(row.caption_key),
+                                                     ctx_.caption_text_size());
         PictureButton* raw = column->add_child(std::move(b));
         auto handler = row.handler;
         raw->pressed.connect_forever([r = ref_as<BathOverlay>(), handler] {
@@ -77,7 +77,7 @@ void BathOverlay::_build() {
         BathOverlay* o = r.get();
         if (!o) return;
         for (const BathButtonRow& row : BATH_BUTTONS) {
-            if (auto* b = o->find_as<PictureButton>(row.name)) b->hover_caption = o->ctx_.loc.t(row.caption_key);
+            if (auto* b = o->find_as<SideCaptionButton>(row.name)) b->side_caption = o->ctx_.loc.t(row.caption_key);
         }
     }));
     if (ctx_.audio) sound_ = std::make_unique<SoundPlayer>(ctx_.audio->engine(), AudioManager::SFX_BUS);

@@ -13,9 +13,11 @@ class GameData;
 class Random;
 
 struct OverlayContext : PetContext {
-    // The gaps between the walk screen's buttons and between the bath's.
-    static constexpr float walk_button_gap = 10;
-    static constexpr float bath_button_gap = 8;
+    // The gaps between the walk screen's buttons (overlapping on a phone)
+    // and between the bath's, and the text size of their captions.
+    float walk_button_gap() const { return size(10, -19); }
+    float bath_button_gap() const { return size(8, 25); }
+    float caption_text_size() const { return size(15, 26); }
 
     GameData& game;
     Random& ui_random;

@@ -1,7 +1,10 @@
 #include "screens/pet/overlays/popup_parts.h"
 
 #include "engine/containers.h"
+#include "engine/style.h"
+#include "engine/text.h"
 #include "engine/widgets.h"
+#include "game/ui_helpers.h"
 
 namespace velmora {
 
@@ -32,6 +35,34 @@ Button* add_closing_button(const OverlayContext& ctx, const OverlayPopup& popup,
         if (then) then();
     });
     return b;
+}
+
+namespace {
+constexpr float CAPTION_GAP = 8;
+constexpr float CAPTION_PAD_X = 10, CAPTION_PAD_Y = 3;
+constexpr Color CAPTION_FILL = Color::hex(0x4A3B2A).with_alpha(0.88f);
+}  // namespace
+
+SideCaptionButton::SideCaptionButton(std::string_view path, Vec2 size, std::string name, std::string caption,
+                                     float text_size)
+    : PictureButton(nullptr, std::move(name)), side_caption(std::move(caption)), text_size_(text_size) {
+    UIHelpers::dress_image_button(*this, path, size);
+}
+
+Rect SideCaptionButton::caption_rect() const {
+    if (side_caption.empty() || state() != State::hover) return {};
+    const Vec2 t = fonts().measure(side_caption, FontStyle{text_size_, true, false});
+    const float w = t.x + 2 * CAPTION_PAD_X, h = t.y + 2 * CAPTION_PAD_Y;
+    return {-CAPTION_GAP - w, (size().y - h) / 2, w, h};
+}
+
+void SideCaptionButton::draw(const Painter& p) const {
+    PictureButton::draw(p);
+    const Rect pill = caption_rect();
+    if (pill.w <= 0) return;
+    p.box(StyleBox::flat(CAPTION_FILL, pill.h / 2), pill);
+    p.text(side_caption, FontStyle{text_size_, true, false}, {pill.x + CAPTION_PAD_X, pill.y + CAPTION_PAD_Y},
+           Color::white());
 }
 
 }  // namespace velmora

@@ -99,13 +99,12 @@ void WalkScreen::_build() {
     time_label_->h_align = Align::centre;
 
     const float icon = ctx_.icon_size();
-    auto* column = add<VBox>(ctx_.walk_button_gap, "walk_buttons");
+    auto* column = add<VBox>(ctx_.walk_button_gap(), "walk_buttons");
     column->set_anchors(1, 0, 1, 1);
     column->set_offsets(-ctx_.edge_margin() - icon, BUTTON_COLUMN_TOP, -ctx_.edge_margin(), -16);
     for (const WalkButtonRow& row : WALK_BUTTONS) {
-        auto b = UIHelpers::make_image_button(row.icon, {icon, icon});
-        b->set_name(row.name);
-        b->hover_caption = ctx_.loc.t(row.caption_key);
+        auto b = std::make_unique<SideCaptionButton>(row.icon, Vec2{icon, icon}, row.name, ctx_.loc.t(row.caption_key),
+                                                     ctx_.caption_text_size());
         b->h_flags.fill = false;
         PictureButton* raw = column->add_child(std::move(b));
         auto handler = row.handler;
@@ -133,7 +132,7 @@ void WalkScreen::_build() {
         if (!w) return;
         if (w->water_title_) w->water_title_->set_text(w->ctx_.loc.t("water"));
         for (const WalkButtonRow& row : WALK_BUTTONS) {
-            if (auto* b = w->find_as<PictureButton>(row.name)) b->hover_caption = w->ctx_.loc.t(row.caption_key);
+            if (auto* b = w->find_as<SideCaptionButton>(row.name)) b->side_caption = w->ctx_.loc.t(row.caption_key);
         }
     }));
 }
@@ -300,8 +299,9 @@ void WalkScreen::_walk_play_action_clip(std::string_view clip_name) {
     if (plan.frames.empty()) return;
     _walk_action_busy = true;
     const float box = WALK_ACTION_BOX_RIGHT - WALK_ACTION_BOX_LEFT;
-    action_->set_offsets(WALK_ACTION_BOX_LEFT, WALK_ACTION_BOX_TOP + row->shift_down, WALK_ACTION_BOX_RIGHT,
-                         WALK_ACTION_BOX_BOTTOM + row->shift_down);
+    const float shift = walk_clip_shift(*row, size().y / 2);
+    action_->set_offsets(WALK_ACTION_BOX_LEFT, WALK_ACTION_BOX_TOP + shift, WALK_ACTION_BOX_RIGHT,
+                         WALK_ACTION_BOX_BOTTOM + shift);
     action_->set_pivot(row->pivot_bottom ? Vec2{box / 2, box} : Vec2{box / 2, box / 2});
     action_->set_scale({row->scale, row->scale});
     action_->set_mirror(row->mirrored);
