@@ -125,6 +125,24 @@ TEST(WalkClips, PlayAlternatesRopeAndShakeAndTheTableHoldsTheFour) {
     EXPECT_EQ(walk_clip_row("sit"), nullptr);
 }
 
+// The scaled box never reaches below the screen: at 720 units (360 below
+// the centre) the rope's 84.1 shift would put its bottom at 415, so it goes
+// down only 29; the drink clip, scaled about its centre, rises further; the
+// clips that fit keep their shift; a taller screen leaves the rope's as it is.
+TEST(WalkClips, TheClipBoxStaysAboveTheBottomOfTheScreen) {
+    struct Case {
+        const char* clip;
+        float half_height;
+        float shift;
+    };
+    for (const Case& c : {Case{"play_rope", 360, 29.0f}, Case{"play_shake", 360, 0.0f}, Case{"pet", 360, 0.0f},
+                          Case{"drink", 360, 360 - (40 + 291 * 1.38f)}, Case{"play_rope", 500, 84.1f}}) {
+        const WalkClipRow* row = walk_clip_row(c.clip);
+        ASSERT_NE(row, nullptr) << c.clip;
+        EXPECT_NEAR(walk_clip_shift(*row, c.half_height), c.shift, 1e-3) << c.clip << " at " << c.half_height;
+    }
+}
+
 TEST(WalkFloor, SpotsStayOnTheFloorClearOfTheButtonsAndThePopup) {
     Random random(7);
     for (Vec2 size : {WALK_PROP_POOP_SIZE, WALK_PROP_PEE_SIZE}) {

@@ -80,6 +80,14 @@ const WalkClipRow* walk_clip_row(std::string_view clip) {
     return nullptr;
 }
 
+float walk_clip_shift(const WalkClipRow& row, float half_height) {
+    const float box = WALK_ACTION_BOX_RIGHT - WALK_ACTION_BOX_LEFT;
+    // The scaled box's lowest edge before the shift, from the screen's centre.
+    const float bottom = row.pivot_bottom ? WALK_ACTION_BOX_BOTTOM
+                                          : (WALK_ACTION_BOX_TOP + WALK_ACTION_BOX_BOTTOM) / 2 + box / 2 * row.scale;
+    return std::min(row.shift_down, half_height - bottom);
+}
+
 std::string_view walk_play_clip(int press_count) { return press_count % 2 == 1 ? "play_rope" : "play_shake"; }
 
 Vec2 walk_random_floor_pos(Vec2 size, float edge_margin, float icon_size, Random& random) {

@@ -78,6 +78,10 @@ struct WalkClipRow {
 // The table of the four clips (pet, play_rope, play_shake, drink); null for
 // an unknown name.
 const WalkClipRow* walk_clip_row(std::string_view clip);
+// How far down the clip's box is moved: the row's shift, but never so far
+// that the scaled box reaches below the bottom of a screen `half_height`
+// below its centre, so the puppy's paws stay in sight.
+float walk_clip_shift(const WalkClipRow& row, float half_height);
 // The clip the n-th press of Play shows (n from 1): the rope on odd presses.
 std::string_view walk_play_clip(int press_count);
 
