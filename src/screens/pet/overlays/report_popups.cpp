@@ -170,10 +170,11 @@ OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHook
     if (good) {
         auto new_breed = UIHelpers::kit_button(ctx.loc.t("final_report_new_breed_btn"), {420, 64});
         new_breed->set_name("final_report_new_breed");
-        add_closing_button(ctx, p, std::move(new_breed), reset);
+        // One above the other, both as wide as the longer caption.
+        add_closing_button(ctx, p, std::move(new_breed), reset)->h_flags.fill = true;
         auto again = UIHelpers::kit_button(ctx.loc.t("final_report_train_again_btn"), {420, 64});
         again->set_name("final_report_train_again");
-        add_closing_button(ctx, p, std::move(again));
+        add_closing_button(ctx, p, std::move(again))->h_flags.fill = true;
     } else {
         auto restart = UIHelpers::flat_button(ctx.loc.t("final_report_restart_btn"), {260, 52}, UIHelpers::RED);
         restart->set_name("final_report_restart");
