@@ -12,6 +12,7 @@
 #include "overlay_fixture.h"
 #include "screens/pet/overlays/bath_overlay.h"
 #include "screens/pet/overlays/night_layer.h"
+#include "screens/pet/overlays/popup_parts.h"
 #include "screens/pet/overlays/walk_screen.h"
 #include "services/game_data.h"
 
@@ -158,6 +159,41 @@ TEST_F(OverlayTest, TheScenePictureIsTheLoopsFrameAndTheActionBackgroundDuringAC
     ASSERT_FALSE(walk_->_walk_action_busy);
     run(0.25);
     EXPECT_EQ(shown_path(), "assets/sprites/walk/scene2/f_013.png") << "the loop's time stood still during the clip";
+}
+
+// A hovered button of the walk's or the bath's column shows its caption
+// beside it, clear of the buttons above and below it; so does the disabled
+// Practice button (no commands learned), whose caption says what it is for.
+TEST_F(OverlayTest, AHoveredColumnButtonShowsItsCaptionBesideItClearOfTheColumn) {
+    ASSERT_TRUE(game_->start_walk());
+    walk_->_open_walk_screen(true);
+    frame();
+    struct Case {
+        const char* button;
+        const char* caption;
+        std::vector<const char*> others;
+    };
+    for (const Case& c : {Case{"walk_pet", "Pet Me", {"walk_train"}}, Case{"walk_train", "Practice", {"walk_pet", "walk_play"}},
+                          Case{"walk_play", "Play", {"walk_train", "walk_water"}}}) {
+        auto* b = node<SideCaptionButton>(c.button);
+        ASSERT_NE(b, nullptr) << c.button;
+        EXPECT_EQ(b->caption(), c.caption);
+        ui_.pointer_move(b->global_rect().centre());
+        frame();
+        const Rect pill = b->caption_rect();
+        ASSERT_GT(pill.w, 0) << c.button << " shows its caption while hovered";
+        const Rect at = b->global_rect();
+        const Rect shown{at.x + pill.x, at.y + pill.y, pill.w, pill.h};
+        EXPECT_LE(shown.right(), at.x) << c.button;
+        EXPECT_NEAR(shown.y + shown.h / 2, at.y + at.h / 2, 0.5f) << c.button;
+        for (const char* o : c.others) {
+            const Rect overlap = shown.intersect(node(o)->global_rect());
+            EXPECT_FALSE(overlap.w > 0 && overlap.h > 0) << c.button << " over " << o;
+        }
+    }
+    ui_.pointer_leave();
+    frame();
+    EXPECT_EQ(node<SideCaptionButton>("walk_play")->caption_rect().w, 0) << "no caption without the pointer";
 }
 
 TEST_F(OverlayTest, AClipWithoutFramesStillFeedsTheAction) {

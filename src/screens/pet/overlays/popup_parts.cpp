@@ -50,7 +50,8 @@ SideCaptionButton::SideCaptionButton(std::string_view path, Vec2 size, std::stri
 }
 
 Rect SideCaptionButton::caption_rect() const {
-    if (side_caption.empty() || state() != State::hover) return {};
+    // Also over a disabled button: the caption says what it is for.
+    if (side_caption.empty() || !is_hovered()) return {};
     const Vec2 t = fonts().measure(side_caption, FontStyle{text_size_, true, false});
     const float w = t.x + 2 * CAPTION_PAD_X, h = t.y + 2 * CAPTION_PAD_Y;
     return {-CAPTION_GAP - w, (size().y - h) / 2, w, h};
