@@ -438,14 +438,17 @@ TEST_F(AvatarMachineTest, EveryCareAnimationWorksWithItsAssetsMissing) {
         const char* name;
         std::function<void(AvatarMachine&)> go;
         const char* pose;  // shown first in the pose rendering ("" if none)
+        double pose_seconds;
+        PropKind prop;     // beside the pose (the eating picture has its own bowl, the water comes in)
         double procedural_seconds;
     };
     const Care cares[] = {
-        {"feed", [](AvatarMachine& m) { m.play_feed(); }, "eatbowl", 0.25 + 8 * 0.12 + 0.2 + 0.12 + 0.15},
-        {"play", [](AvatarMachine& m) { m.play_play(); }, "play", 6 * 0.16 + 0.2 + 0.36},
-        {"drink", [](AvatarMachine& m) { m.play_drink(); }, "eatbowl", 0.2 + 8 * 0.14 + 0.2},
-        {"pet me", [](AvatarMachine& m) { m.play_pet_me(); }, "", 0.7},
-        {"walk", [](AvatarMachine& m) { m.play_walk(); }, "walka", 1.0},
+        {"feed", [](AvatarMachine& m) { m.play_feed(); }, "eatbowl", 10 * 0.16 + 0.12 + 0.15, PropKind::none,
+         0.25 + 8 * 0.12 + 0.2 + 0.12 + 0.15},
+        {"play", [](AvatarMachine& m) { m.play_play(); }, "play", 6 * 0.2 + 0.12, PropKind::none, 6 * 0.16 + 0.2 + 0.36},
+        {"drink", [](AvatarMachine& m) { m.play_drink(); }, "eatbowl", 8 * 0.14, PropKind::water, 0.2 + 8 * 0.14 + 0.2},
+        {"pet me", [](AvatarMachine& m) { m.play_pet_me(); }, "", 0.7, PropKind::none, 0.7},
+        {"walk", [](AvatarMachine& m) { m.play_walk(); }, "walka", 8 * 0.15, PropKind::none, 1.0},
     };
     for (const Care& c : cares) {
         SCOPED_TRACE(c.name);
@@ -458,7 +461,8 @@ TEST_F(AvatarMachineTest, EveryCareAnimationWorksWithItsAssetsMissing) {
         if (*c.pose) {
             EXPECT_EQ(pose(), c.pose);
         }
-        time_in(AvatarState::care, 10);
+        EXPECT_EQ(m_->view().prop, c.prop);
+        EXPECT_NEAR(time_in(AvatarState::care, 10), c.pose_seconds, 0.003);
         EXPECT_EQ(m_->state(), AvatarState::idle);
         EXPECT_EQ(m_->view().offset.x, 0.f);
         EXPECT_EQ(m_->view().rotation, 0.f);
