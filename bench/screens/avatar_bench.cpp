@@ -1,12 +1,16 @@
 // What the puppy figure costs over time, on the review stage's three figures
 // (a young puppy, a six-month puppy, an adult):
 //
-//   velmora_avatar_bench soak --assets BUILD
+//   velmora_avatar_bench soak --assets BUILD [--window]
 //     ten minutes of ambient behaviour, then a hundred care animations, at
 //     1/60 s a frame as fast as it goes, drawn every 120th frame; prints the
 //     peak resident memory of the first and the last minute of the ambient
 //     part and of the first and the last ten care animations (the peak is
-//     reset between them), with the frames the players hold.
+//     reset between them), with the frames the players hold, the longest
+//     frame and the allocator's heap. --window (under xvfb-run) runs the
+//     game's own frames at the 60 fps cap instead, every one drawn: ten
+//     minutes of the clock, and the renderer's caches age as on the pet
+//     screen.
 //
 //   xvfb-run -s "-screen 0 1280x720x24" velmora_avatar_bench frames --assets BUILD --frames 3600
 //     the window at the 60 fps cap, a request every 1.5 s (care, rest,
@@ -107,14 +111,25 @@ int soak(App& app) {
     const std::filesystem::path shot = std::filesystem::temp_directory_path() / "velmora-avatar-bench.png";
     int frame = 0;
     Phase phase;
+    // Headless: 1/60 s a frame as fast as it goes, drawn every 120th frame.
+    // In a window: the game's own frame (update, then the changed parts
+    // drawn) at the 60 fps cap, every frame drawn as on the pet screen.
+    const bool windowed = !app.headless();
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i, ++frame) {
             const auto t0 = std::chrono::steady_clock::now();
-            app.advance(FRAME_SECONDS);
+            if (windowed) app.step();
+            else app.advance(FRAME_SECONDS);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             phase.held_max = std::max(phase.held_max, held_now(app));
-            if (frame % 120 == 0) app.screenshot(shot);
-            else phase.longest_ms = std::max(phase.longest_ms, ms);
+            if (windowed) {
+                phase.longest_ms = std::max(phase.longest_ms, ms);
+                if (ms < FRAME_SECONDS * 1000) SDL_Delay(static_cast<Uint32>(FRAME_SECONDS * 1000 - ms));
+            } else if (frame % 120 == 0) {
+                app.screenshot(shot);
+            } else {
+                phase.longest_ms = std::max(phase.longest_ms, ms);
+            }
         }
     };
     auto start_phase = [&] {
@@ -200,16 +215,17 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "soak";
     std::string asset_root = ".";
     int count = 3600;
-    bool one = false;
+    bool one = false, window = false;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--one")) one = true;
+        if (!std::strcmp(argv[i], "--window")) window = true;
         if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) asset_root = argv[++i];
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) count = std::atoi(argv[++i]);
     }
     bench::BenchWorld world("avatar bench", asset_root);
     world.publish();
     App app;
-    if (!world.open(app, mode == "soak")) return 1;
+    if (!world.open(app, mode == "soak" && !window)) return 1;
     app.ui().root().add_child(build_avatar_review());
     if (one)
         for (const char* name : {"puppy_young", "adult"})
