@@ -15,9 +15,10 @@
 //   xvfb-run -s "-screen 0 1280x720x24" velmora_avatar_bench frames --assets BUILD --frames 3600
 //     the window at the 60 fps cap, a request every 1.5 s (care, rest,
 //     wake, wander, play-bow); each frame's work (update, decode, draw) is
-//     timed, and the frames in which a clip started are reported beside all
-//     the others (the anchor). --one keeps only the six-month puppy, as on
-//     the pet screen.
+//     timed, and the frames in which a clip started are reported beside the
+//     other frames that drew something (the anchor: a clip's next frame, a
+//     breath) and those with nothing to draw. --one keeps only the six-month
+//     puppy, as on the pet screen.
 #include <SDL.h>
 #include <malloc.h>
 
@@ -171,10 +172,11 @@ int soak(App& app) {
 int frames(App& app, int count) {
     std::vector<PetAvatar*> figs = figures(app);
     std::vector<uint64_t> serial(figs.size(), 0);
-    std::vector<double> changing, steady;
+    std::vector<double> changing, drawn, still;
     int k = 0;
     for (int i = 0; i < count; ++i) {
         const auto s = std::chrono::steady_clock::now();
+        const uint64_t presented = app.presented_frames();
         if (i % 90 == 45) {
             for (PetAvatar* f : figs) {
                 switch (k % 9) {
@@ -195,7 +197,7 @@ int frames(App& app, int count) {
             if (now != serial[j]) started = true;
             serial[j] = now;
         }
-        (started ? changing : steady).push_back(ms);
+        (started ? changing : app.presented_frames() != presented ? drawn : still).push_back(ms);
         if (ms < FRAME_SECONDS * 1000) SDL_Delay(static_cast<Uint32>(FRAME_SECONDS * 1000 - ms));
     }
     auto line = [](const char* what, std::vector<double> v) {
@@ -205,7 +207,8 @@ int frames(App& app, int count) {
                     v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back());
     };
     line("frames in which a clip started", changing);
-    line("all other frames (anchor)", steady);
+    line("other frames that drew (anchor)", drawn);
+    line("frames with nothing to draw", still);
     return 0;
 }
 
