@@ -1,9 +1,18 @@
 // What a page turn of the care book costs beside a still page: the book at
 // 936 × 696 (its box at a 1280 × 720 window) drawn by the software
-// renderer, at rest on the shopping spread, and turning back and forth
-// between two spreads, one frame of 1/60 s per iteration.
+// renderer, one frame of 1/60 s per iteration:
+//   - BookStillPage: at rest on the shopping spread (the anchor);
+//   - BookTurning: turning back and forth between two spreads;
+//   - BookTurningEveryPage: turning through every page to the last and back
+//     again, so most turns end on a page not shown for a while.
 //
 //   VELMORA_ASSETS=BUILD velmora_book_bench --benchmark_repetitions=5
+//
+// Instructions per frame: a fixed number of frames (VELMORA_BENCH_FRAMES)
+// with only the measured frames counted,
+//   VELMORA_ASSETS=BUILD VELMORA_BENCH_FRAMES=320 valgrind --tool=callgrind \
+//     --toggle-collect='*BookScene::frame*' velmora_book_bench --benchmark_filter=BookStillPage
+// then the total divided by 320 (ten whole turns of 32 frames).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -43,25 +52,23 @@ struct BookScene {
         book = ui.root().add<PetBook>(PetBookDeps{loc, nullptr, {}, false});
         book->set_rect({28, -43, 936, 696});
         book->go_to_page(3);
-        settle();
+        for (int i = 0; i < 60; ++i) step();
     }
-    void frame() {
+    void step() {
         ui.update(1.0 / 60);
         ui.layout();
         renderer->begin_frame(1, Color::hex(0xF7E7C4));
         ui.draw(*renderer, Affine{});
         renderer->end_frame();
     }
-    void settle() {
-        for (int i = 0; i < 60; ++i) frame();
-    }
+    // The measured frames (apart, so callgrind can count only them).
+    [[gnu::noinline]] void frame() { step(); }
 };
 
 void BM_BookStillPage(benchmark::State& state) {
     BookScene s;
     for (auto _ : state) s.frame();
 }
-BENCHMARK(BM_BookStillPage)->Unit(benchmark::kMillisecond);
 
 void BM_BookTurning(benchmark::State& state) {
     BookScene s;
@@ -74,9 +81,36 @@ void BM_BookTurning(benchmark::State& state) {
         s.frame();
     }
 }
-BENCHMARK(BM_BookTurning)->Unit(benchmark::kMillisecond);
+
+void BM_BookTurningEveryPage(benchmark::State& state) {
+    BookScene s;
+    bool forward = true;
+    for (auto _ : state) {
+        if (!s.book->busy()) {
+            if (s.book->current_page() == s.book->total_pages()) forward = false;
+            if (s.book->current_page() == 1) forward = true;
+            if (forward) s.book->next_page();
+            else s.book->previous_page();
+        }
+        s.frame();
+    }
+}
 
 }  // namespace
 }  // namespace velmora
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace velmora;
+    const char* frames = std::getenv("VELMORA_BENCH_FRAMES");
+    const long n = frames ? std::atol(frames) : 0;
+    for (auto [name, fn] : {std::pair{"BM_BookStillPage", &BM_BookStillPage}, std::pair{"BM_BookTurning", &BM_BookTurning},
+                            std::pair{"BM_BookTurningEveryPage", &BM_BookTurningEveryPage}}) {
+        auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+        if (n > 0) b->Iterations(n);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "screens/book/pet_book.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -54,6 +55,9 @@ int px(double v) { return static_cast<int>(std::lround(v)); }
 // centred in its box.
 constexpr float MIN_ASPECT = 4.f / 3.f;
 
+// How far a flat button's shadow reaches beyond it (blur 4, 3 down).
+constexpr float SHADOW_ROOM = 10;
+
 // Centres a node of `size` on a point.
 Rect centred(Vec2 at, Vec2 size) { return {at.x - size.x / 2, at.y - size.y / 2, size.x, size.y}; }
 
@@ -72,6 +76,8 @@ PetBook::PetBook(const PetBookDeps& deps)
     _build();
 }
 
+PetBook::~PetBook() = default;
+
 ImagePtr PetBook::_frame_image(int frame) const {
     const std::string path = frame_path(loc_.uses_lightweight_assets(), frame);
     return assets().exists(path) ? assets().image(path) : nullptr;
@@ -79,27 +85,44 @@ ImagePtr PetBook::_frame_image(int frame) const {
 
 void PetBook::_build() {
     // Only the frames a turn shows are kept, decoded once for the book's life.
-    for (int f : K::FORWARD_KEYFRAMES) frames_[static_cast<std::size_t>(f)] = _frame_image(f);
+    std::vector<std::pair<std::string, const Node*>> ahead;
+    for (int f : K::FORWARD_KEYFRAMES) {
+        const auto i = static_cast<std::size_t>(f);
+        frames_[i] = _frame_image(f);
+        if (!frames_[i]) continue;
+        frame_sources_[i] = std::make_unique<Picture>(frames_[i], Fit::cover, "book_frame_" + std::to_string(f));
+        ahead.emplace_back(std::to_string(f), frame_sources_[i].get());
+    }
     page_ = add<BookPage>("book_page");
-    // The page is drawn once into a picture and reused until something on it
-    // changes (a turn's next flip frame, a hovered entry, a language).
-    page_->cache_as_image = true;
     backdrop_ = page_->add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_backdrop");
-    flip_ = page_->add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_flip");
     // The flip picture at rest is the backdrop's own frame drawn over it; the
     // backdrop shows only where a flip frame is missing.
     backdrop_->set_visible(!frames_[K::PAGE1_FRAME]);
+    // Every frame a turn shows is drawn at the screen's pixels soon after
+    // the book opens (see draw), so a turn only copies pictures.
+    flip_ = page_->add<BookSheet>("book_flip", ahead.size());
+    flip_->make_ahead(std::move(ahead));
+    _show_frame(K::PAGE1_FRAME);
 
-    left_picture_ = page_->add<Picture>(ImagePtr{}, Fit::contain, "book_left_picture");
-    right_picture_ = page_->add<Picture>(ImagePtr{}, Fit::contain, "book_right_picture");
-    left_title_ = page_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_left_title"));
-    left_text_ = page_->add_child(book_label(17, K::BOOK_TEXT_COLOR, Align::begin, "book_left_text"));
+    // At rest one picture shows the page: the frame the flip rests on with
+    // the page's titles, texts and pictures over it.
+    sheet_ = page_->add<BookSheet>("book_sheet", KEPT_PAGES);
+    sheet_source_ = page_->add<BookPage>("book_content");
+    // Drawn only into the sheet's pictures: on the screen it would be drawn
+    // again every frame.
+    sheet_source_->set_opacity(0);
+    rest_frame_ = sheet_source_->add<Picture>(frames_[static_cast<std::size_t>(shown_frame_)], Fit::cover,
+                                              "book_rest_frame");
+    left_picture_ = sheet_source_->add<Picture>(ImagePtr{}, Fit::contain, "book_left_picture");
+    right_picture_ = sheet_source_->add<Picture>(ImagePtr{}, Fit::contain, "book_right_picture");
+    left_title_ = sheet_source_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_left_title"));
+    left_text_ = sheet_source_->add_child(book_label(17, K::BOOK_TEXT_COLOR, Align::begin, "book_left_text"));
     left_text_->set_wrap(true);
-    right_title_ = page_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_right_title"));
-    right_text_ = page_->add_child(book_label(15, K::BOOK_TEXT_COLOR, Align::begin, "book_right_text"));
+    right_title_ = sheet_source_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_right_title"));
+    right_text_ = sheet_source_->add_child(book_label(15, K::BOOK_TEXT_COLOR, Align::begin, "book_right_text"));
     right_text_->set_wrap(true);
-    indicator_ = page_->add_child(book_label(14, UIHelpers::TEAL_DARK, Align::centre, "book_page_indicator"));
-    contents_title_ = page_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_contents_title"));
+    indicator_ = sheet_source_->add_child(book_label(14, UIHelpers::TEAL_DARK, Align::centre, "book_page_indicator"));
+    contents_title_ = sheet_source_->add_child(book_label(23, TITLE_COLOR, Align::centre, "book_contents_title"));
 
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         columns_[c] = page_->add<VBox>(4, c == 0 ? "book_contents_left" : "book_contents_right");
@@ -114,11 +137,20 @@ void PetBook::_build() {
         entries_.push_back(entry);
     }
 
-    prev_ = page_->add_child(book_flat("<", UIHelpers::TEAL_DARK, Color::white(), "book_prev"));
+    // The flat buttons sit in frames with room for their shadows, each
+    // frame drawn into a picture of its own, again only when its button
+    // changes (under the pointer, pressed, a new language): their slanted
+    // text is drawn sheared, which costs more than copying a picture.
+    auto framed = [this](std::unique_ptr<Button> b) {
+        auto* frame = page_->add<BookPage>(b->name() + "_frame");
+        frame->cache_as_image = true;
+        return frame->add_child(std::move(b));
+    };
+    prev_ = framed(book_flat("<", UIHelpers::TEAL_DARK, Color::white(), "book_prev"));
     prev_->pressed.connect_forever([this] { previous_page(); });
-    next_ = page_->add_child(book_flat(">", UIHelpers::TEAL_DARK, Color::white(), "book_next"));
+    next_ = framed(book_flat(">", UIHelpers::TEAL_DARK, Color::white(), "book_next"));
     next_->pressed.connect_forever([this] { next_page(); });
-    contents_ = page_->add_child(book_flat("", UIHelpers::HONEY.darkened(0.05f), K::BOOK_TEXT_COLOR, "book_contents"));
+    contents_ = framed(book_flat("", UIHelpers::HONEY.darkened(0.05f), K::BOOK_TEXT_COLOR, "book_contents"));
     contents_->pressed.connect_forever([this] { go_to_page(1); });
     close_ = page_->add_child(UIHelpers::make_close_button(36));
     close_->set_name("book_close");
@@ -127,8 +159,14 @@ void PetBook::_build() {
         if (audio_) audio_->play_sfx_path(CLICK, CLICK_DB);
         closed.emit();
     });
+    // So are the close button (it has no shadow) and the contents columns.
+    for (Node* n : std::initializer_list<Node*>{close_, columns_[0], columns_[1]}) n->cache_as_image = true;
 
-    keep(loc_.language_changed.connect([this](const std::string&) { _update_page_content(); }));
+    keep(loc_.language_changed.connect([this](const std::string&) {
+        _update_page_content();
+        // A picture missing in one language only swaps the picture for its text.
+        _update_nav_state();
+    }));
     _update_page_content();
     _update_nav_state();
 }
@@ -153,9 +191,19 @@ void PetBook::_start_turn() {
 
 void PetBook::_show_frame(int frame) {
     // A missing frame leaves the previous one in place.
-    if (frame >= 0 && frame < static_cast<int>(frames_.size()) && frames_[static_cast<std::size_t>(frame)])
-        flip_->set_image(frames_[static_cast<std::size_t>(frame)]);
+    if (frame < 0 || frame >= static_cast<int>(frames_.size())) return;
+    if (const Picture* source = frame_sources_[static_cast<std::size_t>(frame)].get()) {
+        flip_->show(std::to_string(frame), source);
+        shown_frame_ = frame;
+    }
 }
+
+void PetBook::draw(const Painter& p) const {
+    // While the page rests, the flip frames not drawn yet are made, one per
+    // frame, ready for the next turn.
+    if (!turns_.busy()) flip_->prepare_ahead(p.r.view_scale());
+}
+
 
 void PetBook::process(double dt) {
     if (!turns_.busy()) return;
@@ -177,6 +225,11 @@ void PetBook::_update_page_content() {
         entries_[i]->set_text(std::to_string(e.number) + ". " + loc_.book_chapter_title(e.chapter));
     }
     const int page = turns_.current_page();
+    // What a page shows follows from the page, the language and the frame
+    // the flip rests on alone (and the box, whose change lets every kept
+    // picture go).
+    content_key_ = std::to_string(page) + "/" + loc_.lang + "/" + std::to_string(shown_frame_);
+    rest_frame_->set_image(frames_[static_cast<std::size_t>(shown_frame_)]);
     if (page >= 2) {
         content_ = page_content(plan_, page, loc_, [](std::string_view p) { return assets().exists(p); });
         left_title_->set_text(content_.left_title);
@@ -186,6 +239,12 @@ void PetBook::_update_page_content() {
         right_title_->set_text(content_.right_title);
         right_text_->set_spans(content_.right_text);
         right_picture_->set_image(content_.right_image.empty() ? nullptr : assets().image(content_.right_image));
+        for (const ImagePtr& img : {left_picture_->image(), right_picture_->image()}) {
+            if (!img || std::find(recent_pictures_.begin(), recent_pictures_.end(), img) != recent_pictures_.end())
+                continue;
+            recent_pictures_.push_back(img);
+            if (recent_pictures_.size() > 2 * KEPT_PAGES) recent_pictures_.pop_front();
+        }
     }
     laid_out_once_ = false;  // lay out again for the new content
 }
@@ -205,6 +264,8 @@ void PetBook::_update_nav_state() {
     right_picture_->set_visible(chapter && !content_.right_image.empty());
     indicator_->set_visible(chapter);
     contents_title_->set_visible(page == 1 && rest);
+    sheet_->set_visible(rest);
+    flip_->set_visible(!rest);
     for (VBox* c : columns_) c->set_visible(page == 1 && rest);
     close_->set_visible(true);
 }
@@ -230,14 +291,25 @@ void PetBook::_layout_controls() {
     const auto f = [s](double base) { return static_cast<float>(px(base * s)); };
 
     backdrop_->Node::fit({0, 0, box.x, box.y});
-    flip_->Node::fit({0, 0, box.x, box.y});
+    flip_->fit({0, 0, box.x, box.y});
+    for (auto& source : frame_sources_) {
+        if (source) source->Node::fit({0, 0, box.x, box.y});
+    }
+    sheet_->fit({0, 0, box.x, box.y});
+    sheet_source_->fit({0, 0, box.x, box.y});
+    rest_frame_->Node::fit({0, 0, box.x, box.y});
 
     const Vec2 nav{f(46), f(46)};
     prev_->look.font_size = next_->look.font_size = f(22);
-    prev_->fit(centred(v.point(0.145, 0.9), nav));
-    next_->fit(centred(v.point(0.855, 0.9), nav));
+    // A framed button lies SHADOW_ROOM in from its frame's edges.
+    const auto place_framed = [](Button* b, Rect r) {
+        b->parent()->fit({r.x - SHADOW_ROOM, r.y - SHADOW_ROOM, r.w + 2 * SHADOW_ROOM, r.h + 2 * SHADOW_ROOM});
+        b->fit({SHADOW_ROOM, SHADOW_ROOM, r.w, r.h});
+    };
+    place_framed(prev_, centred(v.point(0.145, 0.9), nav));
+    place_framed(next_, centred(v.point(0.855, 0.9), nav));
     contents_->look.font_size = f(16);
-    contents_->fit(centred(v.point(0.28, 0.86), {f(150), f(44)}));
+    place_framed(contents_, centred(v.point(0.28, 0.86), {f(150), f(44)}));
     close_->look.font_size = static_cast<float>(px(36 * s * 0.42));
     close_->fit(centred(v.point(0.82, 0.12), {f(36), f(36)}));
 
@@ -307,6 +379,8 @@ void PetBook::_layout_controls() {
     right_picture_->Node::fit(
         book_picture_node_rect(v, o.right_image_box, o.right_stable_image_size, picture_size(right_picture_)));
 
+    // The page is laid out: the sheet shows its picture (made now unless kept).
+    sheet_->show(content_key_, sheet_source_);
     if (turns_.current_page() >= 2) _write_debug_line();
 }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/node.h"
 #include "screens/book/book_layout.h"
 #include "screens/book/book_plan.h"
+#include "screens/book/book_sheet.h"
 #include "screens/book/book_turns.h"
 
 namespace velmora {
@@ -46,6 +49,7 @@ public:
 class PetBook : public Node {
 public:
     explicit PetBook(const PetBookDeps& deps);
+    ~PetBook() override;
     std::string_view kind() const override { return "PetBook"; }
 
     Signal<> closed;
@@ -64,9 +68,12 @@ public:
 
     void process(double dt) override;
     void arrange() override;
+    void draw(const Painter& p) const override;
 
     static constexpr double CLICK_DB = -8.0;
     static constexpr const char* DEBUG_LOG_NAME = "book_debug.log";
+    // Pages whose pictures are kept (the one shown and the last ones left).
+    static constexpr std::size_t KEPT_PAGES = 3;
 
 private:
     void _build();
@@ -92,8 +99,22 @@ private:
 
     BookPage* page_ = nullptr;
     Picture* backdrop_ = nullptr;
-    Picture* flip_ = nullptr;
+    // The flip frame shown, drawn at the screen's pixels from its source:
+    // the decoded frame cropped to the box (not in the tree).
+    BookSheet* flip_ = nullptr;
     std::array<ImagePtr, 13> frames_{};
+    std::array<std::unique_ptr<Picture>, 13> frame_sources_{};
+    // The page at rest: its frame, titles, texts, pictures and page
+    // indicator are laid out in `sheet_source_`, which is never drawn to
+    // the screen itself, only into the sheet's picture of the page.
+    BookSheet* sheet_ = nullptr;
+    Picture* rest_frame_ = nullptr;  // in the sheet's source, under the page
+    int shown_frame_ = BookConst::PAGE1_FRAME;
+    BookPage* sheet_source_ = nullptr;
+    std::string content_key_;  // the page and language `sheet_source_` holds
+    // The chapter pictures of the last pages shown, so a page seen again
+    // is not decoded again.
+    std::deque<ImagePtr> recent_pictures_;
     Label* left_title_ = nullptr;
     Label* left_text_ = nullptr;
     Picture* left_picture_ = nullptr;
