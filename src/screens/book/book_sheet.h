@@ -24,7 +24,7 @@ public:
 
     // Shows the picture kept under `key`, or else the one made by drawing
     // `source` (a node of the sheet's size, in the tree or not) when the
-    // sheet is next drawn. The source must outlive the sheet.
+    // sheet is next drawn. The source must stay while the sheet may draw it.
     void show(std::string key, const Node* source);
     const std::string& key() const { return key_; }
     // Also made, one per drawn frame once the shown picture is there, so a

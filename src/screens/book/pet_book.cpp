@@ -95,8 +95,8 @@ void PetBook::_build() {
     }
     page_ = add<BookPage>("book_page");
     backdrop_ = page_->add<Picture>(frames_[K::PAGE1_FRAME], Fit::cover, "book_backdrop");
-    // The flip picture at rest is the backdrop's own frame drawn over it; the
-    // backdrop shows only where a flip frame is missing.
+    // The flip and the page's picture at rest both start from a flip frame
+    // and cover the backdrop; it shows only where frame 1 is missing.
     backdrop_->set_visible(!frames_[K::PAGE1_FRAME]);
     // Every frame a turn shows is drawn at the screen's pixels soon after
     // the book opens (see draw), so a turn only copies pictures.
@@ -203,7 +203,6 @@ void PetBook::draw(const Painter& p) const {
     // frame, ready for the next turn.
     if (!turns_.busy()) flip_->prepare_ahead(p.r.view_scale());
 }
-
 
 void PetBook::process(double dt) {
     if (!turns_.busy()) return;
