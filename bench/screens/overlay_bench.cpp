@@ -11,7 +11,8 @@
 // percentile of the work per frame (ms).
 //
 // `pet` is the pet screen in the game world with the puppy idling; with
-// --count-allocs it also counts the allocations of its refresh pass.
+// --count-allocs it also counts the allocations of its refresh pass and of
+// its whole frames.
 #include <sys/resource.h>
 
 #include <SDL.h>
@@ -244,6 +245,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "overlay bench: walk, bath, pet or anchor\n");
         return 2;
     }
+    const std::size_t allocations_before = g_allocations;
     const Timing t = run_capped(frames, [&](bool& drew) {
         const uint64_t before = app.presented_frames();
         const bool go = app.step();
@@ -251,6 +253,12 @@ int main(int argc, char** argv) {
         return go;
     });
     report(mode.c_str(), t);
+    // Whole frames as the game runs them (tick, refresh, bubble, layout,
+    // drawing), beside the refresh pass alone above.
+    if (count_allocs) {
+        std::printf("%s: %zu allocations in %zu whole frames\n", mode.c_str(), g_allocations - allocations_before,
+                    t.work_ms.size());
+    }
     std::printf("%s: %llu frames drawn, %llu unchanged\n", mode.c_str(),
                 static_cast<unsigned long long>(app.presented_frames()), static_cast<unsigned long long>(app.skipped_frames()));
     return 0;
