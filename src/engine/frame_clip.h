@@ -62,10 +62,12 @@ struct ClipPlan {
 };
 
 // Shared by every player: how long decoding may take within one frame, and
-// how many bytes of decoded frames each player may hold.
+// how many bytes of decoded frames each player may hold (16 MiB: about a
+// second and a half of the figure's 512-px frames ahead, or four full-screen
+// frames; a whole long clip held would weigh tens of megabytes).
 struct ClipBudget {
     double decode_seconds_per_frame = 0.004;
-    std::size_t bytes_per_player = 96u << 20;
+    std::size_t bytes_per_player = 16u << 20;
 };
 ClipBudget& clip_budget();
 // Starts a new frame's decoding budget (Ui::update calls it).

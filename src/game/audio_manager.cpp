@@ -69,14 +69,14 @@ AudioManager::AudioManager(AudioManagerDeps deps)
     _apply_muted();
 }
 
-SoundRef AudioManager::_load(std::map<std::string, SoundRef, std::less<>>& cache, std::string_view path) {
+SoundRef AudioManager::_load(std::map<std::string, SoundRef, std::less<>>& cache, std::string_view path, bool streamed) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     // Nothing decodes before the device is open, and that is no miss.
     if (!engine_.is_open()) return nullptr;
     std::error_code ec;
     const std::filesystem::path file = asset_root_ / std::filesystem::path(std::string(path));
     SoundRef sound;
-    if (std::filesystem::is_regular_file(file, ec)) sound = engine_.load(file);
+    if (std::filesystem::is_regular_file(file, ec)) sound = streamed ? engine_.load_streamed(file) : engine_.load(file);
     // A miss is remembered too: it costs one lookup per run.
     cache.emplace(std::string(path), sound);
     return sound;
@@ -88,7 +88,7 @@ void AudioManager::play_music_path(std::string_view path, double volume_db, doub
         return;
     }
     _wanted_music.reset();
-    SoundRef sound = _load(_music_cache, path);
+    SoundRef sound = _load(_music_cache, path, true);
     if (!sound) return;
     if (ends_with_mp3(path)) sound->set_loop(true);
     play_music(std::move(sound), volume_db, fade_in);

@@ -58,7 +58,8 @@ public:
     SoundRef load_sound(std::string_view path) { return _load(_own_cache, path); }
     // Loads into the cache that play_music_path / play_sfx_path read, so a
     // sound the loading overlay preloaded is served from memory later.
-    SoundRef preload_music(std::string_view path) { return _load(_music_cache, path); }
+    // Music is streamed: what the cache keeps is the file's bytes.
+    SoundRef preload_music(std::string_view path) { return _load(_music_cache, path, true); }
     SoundRef preload_sfx(std::string_view path) { return _load(_sfx_cache, path); }
     // Plays a sound once on a player of its own that goes away when the sound
     // ends (the main menu's click, which must outlive the menu). On Master
@@ -95,7 +96,7 @@ public:
     VoicePool sfx_players;
 
 private:
-    SoundRef _load(std::map<std::string, SoundRef, std::less<>>& cache, std::string_view path);
+    SoundRef _load(std::map<std::string, SoundRef, std::less<>>& cache, std::string_view path, bool streamed = false);
     void _apply_muted();
     void _write_settings() const;
     void _start_music(SoundRef sound, double volume_db, double fade_in);

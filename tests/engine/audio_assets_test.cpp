@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/audio/audio_engine.h"
+#include "engine/audio/mixer_model.h"
+#include "engine/audio/mp3_stream.h"
 
 namespace velmora {
 namespace {
@@ -101,6 +103,27 @@ void expect_seamless(const std::vector<float>& s, const std::string& name, bool 
     EXPECT_NEAR(db(head), db(tail), 4.0) << name << ": the level jumps at the join";
 }
 
+// The same criterion inside one continuous signal (a loop as the mixer
+// played it): no step or kink at frame `at` beyond those around it.
+void expect_no_step_at(const std::vector<float>& s, std::size_t at, const std::string& name) {
+    const std::size_t local = std::size_t(0.005 * AudioEngine::OUTPUT_RATE);
+    ASSERT_GE(at, local + 2);
+    ASSERT_LE(2 * (at + local + 2), s.size());
+    for (int c = 0; c < 2; ++c) {
+        auto x = [&](std::size_t i) { return double(s[2 * i + c]); };
+        auto d2 = [&](std::size_t i) { return std::abs(x(i + 1) - 2 * x(i) + x(i - 1)); };
+        double acc = 0;
+        int count = 0;
+        for (std::size_t i = 2; i < local; ++i) {
+            acc += d2(at + i) * d2(at + i) + d2(at - i) * d2(at - i);
+            count += 2;
+        }
+        const double typical = std::sqrt(acc / count);
+        const double seam = std::max(d2(at - 1), d2(at));
+        EXPECT_LE(seam, std::max(4.0 * typical, 2e-4)) << name << " channel " << c << ": a step where the loop joins";
+    }
+}
+
 class GeneratedSounds : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,6 +165,39 @@ TEST_F(GeneratedSounds, EverySoundOfTheGameDecodesHealthyAndLoopsSeamlessly) {
         expect_healthy(*s, e.path, e.loop);
         if (e.loop) expect_seamless(s->samples(), e.path, e.steady);
     }
+}
+
+// The game's music is decoded as it plays: played by the mixer from its
+// stream, it must be the whole decode frame for frame, and the second pass
+// must follow the first without a gap or a click at the seam.
+TEST_F(GeneratedSounds, TheMusicStreamedAsItPlaysIsTheWholeTrackAndLoopsSeamlessly) {
+    if (!mp3_streams_supported()) GTEST_SKIP() << "this build decodes music whole";
+    const char* path = "assets/audio/music/music_gameplay_cozy_training_loop.mp3";
+    SoundRef whole = load(path);
+    ASSERT_NE(whole, nullptr);
+    SoundRef streamed = engine_.load_streamed(build_dir() / path);
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_TRUE(streamed->streamed());
+    EXPECT_TRUE(streamed->samples().empty());  // nothing decoded is held
+    ASSERT_EQ(streamed->frames(), whole->frames());
+    ASSERT_EQ(streamed->rate(), AudioEngine::OUTPUT_RATE);
+    streamed->set_loop(true);
+
+    const std::size_t n = whole->frames(), extra = 2 * AudioEngine::OUTPUT_RATE;
+    MixerModel m;
+    const int v = m.allocate_voice(0);
+    m.set_sound(v, streamed);
+    m.play(v);
+    std::vector<float> out(2 * (n + extra));
+    for (std::size_t at = 0; at < n + extra; at += 1024) m.render(out.data() + 2 * at, std::min<std::size_t>(1024, n + extra - at), AudioEngine::OUTPUT_RATE);
+    EXPECT_TRUE(m.is_playing(v));
+
+    const std::vector<float>& w = whole->samples();
+    double worst = 0;
+    for (std::size_t i = 0; i < 2 * n; ++i) worst = std::max(worst, double(std::abs(out[i] - w[i])));
+    EXPECT_LT(worst, 1e-4) << "the stream differs from the whole decode";
+    for (std::size_t i = 0; i < 2 * extra; ++i) ASSERT_EQ(out[2 * n + i], out[i]) << "the second pass at sample " << i;
+    expect_no_step_at(out, n, path);
 }
 
 TEST_F(GeneratedSounds, BathLoopsCarryLoopTagsForTheWholeFile) {

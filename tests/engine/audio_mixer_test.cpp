@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_engine.h"
@@ -253,6 +256,133 @@ TEST(AudioMixer, StoppedOrReplacedVoicesAreNotReportedAsFinished) {
     m.play(v);
     m.set_volume_db(42, 0.0);
     EXPECT_FALSE(m.is_playing(42));
+}
+
+// A stream over samples in memory, giving at most `chunk` frames per read
+// (a decoder's uneven blocks); `rewinds` false for a source that cannot.
+class ChunkedStream : public SoundStream {
+public:
+    ChunkedStream(std::shared_ptr<const std::vector<float>> s, std::size_t chunk, bool rewinds, int* opened)
+        : s_(std::move(s)), chunk_(chunk), rewinds_(rewinds) {
+        if (opened) ++*opened;
+    }
+    std::size_t read(float* out, std::size_t frames) override {
+        const std::size_t n = std::min({frames, chunk_, s_->size() / 2 - at_});
+        std::copy(s_->begin() + std::ptrdiff_t(2 * at_), s_->begin() + std::ptrdiff_t(2 * (at_ + n)), out);
+        at_ += n;
+        return n;
+    }
+    bool rewind() override {
+        if (!rewinds_) return false;
+        at_ = 0;
+        return true;
+    }
+
+private:
+    std::shared_ptr<const std::vector<float>> s_;
+    std::size_t chunk_, at_ = 0;
+    bool rewinds_;
+};
+
+SoundRef streamed_copy(const Sound& whole, std::size_t chunk, bool rewinds = true, int* opened = nullptr) {
+    auto samples = std::make_shared<const std::vector<float>>(whole.samples());
+    auto s = std::make_shared<Sound>([=] { return std::make_unique<ChunkedStream>(samples, chunk, rewinds, opened); },
+                                     whole.rate(), whole.frames());
+    s->set_loop(whole.loop());
+    return s;
+}
+
+// Renders `total` frames of one voice in blocks of `block`, as the device does.
+std::vector<float> render_voice(const SoundRef& sound, double pitch, std::size_t total, std::size_t block,
+                                std::vector<int>* finished = nullptr) {
+    MixerModel m;
+    const int v = m.allocate_voice(0);
+    m.set_sound(v, sound);
+    m.set_pitch(v, pitch);
+    m.play(v);
+    std::vector<float> out(total * 2);
+    for (std::size_t at = 0; at < total; at += block) {
+        const std::size_t n = std::min(block, total - at);
+        m.render(out.data() + 2 * at, n, RATE);
+        if (finished) {
+            for (int f : m.take_finished()) finished->push_back(int(at / block));
+        }
+    }
+    return out;
+}
+
+// Music is streamed: a block at a time from its decoder. Whatever the
+// decoder's block sizes, the device's block size and the pitch, a streamed
+// voice must sound exactly like the same sound decoded whole: across the
+// loop seam (no gap, no click, the first frame right after the last), at
+// the end of a one-shot (ending in the same block), and over several loops.
+TEST(AudioMixerStream, AStreamedVoiceSoundsExactlyLikeTheWholeSound) {
+    struct Case {
+        std::size_t frames, chunk, block;
+        double pitch;
+        bool loop;
+    };
+    const Case cases[] = {
+        {1000, 4096, 256, 1.0, true},  {1000, 7, 256, 1.0, true},   {1000, 1, 333, 0.73, true},
+        {1000, 300, 1024, 1.9, true},  {1000, 999, 100, 0.5, true}, {1000, 64, 128, 8.0, true},
+        {1000, 13, 256, 1.0, false},   {1000, 4096, 333, 0.61, false}, {5, 2, 7, 0.3, true}};
+    for (const Case& c : cases) {
+        std::vector<float> v(c.frames * 2);
+        for (std::size_t i = 0; i < c.frames; ++i) {
+            v[2 * i] = std::sin(0.01 * double(i * i % 9973)) * 0.5f;
+            v[2 * i + 1] = float(i % 17) / 17.0f - 0.5f;
+        }
+        auto whole = std::make_shared<Sound>(std::move(v), RATE);
+        whole->set_loop(c.loop);
+        const std::size_t total = std::size_t(3.5 * double(c.frames) / c.pitch) + 50;
+        std::vector<int> ended_whole, ended_stream;
+        const auto a = render_voice(whole, c.pitch, total, c.block, &ended_whole);
+        const auto b = render_voice(streamed_copy(*whole, c.chunk), c.pitch, total, c.block, &ended_stream);
+        const std::string what = "frames " + std::to_string(c.frames) + " chunk " + std::to_string(c.chunk) + " block " +
+                                 std::to_string(c.block) + " pitch " + std::to_string(c.pitch);
+        for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-5) << what << " at sample " << i;
+        EXPECT_EQ(ended_whole, ended_stream) << what;
+        EXPECT_EQ(ended_stream.size(), c.loop ? 0u : 1u) << what;
+    }
+}
+
+TEST(AudioMixerStream, StreamsAreOpenedPerPlayAndEndWhenTheyCannotLoop) {
+    const SoundRef base = ramp_sound(100, true);
+    int opened = 0;
+    // A looping stream whose source cannot go back ends at its end, once.
+    std::vector<int> ended;
+    const auto out = render_voice(streamed_copy(*base, 30, false, &opened), 1.0, 300, 64, &ended);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ended, std::vector<int>{1});
+    EXPECT_FLOAT_EQ(out[2 * 99], 99.0f);
+    EXPECT_FLOAT_EQ(out[2 * 100], 0.0f);
+    // An empty looping stream stops instead of spinning.
+    auto empty = std::make_shared<Sound>(std::vector<float>{}, RATE);
+    empty->set_loop(true);
+    ended.clear();
+    render_voice(streamed_copy(*empty, 8), 1.0, 64, 64, &ended);
+    EXPECT_EQ(ended, std::vector<int>{0});
+    // Each play opens its own stream from the first frame; a stop lets it go.
+    MixerModel m;
+    const int v = m.allocate_voice(0);
+    m.set_sound(v, streamed_copy(*base, 1000, true, &opened));
+    opened = 0;
+    std::vector<float> buf(2 * 150);
+    m.play(v);
+    m.render(buf.data(), 150, RATE);
+    EXPECT_FLOAT_EQ(buf[2 * 149], 49.0f);
+    EXPECT_DOUBLE_EQ(m.position_frames(v), 50.0);  // within the sound, as for a whole one
+    m.play(v);
+    m.render(buf.data(), 3, RATE);
+    EXPECT_FLOAT_EQ(buf[0], 0.0f);
+    EXPECT_EQ(opened, 2);
+    m.stop(v);
+    EXPECT_FALSE(m.is_playing(v));
+    // A source that fails to open plays nothing.
+    auto broken = std::make_shared<Sound>([] { return std::unique_ptr<SoundStream>{}; }, RATE, 100);
+    m.set_sound(v, broken);
+    m.play(v);
+    EXPECT_FALSE(m.is_playing(v));
 }
 
 TEST(AudioEffectPool, ExhaustedPoolDropsEffectsAndFreedVoicesComeBackInOrder) {

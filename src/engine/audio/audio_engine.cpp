@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/mp3_stream.h"
 #include "engine/audio/sound_player.h"
 
 namespace velmora {
@@ -75,6 +76,14 @@ SoundRef AudioEngine::load(const std::filesystem::path& file) {
     std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(float));
     if (samples.size() % 2) samples.pop_back();
     return std::make_shared<Sound>(std::move(samples), OUTPUT_RATE, file.string());
+}
+
+SoundRef AudioEngine::load_streamed(const std::filesystem::path& file) {
+    if (!open_) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    if (SoundRef s = open_mp3_sound(file)) return s;
+    return load(file);
 }
 
 void AudioEngine::ensure_bus(std::string_view name, std::string_view parent) {

@@ -1,6 +1,6 @@
 // The audio back end: opens the output through SDL2_mixer and feeds it from
 // Velmora's own mixer model (buses, voices, fades). Decodes MP3, Ogg Vorbis
-// and WAV files into sounds. When no device can be opened everything stays
+// and WAV files into sounds, and streams MP3 music. When no device can be opened everything stays
 // silent: loading gives no sound, players do nothing, nothing fails.
 #pragma once
 
@@ -37,6 +37,9 @@ public:
     // Decodes a whole file into memory; none when it is missing, cannot be
     // decoded, or no device is open.
     SoundRef load(const std::filesystem::path& file);
+    // Music: an MP3 streamed as it plays (see mp3_stream.h); any other file,
+    // or where streams are not built, decoded whole as load() does.
+    SoundRef load_streamed(const std::filesystem::path& file);
 
     // Buses by name; setters on an unknown bus do nothing.
     void ensure_bus(std::string_view name, std::string_view parent = MASTER_BUS);

@@ -114,6 +114,8 @@ void MixerModel::set_sound(int voice, SoundRef sound) {
     if (Voice* v = voice_at(voice)) {
         v->playing = false;
         v->position = 0.0;
+        v->stream.reset();
+        v->buf = {};
         v->sound = std::move(sound);
     }
 }
@@ -125,7 +127,16 @@ const SoundRef& MixerModel::sound(int voice) const {
 
 void MixerModel::play(int voice) {
     Voice* v = voice_at(voice);
-    if (!v || !v->sound || v->sound->frames() == 0) return;
+    if (!v || !v->sound) return;
+    if (v->sound->streamed()) {
+        v->stream = v->sound->open_stream();
+        if (!v->stream) return;
+        v->buf_start = 0;
+        v->buf_frames = 0;
+        v->stream_ended = false;
+    } else if (v->sound->frames() == 0) {
+        return;
+    }
     v->playing = true;
     v->looping = v->sound->loop();
     v->position = 0.0;
@@ -137,6 +148,8 @@ void MixerModel::stop(int voice) {
     if (Voice* v = voice_at(voice)) {
         v->playing = false;
         v->position = 0.0;
+        v->stream.reset();
+        v->buf = {};
     }
 }
 
@@ -170,7 +183,10 @@ double MixerModel::pitch(int voice) const {
 
 double MixerModel::position_frames(int voice) const {
     const Voice* v = voice_at(voice);
-    return v ? v->position : 0.0;
+    if (!v) return 0.0;
+    // A stream counts across loops; within the sound, as for a whole one.
+    const std::size_t n = v->sound ? v->sound->frames() : 0;
+    return v->stream && n > 0 ? std::fmod(v->position, double(n)) : v->position;
 }
 
 void MixerModel::fade(int voice, double from_db, double to_db, double seconds) {
@@ -214,50 +230,121 @@ void MixerModel::render(float* out, std::size_t frames, int out_rate) {
     for (std::size_t id = 0; id < voices_.size(); ++id) {
         Voice& v = voices_[id];
         if (!v.allocated || !v.playing || !v.sound) continue;
-        const std::vector<float>& s = v.sound->samples();
-        const std::size_t n = v.sound->frames();
-        if (n == 0) {
-            v.playing = false;
-            finished_.push_back(int(id));
-            continue;
-        }
-        const double target = db_to_gain(v.volume_db) * bus_gain(v.bus);
-        const double start = v.last_gain < 0.0 ? target : v.last_gain;
-        const double step = v.pitch * double(v.sound->rate()) / double(out_rate);
-        const double inv = 1.0 / double(frames);
-        double pos = v.position;
-        std::size_t i = 0;
-        for (; i < frames; ++i) {
-            if (pos >= double(n)) {
-                if (!v.looping) break;
-                pos = std::fmod(pos, double(n));
-            }
-            const std::size_t a = std::size_t(pos);
-            const double frac = pos - double(a);
-            // The frame after the last one is the first again for a loop,
-            // silence otherwise: the seam of a loop interpolates across.
-            std::size_t b = a + 1;
-            float bl = 0.0f, br = 0.0f;
-            if (b < n) {
-                bl = s[2 * b];
-                br = s[2 * b + 1];
-            } else if (v.looping) {
-                bl = s[0];
-                br = s[1];
-            }
-            const double g = start + (target - start) * (double(i + 1) * inv);
-            out[2 * i] += float(g * (s[2 * a] + (bl - s[2 * a]) * frac));
-            out[2 * i + 1] += float(g * (s[2 * a + 1] + (br - s[2 * a + 1]) * frac));
-            pos += step;
-        }
-        v.last_gain = target;
-        v.position = pos;
-        if (i < frames || (!v.looping && pos >= double(n))) {
+        const bool going = v.stream ? render_stream(v, out, frames, out_rate) : render_whole(v, out, frames, out_rate);
+        if (!going) {
             v.playing = false;
             v.position = 0.0;
+            v.stream.reset();
+            v.buf = {};
             finished_.push_back(int(id));
         }
     }
+}
+
+bool MixerModel::render_whole(Voice& v, float* out, std::size_t frames, int out_rate) {
+    const std::vector<float>& s = v.sound->samples();
+    const std::size_t n = v.sound->frames();
+    if (n == 0) return false;
+    const double target = db_to_gain(v.volume_db) * bus_gain(v.bus);
+    const double start = v.last_gain < 0.0 ? target : v.last_gain;
+    const double step = v.pitch * double(v.sound->rate()) / double(out_rate);
+    const double inv = 1.0 / double(frames);
+    double pos = v.position;
+    std::size_t i = 0;
+    for (; i < frames; ++i) {
+        if (pos >= double(n)) {
+            if (!v.looping) break;
+            pos = std::fmod(pos, double(n));
+        }
+        const std::size_t a = std::size_t(pos);
+        const double frac = pos - double(a);
+        // The frame after the last one is the first again for a loop,
+        // silence otherwise: the seam of a loop interpolates across.
+        std::size_t b = a + 1;
+        float bl = 0.0f, br = 0.0f;
+        if (b < n) {
+            bl = s[2 * b];
+            br = s[2 * b + 1];
+        } else if (v.looping) {
+            bl = s[0];
+            br = s[1];
+        }
+        const double g = start + (target - start) * (double(i + 1) * inv);
+        out[2 * i] += float(g * (s[2 * a] + (bl - s[2 * a]) * frac));
+        out[2 * i + 1] += float(g * (s[2 * a + 1] + (br - s[2 * a + 1]) * frac));
+        pos += step;
+    }
+    v.last_gain = target;
+    v.position = pos;
+    return !(i < frames || (!v.looping && pos >= double(n)));
+}
+
+namespace {
+// Frames decoded at a time for a streamed voice: about 93 ms at 44.1 kHz.
+constexpr std::size_t STREAM_BLOCK_FRAMES = 4096;
+}  // namespace
+
+bool MixerModel::fill_to(Voice& v, int64_t first, int64_t last) {
+    // Frames before `first` are spent: the position only moves forward.
+    if (first > v.buf_start) {
+        const std::size_t drop = std::min<std::size_t>(v.buf_frames, std::size_t(first - v.buf_start));
+        std::copy(v.buf.begin() + std::ptrdiff_t(2 * drop), v.buf.begin() + std::ptrdiff_t(2 * v.buf_frames), v.buf.begin());
+        v.buf_frames -= drop;
+        v.buf_start += int64_t(drop);
+    }
+    bool rewound = false;
+    while (v.buf_start + int64_t(v.buf_frames) <= last) {
+        if (v.stream_ended) return false;
+        if (v.buf.size() < 2 * (v.buf_frames + STREAM_BLOCK_FRAMES)) v.buf.resize(2 * (v.buf_frames + STREAM_BLOCK_FRAMES));
+        const std::size_t got = v.stream->read(v.buf.data() + 2 * v.buf_frames, STREAM_BLOCK_FRAMES);
+        v.buf_frames += got;
+        if (got > 0) {
+            rewound = false;
+            continue;
+        }
+        // The end: a loop goes on from the first frame, so the frames on
+        // either side of the seam sit side by side in the buffer. A stream
+        // that gives nothing right after a rewind has nothing to loop.
+        if (!v.looping || rewound || !v.stream->rewind()) {
+            v.stream_ended = true;
+            return false;
+        }
+        rewound = true;
+    }
+    return true;
+}
+
+bool MixerModel::render_stream(Voice& v, float* out, std::size_t frames, int out_rate) {
+    const double target = db_to_gain(v.volume_db) * bus_gain(v.bus);
+    const double start = v.last_gain < 0.0 ? target : v.last_gain;
+    const double step = v.pitch * double(v.sound->rate()) / double(out_rate);
+    const double inv = 1.0 / double(frames);
+    double pos = v.position;
+    std::size_t i = 0;
+    for (; i < frames; ++i) {
+        const int64_t a = int64_t(pos);
+        const double frac = pos - double(a);
+        if (a + 1 >= v.buf_start + int64_t(v.buf_frames) && !fill_to(v, a, a + 1) &&
+            a >= v.buf_start + int64_t(v.buf_frames)) {
+            break;  // past the last frame
+        }
+        const std::size_t ia = std::size_t(a - v.buf_start);
+        const float* fa = &v.buf[2 * ia];
+        // After the very last frame of a sound that ends comes silence.
+        const bool has_b = ia + 1 < v.buf_frames;
+        const float bl = has_b ? fa[2] : 0.0f, br = has_b ? fa[3] : 0.0f;
+        const double g = start + (target - start) * (double(i + 1) * inv);
+        out[2 * i] += float(g * (fa[0] + (bl - fa[0]) * frac));
+        out[2 * i + 1] += float(g * (fa[1] + (br - fa[1]) * frac));
+        pos += step;
+    }
+    v.last_gain = target;
+    v.position = pos;
+    if (i < frames) return false;
+    // A sound that ends exactly here is over now, as a whole one would be.
+    const int64_t next = int64_t(pos);
+    if (next >= v.buf_start + int64_t(v.buf_frames) && !fill_to(v, next, next)) return false;
+    return true;
 }
 
 std::vector<int> MixerModel::take_finished() {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,8 +94,23 @@ private:
         double last_gain = -1.0;
         bool fading = false;
         double fade_from = 0.0, fade_to = 0.0, fade_len = 0.0, fade_t = 0.0;
+        // A streamed sound: the voice's own stream and the decoded frames
+        // [buf_start, buf_start + buf_frames) of it (counted from the start
+        // of play, across loops); `position` then counts the same way.
+        std::unique_ptr<SoundStream> stream;
+        std::vector<float> buf;
+        int64_t buf_start = 0;
+        std::size_t buf_frames = 0;
+        bool stream_ended = false;
     };
 
+    // Mixes one voice into out; false when it reached its end.
+    bool render_whole(Voice& v, float* out, std::size_t frames, int out_rate);
+    bool render_stream(Voice& v, float* out, std::size_t frames, int out_rate);
+    // Makes the stream's buffer hold frame `last` (dropping frames before
+    // `first`), decoding more, across the loop seam when looping; false
+    // when the sound ends before it.
+    bool fill_to(Voice& v, int64_t first, int64_t last);
     Voice* voice_at(int voice);
     const Voice* voice_at(int voice) const;
 
