@@ -53,6 +53,22 @@ TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+// A nine-patch's borders (left, top, right, bottom) on a box: borders
+// wider or taller together than the box shrink in proportion.
+std::array<float, 4> fit_borders(std::array<float, 4> ds, const Rect& dst) {
+    if (ds[0] + ds[2] > dst.w) {
+        const float k = dst.w / (ds[0] + ds[2]);
+        ds[0] *= k;
+        ds[2] *= k;
+    }
+    if (ds[1] + ds[3] > dst.h) {
+        const float k = dst.h / (ds[1] + ds[3]);
+        ds[1] *= k;
+        ds[3] *= k;
+    }
+    return ds;
+}
+
 }  // namespace
 
 float transform_scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
@@ -75,36 +91,44 @@ SDL_Rect Renderer::current_clip() const {
     return SDL_IntersectRect(&clips_.back(), &full, &out) ? out : SDL_Rect{0, 0, 0, 0};
 }
 
-bool Renderer::direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst0, uint8_t alpha) {
-    if (!direct_ || !cpu || cpu->format->format != SDL_PIXELFORMAT_ARGB8888 || src.w != dst0.w || src.h != dst0.h) return false;
+bool Renderer::direct_target(const SDL_Rect& dst0, SDL_Rect* dst) {
     SDL_RenderFlush(sdl_);  // what SDL has queued lands first
     const SDL_Rect clip = current_clip();
+    return SDL_IntersectRect(&dst0, &clip, dst);
+}
+
+namespace {
+// Each row of the rectangle on the screen surface, with its first pixel.
+template <class Row>
+void screen_rows(SDL_Surface* screen, const SDL_Rect& r, Row&& row) {
+    for (int y = 0; y < r.h; ++y) {
+        row(y, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) + (r.y + y) * screen->pitch) + r.x);
+    }
+}
+}  // namespace
+
+bool Renderer::direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst0, uint8_t alpha) {
+    if (!direct_ || !cpu || cpu->format->format != SDL_PIXELFORMAT_ARGB8888 || src.w != dst0.w || src.h != dst0.h) return false;
     SDL_Rect dst;
-    if (!SDL_IntersectRect(&dst0, &clip, &dst)) return true;
+    if (!direct_target(dst0, &dst)) return true;
     const int sx = src.x + (dst.x - dst0.x), sy = src.y + (dst.y - dst0.y);
     if (sx < 0 || sy < 0 || sx + dst.w > cpu->w || sy + dst.h > cpu->h) return false;
     ++draw_calls_;
     // The screen is opaque (cleared each frame), so the result is too.
-    for (int y = 0; y < dst.h; ++y) {
+    screen_rows(direct_, dst, [&](int y, uint32_t* dp) {
         const auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cpu->pixels) + (sy + y) * cpu->pitch) + sx;
-        auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(direct_->pixels) + (dst.y + y) * direct_->pitch) + dst.x;
         blend_row(dp, sp, dst.w, alpha);
-    }
+    });
     return true;
 }
 
 bool Renderer::direct_fill(const SDL_Rect& dst0, Color c) {
     if (!direct_) return false;
-    SDL_RenderFlush(sdl_);
-    const SDL_Rect clip = current_clip();
     SDL_Rect dst;
-    if (!SDL_IntersectRect(&dst0, &clip, &dst)) return true;
+    if (!direct_target(dst0, &dst)) return true;
     ++draw_calls_;
     const uint32_t rgb = (uint32_t(c.r8()) << 16) | (uint32_t(c.g8()) << 8) | c.b8();
-    for (int y = 0; y < dst.h; ++y) {
-        auto* dp = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(direct_->pixels) + (dst.y + y) * direct_->pitch) + dst.x;
-        fill_row(dp, dst.w, rgb, c.a8());
-    }
+    screen_rows(direct_, dst, [&](int, uint32_t* dp) { fill_row(dp, dst.w, rgb, c.a8()); });
     return true;
 }
 
@@ -381,18 +405,7 @@ void Renderer::slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>
 void Renderer::slices_pass(SDL_Texture* t, int tw, int th, const std::array<float, 4>& ts, const Rect& dst,
                            const std::array<float, 4>& ds0, const Affine& xf, Color c, bool draw_center) {
     if (!t || dst.w <= 0 || dst.h <= 0) return;
-    std::array<float, 4> ds = ds0;
-    // Borders wider than the box shrink in proportion.
-    if (ds[0] + ds[2] > dst.w) {
-        const float k = dst.w / (ds[0] + ds[2]);
-        ds[0] *= k;
-        ds[2] *= k;
-    }
-    if (ds[1] + ds[3] > dst.h) {
-        const float k = dst.h / (ds[1] + ds[3]);
-        ds[1] *= k;
-        ds[3] *= k;
-    }
+    const std::array<float, 4> ds = fit_borders(ds0, dst);
     const float sx[4] = {0, ts[0], tw - ts[2], static_cast<float>(tw)};
     const float sy[4] = {0, ts[1], th - ts[3], static_cast<float>(th)};
     if (xf.is_axis_aligned() && xf.a > 0 && xf.d > 0) {
@@ -466,17 +479,7 @@ void Renderer::draw_nine_patch(const Image& img, const std::array<float, 4>& pat
         const int tag = 1'000'000 + static_cast<int>(code % 1'000'000);
         Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, tag, false}) : nullptr;
         if (e && !e->tex) {
-            std::array<float, 4> ds = patch;
-            if (ds[0] + ds[2] > dst.w) {
-                const float k = dst.w / (ds[0] + ds[2]);
-                ds[0] *= k;
-                ds[2] *= k;
-            }
-            if (ds[1] + ds[3] > dst.h) {
-                const float k = dst.h / (ds[1] + ds[3]);
-                ds[1] *= k;
-                ds[3] *= k;
-            }
+            const std::array<float, 4> ds = fit_borders(patch, dst);
             const int tw = img.width(), th = img.height();
             const int sx[4] = {0, static_cast<int>(patch[0]), tw - static_cast<int>(patch[2]), tw};
             const int sy[4] = {0, static_cast<int>(patch[1]), th - static_cast<int>(patch[3]), th};

@@ -185,6 +185,9 @@ private:
     SDL_Surface* cpu_src_ = nullptr;  // pixels of the texture copy() is handed
     // A 1:1 copy of `src` from `cpu` (or through SDL when it cannot).
     void blit(SDL_Texture* t, SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha = 255);
+    // The part of `dst` inside the current clip, after SDL's queued drawing
+    // has landed; false when none is.
+    bool direct_target(const SDL_Rect& dst0, SDL_Rect* dst);
     bool direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha);
     bool direct_fill(const SDL_Rect& dst, Color c);
     SDL_Rect current_clip() const;
