@@ -8,9 +8,15 @@
 //   velmora_engine_bench --benchmark_repetitions=9   (median frame time)
 //   valgrind --tool=callgrind velmora_engine_bench --frames 110 [--scene pet|figure|clip]
 //   (minus a run of --frames 10, divided by 100: instructions per frame)
+//   velmora_engine_bench --window figure|clip|anchor 600   (CPU share at 60 fps
+//   in a window; under Xvfb: DISPLAY of a 1280x720x24 screen)
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -173,11 +179,20 @@ struct LivingScreen {
     std::vector<ImagePtr> scene_frames;
     int tick = 0;
 
-    explicit LivingScreen(bool full_screen_clip) {
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
-        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        renderer = std::make_unique<Renderer>(sdl.get());
-        renderer->set_direct_surface(surface.get());
+    SDL_Window* window = nullptr;
+
+    // Offscreen, or in a window (the software renderer on its surface).
+    explicit LivingScreen(bool full_screen_clip, SDL_Window* win = nullptr) : window(win) {
+        if (window) {
+            sdl.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+            renderer = std::make_unique<Renderer>(sdl.get());
+            renderer->set_direct_surface(SDL_GetWindowSurface(window));
+        } else {
+            surface.reset(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
+            sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
+            renderer = std::make_unique<Renderer>(sdl.get());
+            renderer->set_direct_surface(surface.get());
+        }
         ui.set_viewport({W, H});
         Node& root = ui.root();
         root.add<Picture>(background(), Fit::cover)->place(Anchor::full_rect);
@@ -248,8 +263,79 @@ struct LivingScreen {
         ui.update(1.0 / 60);
         ui.layout();
     }
-    void draw(bool full) { redrawer.draw(ui, *renderer, 1, W, H, Color::black(), full); }
+    void draw(bool full) {
+        const std::vector<SDL_Rect> drawn = redrawer.draw(ui, *renderer, 1, W, H, Color::black(), full);
+        if (!window || drawn.empty()) return;
+        // As the game's window shows a frame: only what changed goes out.
+        SDL_RenderFlush(sdl.get());
+        SDL_UpdateWindowSurfaceRects(window, drawn.data(), static_cast<int>(drawn.size()));
+    }
 };
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A scene in a 1280 × 720 window at the 60 fps cap for `frames` frames: the
+// process's CPU time over the wall time is its share of one core. The
+// anchor is plain SDL in the same window showing, whenever a 12 fps clip
+// moves on, a full-screen picture made beforehand (the least a clip costs).
+int window_run(const char* which, int frames) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, W, H, 0);
+    if (!win) return 1;
+    const bool anchor = std::strcmp(which, "anchor") == 0;
+    std::unique_ptr<LivingScreen> s;
+    SDL_Renderer* plain = nullptr;
+    SDL_Texture* tex = nullptr;
+    std::vector<ImagePtr> pics;
+    if (anchor) {
+        plain = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        tex = SDL_CreateTexture(plain, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H);
+        for (int f = 0; f < 12; ++f) {
+            auto img = std::make_shared<Image>(W, H);
+            SDL_FillRect(img->surface(), nullptr, 0xFF000000u | (0x30u + f * 8) << 16 | 0x9070u);
+            pics.push_back(img);
+        }
+    } else {
+        s = std::make_unique<LivingScreen>(std::strcmp(which, "clip") == 0, win);
+        s->draw(true);
+    }
+    const auto w0 = std::chrono::steady_clock::now();
+    const double c0 = cpu_seconds();
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        if (anchor) {
+            if (i % 5 == 0) {
+                const SDL_Surface* p = pics[static_cast<std::size_t>(i / 5) % pics.size()]->surface();
+                SDL_UpdateTexture(tex, nullptr, p->pixels, p->pitch);
+                SDL_RenderCopy(plain, tex, nullptr, nullptr);
+                SDL_RenderPresent(plain);
+            }
+        } else {
+            s->advance();
+            s->draw(false);
+        }
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    const double cpu = cpu_seconds() - c0;
+    std::printf("%s: %d frames at the 60 fps cap, wall %.2f s, cpu %.2f s, cpu share %.1f %%\n", which, frames, wall, cpu,
+                100.0 * cpu / wall);
+    s.reset();
+    if (tex) SDL_DestroyTexture(tex);
+    if (plain) SDL_DestroyRenderer(plain);
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    return 0;
+}
 
 void BM_PetScreenFullRedraw(benchmark::State& state) {
     LivingScreen s(false);
@@ -296,6 +382,10 @@ BENCHMARK(BM_FullScreenClip)->Unit(benchmark::kMillisecond);
 }  // namespace velmora
 
 int main(int argc, char** argv) {
+    // --window figure|clip|anchor N: the scene in a window at 60 fps.
+    for (int i = 1; i + 2 < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) return velmora::window_run(argv[i + 1], std::atoi(argv[i + 2]));
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0) {
             const int n = std::atoi(argv[i + 1]);
