@@ -16,6 +16,7 @@ struct FrameDecoding {
     double spent = 0;
     int decodes = 0;
     double average = 0.004;  // a running estimate of one decode, seconds
+    uint64_t frame = 0;      // counts begin_clip_frame()
 };
 FrameDecoding& decoding() {
     static FrameDecoding d;
@@ -41,6 +42,7 @@ ClipBudget& clip_budget() {
 void begin_clip_frame() {
     decoding().spent = 0;
     decoding().decodes = 0;
+    ++decoding().frame;
 }
 
 std::string frame_path(std::string_view folder, int n) {
@@ -159,6 +161,7 @@ void FramePlayer::keep_window(int64_t from_step) {
     // Decode ahead in showing order while the frame's budget lasts; the
     // frame due next may take one decode beyond it when nothing else has.
     FrameDecoding& d = decoding();
+    if (playing_ && plan_.ahead_from_next_frame && started_in_ == d.frame) return;
     for (int64_t s = from_step; s <= last && s < from_step + window; ++s) {
         const int index = step_frame(s);
         if (held_.contains(index)) continue;
@@ -193,6 +196,7 @@ bool FramePlayer::play(ClipPlan plan) {
     tail_start_ = std::clamp(n - std::max(1, plan_.tail_frames), 0, n - 1);
     clock_ = 0;
     step_ = 0;
+    started_in_ = decoding().frame;
     decode(0);  // the first frame shows now, whatever it costs
     if (held_[0]) shown_ = held_[0];
     keep_window(0);

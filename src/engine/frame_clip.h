@@ -59,6 +59,9 @@ struct ClipPlan {
     // Decodes at most this many seconds of the clip ahead (two frames at
     // least); 0: as far as the memory budget allows.
     double ahead_seconds = 0;
+    // The frame the clip starts in decodes only its first frame (it already
+    // shows a new picture); decoding ahead begins with the next frame.
+    bool ahead_from_next_frame = false;
 };
 
 // Shared by every player: how long decoding may take within one frame, and
@@ -115,6 +118,7 @@ private:
     ImagePtr shown_;
     std::map<int, ImagePtr> held_;  // frame index → decoded picture (null: missing)
     uint64_t decoded_ = 0;
+    uint64_t started_in_ = 0;  // the frame (begin_clip_frame) play() was called in
 
     int64_t finite_steps() const;
     int step_frame(int64_t step) const;

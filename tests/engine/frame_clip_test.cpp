@@ -204,6 +204,28 @@ TEST(FrameClip, DecodingAheadStopsAtTheClipsOwnHorizon) {
     EXPECT_EQ(p.held_bytes(), 0u);
 }
 
+// Asked to, a clip decodes only its first frame in the frame it starts in,
+// even when that frame's clock is caught up at once, and decodes ahead from
+// the next frame on.
+TEST(FrameClip, AClipCanLeaveDecodingAheadToTheFrameAfterItsStart) {
+    ClipFolder f("start");
+    f.frames("eat", 1, 12);
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "ahead from the next frame" : "ahead at once");
+        FramePlayer p(f.store);
+        ClipPlan plan{numbered_frames("eat", f.store), 12};
+        plan.ahead_from_next_frame = later;
+        begin_clip_frame();
+        ASSERT_TRUE(p.play(plan));
+        p.update(0.01);
+        EXPECT_EQ(p.decoded_frames(), later ? 1u : 12u);
+        begin_clip_frame();
+        p.update(1.0 / 60);
+        EXPECT_EQ(p.decoded_frames(), 12u);
+        EXPECT_EQ(shown_number(p), 1);
+    }
+}
+
 // Prepared ahead, a clip starts on frames already decoded.
 TEST(FrameClip, PreparedClipStartsWithoutDecoding) {
     ClipFolder f("prepare");
