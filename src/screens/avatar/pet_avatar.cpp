@@ -225,6 +225,10 @@ void PetAvatar::_sync_clip(double dt) {
     ClipPlan plan;
     plan.fps = seg.fps;
     plan.ahead_seconds = CLIP_AHEAD_SECONDS;
+    // Its first frames are decoded beforehand (_warm_first_frames), so the
+    // frame it starts in decodes nothing: decoding ahead there made a clip's
+    // start cost three times an ordinary frame.
+    plan.ahead_from_next_frame = true;
     plan.frames.paths.reserve(seg.frames.size());
     for (int n : seg.frames) {
         std::string path = frame_file(segment_dir_, n);
