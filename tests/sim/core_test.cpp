@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/clock.h"
 #include "core/random.h"
 #include "core/signal.h"
@@ -37,6 +41,93 @@ TEST(Signal, ConnectionOutlivingSignalIsHarmless) {
     }
     c.disconnect();
     EXPECT_FALSE(c.connected());
+}
+
+// What a slot may do to its own signal while an emit runs, and what each
+// emit then calls.
+TEST(Signal, SlotsConnectedDuringEmitWaitForTheNextEmit) {
+    Signal<int> s;
+    std::vector<std::string> calls;
+    std::vector<Connection> added;
+    Connection first = s.connect([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        if (v == 1) {
+            for (int i = 0; i < 20; ++i) {  // enough to move the slot list
+                added.push_back(s.connect([&calls, i](int w) {
+                    if (i == 0) calls.push_back("added " + std::to_string(w));
+                }));
+            }
+        }
+    });
+    Connection last = s.connect([&](int v) { calls.push_back("last " + std::to_string(v)); });
+    s.emit(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "last 1"}));
+    EXPECT_EQ(s.size(), 22u);
+    calls.clear();
+    s.emit(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "last 2", "added 2"}));
+}
+
+TEST(Signal, ASlotMayDisconnectItselfAndOthersMidEmit) {
+    Signal<> s;
+    std::vector<std::string> calls;
+    Connection a, b, c;
+    a = s.connect([&] {
+        calls.push_back("a");
+        const std::string kept = "still here";
+        a.disconnect();  // its own callback keeps running
+        c.disconnect();
+        calls.push_back(kept);
+    });
+    b = s.connect([&] { calls.push_back("b"); });
+    c = s.connect([&] { calls.push_back("c"); });
+    EXPECT_EQ(s.size(), 3u);
+    s.emit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "still here", "b"}));
+    EXPECT_EQ(s.size(), 1u);
+    EXPECT_FALSE(a.connected());
+    calls.clear();
+    s.emit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b"}));
+    // A slot connected after the sweep comes after those that stayed.
+    Connection d = s.connect([&] { calls.push_back("d"); });
+    calls.clear();
+    s.emit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b", "d"}));
+}
+
+TEST(Signal, NestedEmitsSeeTheSameDisconnections) {
+    Signal<int> s;
+    std::vector<std::string> calls;
+    Connection outer, inner, after;
+    outer = s.connect([&](int depth) {
+        calls.push_back("outer " + std::to_string(depth));
+        if (depth == 0) s.emit(1);
+    });
+    inner = s.connect([&](int depth) {
+        calls.push_back("inner " + std::to_string(depth));
+        if (depth == 1) after.disconnect();  // in the nested emit
+    });
+    after = s.connect([&](int depth) { calls.push_back("after " + std::to_string(depth)); });
+    s.emit(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer 0", "outer 1", "inner 1", "inner 0"}));
+    EXPECT_EQ(s.size(), 2u);
+    calls.clear();
+    s.emit(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer 5", "inner 5"}));
+}
+
+TEST(Signal, ASlotMayDestroyTheSignalItIsCalledFrom) {
+    auto owner = std::make_unique<Signal<>>();
+    int later = 0;
+    Connection gone = owner->connect([&] { owner.reset(); });
+    Connection next = owner->connect([&] { ++later; });
+    owner->emit();
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(later, 1) << "the emit that was running finishes its list";
+    gone.disconnect();
+    next.disconnect();
+    EXPECT_FALSE(next.connected());
 }
 
 TEST(FakeClock, LocalTimeRoundTripsUnderOffsets) {
