@@ -19,11 +19,14 @@
 #include "platform/data_dir.h"
 #include "platform/ini_file.h"
 #include "platform/open_url.h"
+#include "support/file_guard.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::LogCapture;
+using test_support::within_seconds;
 
 fs::path fresh_dir(const std::string& name) {
     auto d = fs::temp_directory_path() / ("velmora-own-files-" + name + "-" + std::to_string(::getpid()));
@@ -31,16 +34,6 @@ fs::path fresh_dir(const std::string& name) {
     fs::create_directories(d);
     return d;
 }
-
-// Collects the log lines written while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogSink previous;
-    LogCapture() {
-        previous = set_log_sink([this](std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogCapture() { set_log_sink(std::move(previous)); }
-};
 
 // What can stand where a file of the game should be.
 enum class Intruder { folder, fifo, endless_device, too_long };
@@ -57,23 +50,6 @@ void plant(const fs::path& p, Intruder kind, std::size_t too_long_bytes) {
             break;
         }
     }
-}
-
-// Runs `body` in a child process that an alarm ends after a few seconds, so
-// a read that blocks fails the test instead of hanging it. The child's exit
-// status is the number of failed checks.
-void within_seconds(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::alarm(5);
-        ::_exit(body());
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
-                                   << " (a blocked read is ended by SIGALRM)";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed in the child";
 }
 
 TEST(OwnFiles, AnythingButASmallRegularFileReadsAsMissingWithOneLogLine) {

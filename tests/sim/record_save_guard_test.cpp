@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/log.h"
+#include "support/file_guard.h"
 #include "support/sim_world.h"
 #include "services/save_file.h"
 
@@ -17,32 +18,10 @@ namespace velmora::sim_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogSink previous;
-    LogCapture() {
-        previous = set_log_sink([this](std::string_view l) { lines.emplace_back(l); });
-    }
-    ~LogCapture() { set_log_sink(std::move(previous)); }
-};
+using test_support::LogCapture;
+using test_support::within_seconds;
 
 fs::path copy_path(const SimWorld& w, int n) { return SaveFile(w.save_path()).damaged_copy_path(n); }
-
-// Runs `body` in a child process (ended by an alarm after a few seconds if it
-// blocks); its exit status is the number of failed checks.
-void in_child(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::alarm(5);
-        ::_exit(body());
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed in the child";
-}
 
 TEST(SaveFailure, IsReportedTheGameGoesOnAndTheNextSaveTriesAgain) {
     SimWorld w;
@@ -81,7 +60,7 @@ TEST(SaveFailure, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame) {
     GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
     const std::string before = w.read(w.save_path());
-    in_child([&] {
+    within_seconds([&] {
         rlimit limit{64, 64};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
         LogCapture log;
@@ -168,7 +147,7 @@ TEST(UnreadableSave, IsMovedAsideBeforeTheFirstSave) {
     for (const Case& c : cases) {
         SimWorld w;
         c.plant(w.save_path());
-        in_child([&] {
+        within_seconds([&] {
             LogCapture log;
             GameData* g = &w.start();  // returns at once, a FIFO included
             int failures = 0;
