@@ -40,22 +40,21 @@ void register_calendar_ops(OpRegistry& r) {
     action(r, "commit_pending_growth_scale", &GameData::commit_pending_growth_scale);
     action(r, "debug_learn_next_command", &GameData::debug_learn_next_command);
 
-    r.query("next_command", [](const GameData& g, const Loc&) { return nlohmann::json(g.next_command()); });
-    r.query("can_train", [](const GameData& g, const Loc&) { return nlohmann::json(g.can_train()); });
-    r.query("reinforcement_available",
-            [](const GameData& g, const Loc&) { return nlohmann::json(g.reinforcement_available()); });
-    r.query("reps_needed", [](const GameData& g, const Loc&) { return nlohmann::json(g.reps_needed()); });
-    r.query("treat_reward", [](const GameData& g, const Loc&) { return nlohmann::json(g.treat_reward()); });
-    r.query("calm_chance", [](const GameData& g, const Loc&) { return nlohmann::json(g.calm_chance()); });
-    r.query("reaction_window", [](const GameData& g, const Loc&) { return nlohmann::json(g.reaction_window()); });
-    r.query("growth_points", [](const GameData& g, const Loc&) { return nlohmann::json(g.growth_points()); });
+    query(r, "next_command", &GameData::next_command);
+    query(r, "can_train", &GameData::can_train);
+    query(r, "reinforcement_available", &GameData::reinforcement_available);
+    query(r, "reps_needed", &GameData::reps_needed);
+    query(r, "treat_reward", &GameData::treat_reward);
+    query(r, "calm_chance", &GameData::calm_chance);
+    query(r, "reaction_window", &GameData::reaction_window);
+    query(r, "growth_points", &GameData::growth_points);
     r.query("age_months_weeks", [](const GameData& g, const Loc&) {
         const GameData::AgeParts a = g.age_months_weeks();
         return nlohmann::json{{"months", a.months}, {"weeks", a.weeks}, {"days", a.days}};
     });
-    r.query("stage_progress", [](const GameData& g, const Loc&) { return nlohmann::json(g.stage_progress()); });
-    r.query("growth_scale_mult", [](const GameData& g, const Loc&) { return nlohmann::json(g.growth_scale_mult()); });
-    r.query("_whole_age_months", [](const GameData& g, const Loc&) { return nlohmann::json(g._whole_age_months()); });
+    query(r, "stage_progress", &GameData::stage_progress);
+    query(r, "growth_scale_mult", &GameData::growth_scale_mult);
+    query(r, "_whole_age_months", &GameData::_whole_age_months);
 }
 
 }  // namespace velmora

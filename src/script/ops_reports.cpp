@@ -38,10 +38,10 @@ void register_reports_ops(OpRegistry& r) {
             [](const GameData& g, const Loc&) { return g.pet()._pending_monthly_report; });
     r.query("_compute_final_report_outcome",
             [](const GameData& g, const Loc&) { return nlohmann::json(id_of(g._compute_final_report_outcome())); });
-    r.query("critical_bar_count", [](const GameData& g, const Loc&) { return nlohmann::json(g.critical_bar_count()); });
-    r.query("is_distressed", [](const GameData& g, const Loc&) { return nlohmann::json(g.is_distressed()); });
-    r.query("active_needs", [](const GameData& g, const Loc&) { return nlohmann::json(g.active_needs()); });
-    r.query("dominant_thought", [](const GameData& g, const Loc&) { return nlohmann::json(g.dominant_thought()); });
+    query(r, "critical_bar_count", &GameData::critical_bar_count);
+    query(r, "is_distressed", &GameData::is_distressed);
+    query(r, "active_needs", &GameData::active_needs);
+    query(r, "dominant_thought", &GameData::dominant_thought);
 }
 
 }  // namespace velmora

@@ -417,6 +417,8 @@ private:
     static const std::array<TimedActivity, 7>& _timed_activities();
     bool _running(Activity a) const;
     bool _due(Activity a) const;
+    // Starts the activity now; false, and nothing changed, while it runs.
+    bool _start(Activity a);
     int64_t _seconds_remaining(Activity a) const;
     // A rest, walk, time-out, pad change or room cleaning runs (the vet
     // visits refuse to start then).
@@ -435,6 +437,9 @@ private:
     // A needs bar's value held to 0..100, and a change of a bar by delta.
     static double _clamp_bar(double v) { return std::clamp(v, 0.0, 100.0); }
     static void _change_bar(double& bar, double delta) { bar = _clamp_bar(bar + delta); }
+    // A discipline score held to 0..1, and a step of one.
+    static double _clamp_score(double v) { return std::clamp(v, 0.0, 1.0); }
+    static void _raise_score(double& score, double step) { score = _clamp_score(score + step); }
     // What starting a walk or a pad change does to the toilet: the need and
     // a timer not yet due are settled. Returns whether the need was raised.
     bool _settle_toilet_need();

@@ -110,6 +110,12 @@ bool GameData::_due(Activity a) const {
     return _running(a) && _now() - this->*row.start >= row.duration;
 }
 
+bool GameData::_start(Activity a) {
+    if (_running(a)) return false;
+    this->*_timed_activities()[static_cast<std::size_t>(a)].start = _now();
+    return true;
+}
+
 int64_t GameData::_seconds_remaining(Activity a) const {
     if (!_running(a)) return 0;
     const TimedActivity& row = _timed_activities()[static_cast<std::size_t>(a)];
@@ -172,8 +178,7 @@ void GameData::_check_timed_activities() {
 // ---- rest -----------------------------------------------------------------
 
 bool GameData::do_rest() {
-    if (is_resting()) return false;
-    resting_started_unix = _now();
+    if (!_start(Activity::rest)) return false;
     _rest_start_energy = energy;
     fire_bars_changed();
     save_game();
@@ -202,9 +207,8 @@ void GameData::_finish_rest() {
 // ---- walk -----------------------------------------------------------------
 
 bool GameData::start_walk() {
-    if (is_walking()) return false;
-    walk_started_unix = _now();
-    if (needs_toilet) walk_discipline_score = std::clamp(walk_discipline_score + WALK_DISCIPLINE_STEP, 0.0, 1.0);
+    if (!_start(Activity::walk)) return false;
+    if (needs_toilet) _raise_score(walk_discipline_score, WALK_DISCIPLINE_STEP);
     // The walk settles the toilet, including a timer that has not come due yet.
     _walk_pending_resolved_toilet = _settle_toilet_need();
     fire_bars_changed();
@@ -247,8 +251,7 @@ bool GameData::_settle_toilet_need() {
 // ---- pad change -------------------------------------------------------------
 
 bool GameData::change_pad() {
-    if (is_changing_pad()) return false;
-    pad_change_started_unix = _now();
+    if (!_start(Activity::pad_change)) return false;
     _pad_change_pending_resolved_toilet = _settle_toilet_need();
     fire_bars_changed();
     save_game();
@@ -271,8 +274,7 @@ void GameData::_finish_pad_change() {
 // ---- room cleaning ----------------------------------------------------------
 
 bool GameData::start_room_clean() {
-    if (is_cleaning_room() || !has_mess) return false;
-    room_clean_started_unix = _now();
+    if (!has_mess || !_start(Activity::room_clean)) return false;
     fire_bars_changed();
     save_game();
     return true;

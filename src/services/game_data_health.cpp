@@ -98,8 +98,7 @@ bool GameData::at_vet() const { return _running(Activity::vet_visit); }
 int64_t GameData::vet_visit_seconds_remaining() const { return _seconds_remaining(Activity::vet_visit); }
 
 void GameData::go_to_vet() {
-    if (!needs_vet() || at_vet() || _has_other_timed_action_running()) return;
-    vet_visit_started_unix = _now();
+    if (!needs_vet() || _has_other_timed_action_running() || !_start(Activity::vet_visit)) return;
     fire_bars_changed();
     save_game();
 }
@@ -128,8 +127,7 @@ bool GameData::routine_visit_includes_vaccine() const {
 }
 
 bool GameData::go_to_vaccination() {
-    if (!needs_vaccination || is_at_vaccination_visit() || _has_other_timed_action_running()) return false;
-    vaccination_visit_started_unix = _now();
+    if (!needs_vaccination || _has_other_timed_action_running() || !_start(Activity::routine_visit)) return false;
     fire_bars_changed();
     save_game();
     return true;

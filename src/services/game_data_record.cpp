@@ -242,8 +242,8 @@ void GameData::load_game() {
 
     // Scores are shares from 0 to 1; the name is held to what the name field
     // lets a player type, so a long one cannot stretch the screen.
-    discipline_score = std::clamp(discipline_score, 0.0, 1.0);
-    walk_discipline_score = std::clamp(walk_discipline_score, 0.0, 1.0);
+    discipline_score = _clamp_score(discipline_score);
+    walk_discipline_score = _clamp_score(walk_discipline_score);
     _pet_name_raw = utf8_prefix_chars(_pet_name_raw, PET_NAME_MAX_CHARS);
 
     // A name that is just the breed's name in either language is dropped, so

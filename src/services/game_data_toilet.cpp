@@ -206,17 +206,11 @@ bool GameData::mess_punish_still_available() const {
 void GameData::punish() {
     if (!has_mess) return;
     const int64_t now = _now();
-    has_mess = false;
-    mess_type = MessKind::none;
-    mess_source = MessSource::none;
-    _change_bar(hygiene, HYGIENE_ACCIDENT_COST);
+    // Only a scolding soon after the mess teaches the puppy anything.
+    if (mess_punish_still_available()) _raise_score(discipline_score, DISCIPLINE_STEP);
+    _clear_mess();
     _change_bar(mood, -PUNISH_MOOD_COST);
     _change_bar(bond, -PUNISH_BOND_COST);
-    // Only a scolding soon after the mess teaches the puppy anything.
-    if (mess_started_unix > 0 && now - mess_started_unix <= TIMELY_PUNISH_WINDOW_SEC) {
-        discipline_score = std::clamp(discipline_score + DISCIPLINE_STEP, 0.0, 1.0);
-    }
-    mess_started_unix = 0;
     punish_started_unix = now;
     last_interaction_unix = now;
     neglect_score += NEGLECT_PT_SCOLDING;
