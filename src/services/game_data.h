@@ -468,6 +468,8 @@ private:
     void _hourly_illness_step();
     void _get_sick();
     void _recover_from_illness();
+    // No longer ill, with no recovery hours counted.
+    void _get_well();
     // Medicine and the vet visit: well again, with their gains.
     void _cure(double health_gain, double mood_gain);
     void _finish_vet_visit();

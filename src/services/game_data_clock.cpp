@@ -36,18 +36,19 @@ struct Reminder {
     int64_t (*delay)(const GameData&);
 };
 int64_t if_condition(bool c) { return c ? GameData::REMINDER_DELAY_SEC : 0; }
-// Tested in this order; a timed one fires when its activity ends.
+// Tested in this order; a timed one fires when its activity ends (an
+// activity that is not running has no time left).
 constexpr Reminder REMINDERS[] = {
     {Notifications::Kind::TIMER_REST, "notif_timer_rest_title", "notif_timer_rest_body",
-     [](const GameData& g) { return g.is_resting() ? g.rest_seconds_remaining() : 0; }},
+     [](const GameData& g) { return g.rest_seconds_remaining(); }},
     {Notifications::Kind::TIMER_WALK, "notif_timer_walk_title", "notif_timer_walk_body",
-     [](const GameData& g) { return g.is_walking() ? g.walk_seconds_remaining() : 0; }},
+     [](const GameData& g) { return g.walk_seconds_remaining(); }},
     {Notifications::Kind::TIMER_PUNISH, "notif_timer_punish_title", "notif_timer_punish_body",
-     [](const GameData& g) { return g.is_punished() ? g.punish_seconds_remaining() : 0; }},
+     [](const GameData& g) { return g.punish_seconds_remaining(); }},
     {Notifications::Kind::TIMER_VET_VISIT, "notif_timer_vet_visit_title", "notif_timer_vet_visit_body",
-     [](const GameData& g) { return g.at_vet() ? g.vet_visit_seconds_remaining() : 0; }},
+     [](const GameData& g) { return g.vet_visit_seconds_remaining(); }},
     {Notifications::Kind::TIMER_PAD_CHANGE, "notif_timer_pad_change_title", "notif_timer_pad_change_body",
-     [](const GameData& g) { return g.is_changing_pad() ? g.pad_change_seconds_remaining() : 0; }},
+     [](const GameData& g) { return g.pad_change_seconds_remaining(); }},
     {Notifications::Kind::TOILET_NEED, "notif_toilet_need_title", "notif_toilet_need_body",
      [](const GameData& g) { return if_condition(g.pet().needs_toilet); }},
     {Notifications::Kind::CRITICAL_STAT, "notif_critical_stat_title", "notif_critical_stat_body",

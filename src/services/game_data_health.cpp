@@ -64,9 +64,13 @@ void GameData::_get_sick() {
     save_game();
 }
 
-void GameData::_recover_from_illness() {
+void GameData::_get_well() {
     is_sick = false;
     _sick_recovery_hours = 0;
+}
+
+void GameData::_recover_from_illness() {
+    _get_well();
     ++period_untreated_illness;
     _change_bar(health, 10.0);
     fire_bars_changed();
@@ -74,8 +78,7 @@ void GameData::_recover_from_illness() {
 }
 
 void GameData::_cure(double health_gain, double mood_gain) {
-    is_sick = false;
-    _sick_recovery_hours = 0;
+    _get_well();
     ++period_medicine_uses;
     _change_bar(health, health_gain);
     _change_bar(mood, mood_gain);
