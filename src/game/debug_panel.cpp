@@ -130,10 +130,12 @@ void DebugPanel::build() {
             entry(format_text("Характер: %s (сбросить)", {std::string(id_of(pet.personality))}),
                   [] { if (auto* g = services().game_data) g->debug_reset_personality(); });
         }
-        for (auto [label, outcome] : {std::pair{"Финал: не готовы (тест)", FinalOutcome::bad},
-                                      std::pair{"Финал: есть над чем (тест)", FinalOutcome::mid},
-                                      std::pair{"Финал: готовы! (тест)", FinalOutcome::good}}) {
-            entry(label, [outcome] { if (auto* g = services().game_data) g->debug_show_final_report(outcome); });
+        for (const auto& row : {std::pair{"Финал: не готовы (тест)", FinalOutcome::bad},
+                                std::pair{"Финал: есть над чем (тест)", FinalOutcome::mid},
+                                std::pair{"Финал: готовы! (тест)", FinalOutcome::good}}) {
+            // a named copy: the browser build's compiler cannot capture a structured binding
+            const FinalOutcome outcome = row.second;
+            entry(row.first, [outcome] { if (auto* g = services().game_data) g->debug_show_final_report(outcome); });
         }
         entry("Сбросить питомца", [this] { erase_pet(); });
     }
