@@ -225,7 +225,7 @@ void PetAvatar::_sync_clip(double dt) {
     ClipPlan plan;
     plan.fps = seg.fps;
     plan.ahead_seconds = CLIP_AHEAD_SECONDS;
-    // Its first frames are decoded beforehand (_warm_first_frames), so the
+    // Its first frame is decoded beforehand (_warm_first_frames), so the
     // frame it starts in decodes nothing: decoding ahead there made a clip's
     // start cost three times an ordinary frame.
     plan.ahead_from_next_frame = true;
@@ -302,7 +302,9 @@ void PetAvatar::_warm_first_frames() {
         for (const ClipRow& r : CLIP_TABLE) {
             if (r.adult && !_is_adult_slot()) continue;
             const std::string dir = _clip_dir(r.name);
-            for (int n = 2; n >= 1; --n) to_warm_.push_back(frame_file(dir, n));
+            // the first frame alone: the frame after a start decodes the
+            // second one as any frame of a playing clip decodes its next
+            to_warm_.push_back(frame_file(dir, 1));
             if (r.name == "walk") {
                 // the wander's trot and sit-down start mid-clip
                 const WalkPoints wp = walk_points(_is_adult_slot());
