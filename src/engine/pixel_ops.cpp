@@ -1,5 +1,7 @@
 #include "engine/pixel_ops.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -23,6 +25,12 @@ inline uint32_t mix(uint32_t s, uint32_t d, uint32_t a) {
 inline __m128i mix2(__m128i s, __m128i d, __m128i a) {
     const __m128i k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
     __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))), k128);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// x / 255 with rounding, for 16-bit lanes holding products of two bytes.
+inline __m128i div255(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
@@ -74,16 +82,74 @@ void blend_row(uint32_t* dst, const uint32_t* src, int n, uint32_t alpha) {
     }
 }
 
+void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, uint32_t alpha, uint32_t tint) {
+    const uint32_t tr = (tint >> 16) & 255, tg = (tint >> 8) & 255, tb = tint & 255;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i scale = _mm_set1_epi16(static_cast<short>(alpha >= 255 ? 255 : alpha));
+    // Bytes of a pixel in memory: blue, green, red, alpha (kept as it is).
+    const __m128i k = _mm_setr_epi16(static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr), 255,
+                                     static_cast<short>(tb), static_cast<short>(tg), static_cast<short>(tr), 255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha_bits), zero)) == 0xFFFF) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i slo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), k));
+        const __m128i shi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), k));
+        __m128i alo = spread_alpha(slo), ahi = spread_alpha(shi);
+        if (alpha < 255) {
+            alo = div255(_mm_mullo_epi16(alo, scale));
+            ahi = div255(_mm_mullo_epi16(ahi, scale));
+        }
+        const __m128i lo = mix2(slo, _mm_unpacklo_epi8(d, zero), alo);
+        const __m128i hi = mix2(shi, _mm_unpackhi_epi8(d, zero), ahi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    auto times = [](uint32_t c, uint32_t t) {
+        const uint32_t x = c * t + 128;
+        return (x + (x >> 8)) >> 8;
+    };
+    for (; i < n; ++i) {
+        const uint32_t p = src[i];
+        uint32_t a = p >> 24;
+        if (alpha < 255) a = times(a, alpha);
+        const uint32_t tinted = (times((p >> 16) & 255, tr) << 16) | (times((p >> 8) & 255, tg) << 8) | times(p & 255, tb);
+        dst[i] = mix(tinted, dst[i], a);
+    }
+}
+
 void fill_row(uint32_t* dst, int n, uint32_t rgb, uint32_t a) {
+    if (a >= 255) {
+        // Plain stores, which stay in the cache for what is drawn over them
+        // next (SDL's own fill streams past the cache).
+        const uint32_t px = 0xFF000000u | rgb;
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+#endif
+        std::fill_n(dst + i, n - i, px);
+        return;
+    }
+    if (a == 0) return;
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero);
-    const __m128i av = _mm_set1_epi16(static_cast<short>(a));
+    // The colour's share, s·a + 128, is the same for every pixel.
+    const __m128i base = _mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(a))), _mm_set1_epi16(128));
+    const __m128i na = _mm_set1_epi16(static_cast<short>(255 - a));
+    auto over = [&](__m128i d16) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, na), base);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
     for (; i + 4 <= n; i += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i lo = mix2(s, _mm_unpacklo_epi8(d, zero), av);
-        const __m128i hi = mix2(s, _mm_unpackhi_epi8(d, zero), av);
+        const __m128i lo = over(_mm_unpacklo_epi8(d, zero));
+        const __m128i hi = over(_mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
 #endif

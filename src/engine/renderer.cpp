@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "engine/assets.h"
@@ -98,6 +99,9 @@ bool Renderer::direct_target(const SDL_Rect& dst0, SDL_Rect* dst) {
 }
 
 namespace {
+// A colour's red, green and blue bytes as 0xRRGGBB.
+uint32_t rgb_of(Color k) { return (uint32_t(k.r8()) << 16) | (uint32_t(k.g8()) << 8) | k.b8(); }
+
 // Each row of the rectangle on the screen surface, with its first pixel.
 template <class Row>
 void screen_rows(SDL_Surface* screen, const SDL_Rect& r, Row&& row) {
@@ -107,17 +111,24 @@ void screen_rows(SDL_Surface* screen, const SDL_Rect& r, Row&& row) {
 }
 }  // namespace
 
-bool Renderer::direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst0, uint8_t alpha) {
+bool Renderer::direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst0, uint8_t alpha, bool opaque,
+                           uint32_t tint) {
     if (!direct_ || !cpu || cpu->format->format != SDL_PIXELFORMAT_ARGB8888 || src.w != dst0.w || src.h != dst0.h) return false;
     SDL_Rect dst;
     if (!direct_target(dst0, &dst)) return true;
     const int sx = src.x + (dst.x - dst0.x), sy = src.y + (dst.y - dst0.y);
     if (sx < 0 || sy < 0 || sx + dst.w > cpu->w || sy + dst.h > cpu->h) return false;
     ++draw_calls_;
-    // The screen is opaque (cleared each frame), so the result is too.
+    // The screen is opaque (cleared each frame), so the result is too. An
+    // opaque picture at full alpha covers what is beneath: its rows are
+    // copied as they are.
+    const bool white = (tint & 0xFFFFFFu) == 0xFFFFFFu;
+    const bool cover = opaque && alpha == 255 && white;
     screen_rows(direct_, dst, [&](int y, uint32_t* dp) {
         const auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cpu->pixels) + (sy + y) * cpu->pitch) + sx;
-        blend_row(dp, sp, dst.w, alpha);
+        if (cover) std::memcpy(dp, sp, static_cast<std::size_t>(dst.w) * sizeof(uint32_t));
+        else if (white) blend_row(dp, sp, dst.w, alpha);
+        else blend_row_tinted(dp, sp, dst.w, alpha, tint);
     });
     return true;
 }
@@ -127,7 +138,7 @@ bool Renderer::direct_fill(const SDL_Rect& dst0, Color c) {
     SDL_Rect dst;
     if (!direct_target(dst0, &dst)) return true;
     ++draw_calls_;
-    const uint32_t rgb = (uint32_t(c.r8()) << 16) | (uint32_t(c.g8()) << 8) | c.b8();
+    const uint32_t rgb = rgb_of(c);
     screen_rows(direct_, dst, [&](int, uint32_t* dp) { fill_row(dp, dst.w, rgb, c.a8()); });
     return true;
 }
@@ -157,10 +168,12 @@ void Renderer::begin_frame(float view_scale, Color clear, const SDL_Rect* area, 
         // intersect with it).
         clips_.push_back(*area);
         SDL_RenderSetClipRect(sdl_, area);
+        if (clear.a8() == 255 && direct_fill(*area, clear)) return;
         SDL_RenderFillRect(sdl_, area);
         return;
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
+    if (direct_ && clear.a8() == 255 && direct_fill({0, 0, direct_->w, direct_->h}, clear)) return;
     SDL_RenderClear(sdl_);
 }
 
@@ -238,9 +251,9 @@ void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
         const Color k = c.clamped();
-        if (!flip && !additive_ && cpu_src_ && k.r8() == 255 && k.g8() == 255 && k.b8() == 255 &&
+        if (!flip && !additive_ && cpu_src_ &&
             direct_blit(cpu_src_, s, {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)},
-                        k.a8())) {
+                        k.a8(), opaque, rgb_of(k))) {
             return;
         }
         set_mod(t, c, opaque);
@@ -299,8 +312,8 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
         const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
         const int w = static_cast<int>(std::round(p1.x)) - x0, h = static_cast<int>(std::round(p1.y)) - y0;
         const Color k = mod.clamped();
-        if (w == img.width() && h == img.height() && k.r8() == 255 && k.g8() == 255 && k.b8() == 255 &&
-            direct_blit(img.surface(), {0, 0, w, h}, {x0, y0, w, h}, k.a8())) {
+        if (w == img.width() && h == img.height() &&
+            direct_blit(img.surface(), {0, 0, w, h}, {x0, y0, w, h}, k.a8(), img.is_opaque(), rgb_of(k))) {
             return;
         }
     }
@@ -622,7 +635,7 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
     };
     auto solid = [&](int x, int y, int w, int h, Color c) {
         if (w <= 0 || h <= 0) return;
-        if (c.a8() != 255 && direct_fill({x, y, w, h}, c)) return;
+        if (direct_fill({x, y, w, h}, c)) return;
         SDL_SetRenderDrawBlendMode(sdl_, c.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, c.r8(), c.g8(), c.b8(), c.a8());
         const SDL_Rect r{x, y, w, h};
@@ -639,8 +652,13 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
         if (c.a <= 0) return;
         const float max_r = std::max({rpx[0], rpx[1], rpx[2], rpx[3]});
         const int need = 2 * (static_cast<int>(std::ceil(std::max(max_r, static_cast<float>(border)) + blur)) + 1) + 1;
-        const bool exact = wpx < need || hpx < need;
-        Mask& m = mask(kind, rpx, kind == 1 ? border : 0, blur, exact ? wpx : 0, exact ? hpx : 0);
+        // Upright, a small box's mask is made at the size its snapped
+        // rectangle has on the screen, so that it is copied 1:1.
+        const SDL_Rect snapped = upright ? snap(rect) : SDL_Rect{};
+        const int bw = upright ? snapped.w : wpx, bh = upright ? snapped.h : hpx;
+        if (bw <= 0 || bh <= 0) return;
+        const bool exact = bw < need || bh < need;
+        Mask& m = mask(kind, rpx, kind == 1 ? border : 0, blur, exact ? bw : 0, exact ? bh : 0);
         const float pad = m.pad / s;
         const Rect area{rect.x - pad, rect.y - pad, rect.w + 2 * pad, rect.h + 2 * pad};
         if (exact) {
@@ -777,9 +795,10 @@ void Renderer::fill_rect(const Rect& dst, const Affine& xf, Color c0) {
         const float x0 = std::round(std::min(p0.x, p1.x)), x1 = std::round(std::max(p0.x, p1.x));
         const float y0 = std::round(std::min(p0.y, p1.y)), y1 = std::round(std::max(p0.y, p1.y));
         const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-        // A translucent wash goes through the engine's own row fill: SDL's
-        // blended fill is over ten times slower per pixel.
-        if (c.a8() != 255 && direct_fill({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+        // Fills go through the engine's own row fill: SDL's blended fill is
+        // over ten times slower per pixel, and its opaque one writes past
+        // the cache, so what is drawn over it next reads from memory.
+        if (direct_fill({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                                           static_cast<int>(y1 - y0)},
                                          c)) {
             return;

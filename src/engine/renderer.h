@@ -188,7 +188,10 @@ private:
     // The part of `dst` inside the current clip, after SDL's queued drawing
     // has landed; false when none is.
     bool direct_target(const SDL_Rect& dst0, SDL_Rect* dst);
-    bool direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha);
+    // `opaque`: every pixel of `cpu` is opaque; `tint` (0xRRGGBB) multiplies
+    // its colour.
+    bool direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha, bool opaque = false,
+                     uint32_t tint = 0xFFFFFFu);
     bool direct_fill(const SDL_Rect& dst, Color c);
     SDL_Rect current_clip() const;
     Mask& mask(int kind, const CornerRadii& radii_px, int border_px, int blur_px, int w_px, int h_px);

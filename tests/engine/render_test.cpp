@@ -221,6 +221,22 @@ TEST(Render, DirectCopiesMatchSdlsOwnBlending) {
         img->touch();
         auto* pic = ui.root().add<Picture>(img, Fit::stretch);
         pic->place(Anchor::top_left, {40, 40}, {250, 30});
+        // Tinted copies (a dimmed button, a coloured one), an opaque
+        // picture 1:1, and a bar-sized box at a fractional place.
+        auto solid = std::make_shared<Image>(30, 30);
+        Canvas sc(*solid);
+        sc.fill_rect({0, 0, 30, 30}, Color::hex(0x3366CC));
+        sc.fill_rect({0, 0, 15, 15}, Color::hex(0xE9B872));
+        solid->touch();
+        auto* dim = ui.root().add<Picture>(img, Fit::stretch);
+        dim->place(Anchor::top_left, {40, 40}, {250, 80});
+        dim->set_tint({0.82f, 0.82f, 0.82f, 0.5f});
+        auto* coloured = ui.root().add<Picture>(solid, Fit::stretch);
+        coloured->place(Anchor::top_left, {30, 30}, {250, 130});
+        coloured->set_tint({0.5f, 1.f, 0.8f, 1.f});
+        ui.root().add<Picture>(solid, Fit::stretch)->place(Anchor::top_left, {30, 30}, {285, 130});
+        auto* bar = ui.root().add<Panel>(StyleBox::flat(Color::hex(0x7FC6A4), 9).with_border(2, Color::hex(0x4A3B2A)));
+        bar->place(Anchor::top_left, {135.3f, 19.6f}, {20.4f, 165.3f});
         ui.layout();
     };
     test::Canvas2D direct(320, 200, true), plain(320, 200, false);
@@ -295,7 +311,30 @@ TEST(PixelOps, BlendRowsMatchTheFormulaAtEveryWidth) {
                 EXPECT_EQ(out[i] >> 24, 255u);
             }
         }
+        // Tinted: the colour times the tint, then blended.
+        for (uint32_t tint : {0xFFFFFFu, 0xD1D1D1u, 0x80FFCCu}) {
+            std::vector<uint32_t> out = dst;
+            blend_row_tinted(out.data(), src.data(), n, 128, tint);
+            for (int i = 0; i < n; ++i) {
+                const double a = ((src[i] >> 24) / 255.0) * (128 / 255.0);
+                for (int shift : {16, 8, 0}) {
+                    const double s = ((src[i] >> shift) & 255) * ((tint >> shift) & 255) / 255.0, d = (dst[i] >> shift) & 255;
+                    EXPECT_NEAR(static_cast<double>((out[i] >> shift) & 255), s * a + d * (1 - a), 1.51) << n << " " << i;
+                }
+                EXPECT_EQ(out[i] >> 24, 255u);
+            }
+        }
         std::vector<uint32_t> filled = dst;
+        for (uint32_t a : {255u, 90u}) {
+            fill_row(filled.data(), n, 0x336699u, a);
+            for (int i = 0; i < n; ++i) {
+                for (int shift : {16, 8, 0}) {
+                    const double s = (0x336699u >> shift) & 255, d = (dst[i] >> shift) & 255;
+                    EXPECT_NEAR(static_cast<double>((filled[i] >> shift) & 255), (s * a + d * (255 - a)) / 255, 0.51);
+                }
+            }
+            filled = dst;
+        }
         fill_row(filled.data(), n, 0x336699u, 255);
         for (int i = 0; i < n; ++i) EXPECT_EQ(filled[i], 0xFF336699u);
         filled = dst;
