@@ -348,8 +348,10 @@ void BM_PetScreenFullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_PetScreenFullRedraw)->Unit(benchmark::kMillisecond);
 
-void BM_AnimatedFigure(benchmark::State& state) {
-    LivingScreen s(false);
+// The living screen as the window draws it, frame after frame: with only
+// the figure and the bubble moving, or under a full-screen clip.
+void animated(benchmark::State& state, bool full_screen_clip) {
+    LivingScreen s(full_screen_clip);
     s.draw(true);
     for (int i = 0; i < 30; ++i) {  // every clip frame seen once, caches warm
         s.advance();
@@ -361,21 +363,11 @@ void BM_AnimatedFigure(benchmark::State& state) {
         benchmark::DoNotOptimize(s.surface->pixels);
     }
 }
+
+void BM_AnimatedFigure(benchmark::State& state) { animated(state, false); }
 BENCHMARK(BM_AnimatedFigure)->Unit(benchmark::kMillisecond);
 
-void BM_FullScreenClip(benchmark::State& state) {
-    LivingScreen s(true);
-    s.draw(true);
-    for (int i = 0; i < 30; ++i) {
-        s.advance();
-        s.draw(false);
-    }
-    for (auto _ : state) {
-        s.advance();
-        s.draw(false);
-        benchmark::DoNotOptimize(s.surface->pixels);
-    }
-}
+void BM_FullScreenClip(benchmark::State& state) { animated(state, true); }
 BENCHMARK(BM_FullScreenClip)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,6 +27,16 @@ void add_xf(StateHash& h, const Affine& xf) {
     h.add(xf.a); h.add(xf.b); h.add(xf.c); h.add(xf.d); h.add(xf.tx); h.add(xf.ty);
 }
 
+// Adds each point; returns the points' bounding box.
+Rect add_points(StateHash& h, const std::vector<Vec2>& pts) {
+    Rect box{pts[0].x, pts[0].y, 0, 0};
+    for (const Vec2& q : pts) {
+        h.add(q);
+        box = box.united({q.x, q.y, 0, 0});
+    }
+    return box;
+}
+
 void add_style(StateHash& h, const StyleBox& s) {
     h.add(static_cast<uint64_t>(s.kind));
     h.add(s.bg);
@@ -798,9 +808,7 @@ void Renderer::fill_rect(const Rect& dst, const Affine& xf, Color c0) {
         // Fills go through the engine's own row fill: SDL's blended fill is
         // over ten times slower per pixel, and its opaque one writes past
         // the cache, so what is drawn over it next reads from memory.
-        if (direct_fill({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                                          static_cast<int>(y1 - y0)},
-                                         c)) {
+        if (direct_fill({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)}, c)) {
             return;
         }
         SDL_SetRenderDrawBlendMode(sdl_, c.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -819,11 +827,7 @@ void Renderer::fill_convex(const std::vector<Vec2>& pts, const Affine& xf, Color
     if (recording_) {
         StateHash h;
         h.add(REC_CONVEX);
-        Rect box{pts[0].x, pts[0].y, 0, 0};
-        for (const Vec2& q : pts) {
-            h.add(q);
-            box = box.united({q.x, q.y, 0, 0});
-        }
+        const Rect box = add_points(h, pts);
         add_xf(h, xf);
         h.add(c);
         record(h, box, xf, 2);
@@ -862,11 +866,7 @@ void Renderer::draw_polyline(const std::vector<Vec2>& pts0, float width, const A
     if (recording_) {
         StateHash h;
         h.add(REC_LINE);
-        Rect box{pts0[0].x, pts0[0].y, 0, 0};
-        for (const Vec2& q : pts0) {
-            h.add(q);
-            box = box.united({q.x, q.y, 0, 0});
-        }
+        const Rect box = add_points(h, pts0);
         h.add(width);
         add_xf(h, xf);
         h.add(c);

@@ -241,14 +241,17 @@ void MixerModel::render(float* out, std::size_t frames, int out_rate) {
     }
 }
 
+MixerModel::Block MixerModel::block_for(const Voice& v, std::size_t frames, int out_rate) const {
+    const double target = db_to_gain(v.volume_db) * bus_gain(v.bus);
+    return {target, v.last_gain < 0.0 ? target : v.last_gain, v.pitch * double(v.sound->rate()) / double(out_rate),
+            1.0 / double(frames)};
+}
+
 bool MixerModel::render_whole(Voice& v, float* out, std::size_t frames, int out_rate) {
     const std::vector<float>& s = v.sound->samples();
     const std::size_t n = v.sound->frames();
     if (n == 0) return false;
-    const double target = db_to_gain(v.volume_db) * bus_gain(v.bus);
-    const double start = v.last_gain < 0.0 ? target : v.last_gain;
-    const double step = v.pitch * double(v.sound->rate()) / double(out_rate);
-    const double inv = 1.0 / double(frames);
+    const Block k = block_for(v, frames, out_rate);
     double pos = v.position;
     std::size_t i = 0;
     for (; i < frames; ++i) {
@@ -269,12 +272,12 @@ bool MixerModel::render_whole(Voice& v, float* out, std::size_t frames, int out_
             bl = s[0];
             br = s[1];
         }
-        const double g = start + (target - start) * (double(i + 1) * inv);
+        const double g = k.gain(i);
         out[2 * i] += float(g * (s[2 * a] + (bl - s[2 * a]) * frac));
         out[2 * i + 1] += float(g * (s[2 * a + 1] + (br - s[2 * a + 1]) * frac));
-        pos += step;
+        pos += k.step;
     }
-    v.last_gain = target;
+    v.last_gain = k.target;
     v.position = pos;
     return !(i < frames || (!v.looping && pos >= double(n)));
 }
@@ -315,10 +318,7 @@ bool MixerModel::fill_to(Voice& v, int64_t first, int64_t last) {
 }
 
 bool MixerModel::render_stream(Voice& v, float* out, std::size_t frames, int out_rate) {
-    const double target = db_to_gain(v.volume_db) * bus_gain(v.bus);
-    const double start = v.last_gain < 0.0 ? target : v.last_gain;
-    const double step = v.pitch * double(v.sound->rate()) / double(out_rate);
-    const double inv = 1.0 / double(frames);
+    const Block k = block_for(v, frames, out_rate);
     double pos = v.position;
     std::size_t i = 0;
     for (; i < frames; ++i) {
@@ -333,12 +333,12 @@ bool MixerModel::render_stream(Voice& v, float* out, std::size_t frames, int out
         // After the very last frame of a sound that ends comes silence.
         const bool has_b = ia + 1 < v.buf_frames;
         const float bl = has_b ? fa[2] : 0.0f, br = has_b ? fa[3] : 0.0f;
-        const double g = start + (target - start) * (double(i + 1) * inv);
+        const double g = k.gain(i);
         out[2 * i] += float(g * (fa[0] + (bl - fa[0]) * frac));
         out[2 * i + 1] += float(g * (fa[1] + (br - fa[1]) * frac));
-        pos += step;
+        pos += k.step;
     }
-    v.last_gain = target;
+    v.last_gain = k.target;
     v.position = pos;
     if (i < frames) return false;
     // A sound that ends exactly here is over now, as a whole one would be.

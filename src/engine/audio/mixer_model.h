@@ -104,6 +104,13 @@ private:
         bool stream_ended = false;
     };
 
+    // One block of a voice: the gain glides from the last block's to the
+    // target across it, and the position moves by `step` a frame.
+    struct Block {
+        double target, start, step, inv;
+        double gain(std::size_t i) const { return start + (target - start) * (double(i + 1) * inv); }
+    };
+    Block block_for(const Voice& v, std::size_t frames, int out_rate) const;
     // Mixes one voice into out; false when it reached its end.
     bool render_whole(Voice& v, float* out, std::size_t frames, int out_rate);
     bool render_stream(Voice& v, float* out, std::size_t frames, int out_rate);
