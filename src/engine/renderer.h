@@ -49,7 +49,7 @@ public:
 
     SDL_Renderer* sdl() const { return sdl_; }
     // Software rendering only: the surface the SDL renderer draws into.
-    // Unscaled blended copies and translucent fills are then written
+    // Fills, the clear and unscaled copies, tinted or not, are then written
     // straight into it (SDL's own per-pixel blending is several times
     // slower); everything else still goes through SDL, in order.
     void set_direct_surface(SDL_Surface* target);
