@@ -10,8 +10,7 @@
 //
 // Instructions per frame: a fixed number of frames (VELMORA_BENCH_FRAMES)
 // with only the measured frames counted,
-//   VELMORA_ASSETS=BUILD VELMORA_BENCH_FRAMES=320 valgrind --tool=callgrind \
-//     --toggle-collect='*BookScene::frame*' velmora_book_bench --benchmark_filter=BookStillPage
+//   VELMORA_ASSETS=BUILD VELMORA_BENCH_FRAMES=320 valgrind --tool=callgrind --toggle-collect='*BookScene::frame*' velmora_book_bench --benchmark_filter=BookStillPage
 // then the total divided by 320 (ten whole turns of 32 frames).
 #include <benchmark/benchmark.h>
 

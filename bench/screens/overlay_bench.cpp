@@ -163,6 +163,10 @@ int anchor(int frames, const std::string& asset_root) {
 
 }  // namespace
 
+// The global allocation functions, counted, over malloc and free. Where gcc
+// inlines a sized delete it takes this pairing for a mismatch; it is not one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -170,6 +174,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 int main(int argc, char** argv) {
     using namespace velmora;

@@ -29,7 +29,7 @@ struct Services {
     LoadingScreen* loading = nullptr;
     const AppSettings* settings = nullptr;
     // The per-user data directory (save file, settings, the intro marker).
-    std::filesystem::path data_dir;
+    std::filesystem::path data_dir{};
 };
 
 // The one set of the running program (all null until main fills it).

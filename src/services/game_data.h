@@ -59,7 +59,7 @@ struct GameDataDeps {
     Notifications* notifications = nullptr;  // absent in plain tests
     // Called with the new service just before its start-up load, so that a
     // tool can listen to what loading fires (state_loaded, bars_changed).
-    std::function<void(GameData&)> before_load;
+    std::function<void(GameData&)> before_load{};
 };
 
 // The record is a private base: the rules below read and write its fields by

@@ -305,7 +305,7 @@ std::vector<float> render_voice(const SoundRef& sound, double pitch, std::size_t
         const std::size_t n = std::min(block, total - at);
         m.render(out.data() + 2 * at, n, RATE);
         if (finished) {
-            for (int f : m.take_finished()) finished->push_back(int(at / block));
+            for (size_t n = m.take_finished().size(); n > 0; --n) finished->push_back(int(at / block));
         }
     }
     return out;

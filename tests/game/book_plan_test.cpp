@@ -70,8 +70,9 @@ TEST(BookPlan, PageContentFollowsThePlanInBothLanguages) {
             const PageContent c = page_content(plan, p, loc, exists);
             EXPECT_EQ(c.indicator, loc.t("book_page_indicator", {int64_t{p - 1}, int64_t{12}})) << p;
             EXPECT_EQ(c.left_image.empty(), written.contains(c.chapter)) << c.chapter;
-            if (!c.left_image.empty())
+            if (!c.left_image.empty()) {
                 EXPECT_EQ(c.left_image, "assets/sprites/book/chapters/" + c.chapter + "_" + lang + ".png");
+            }
         }
     }
     loc.set_lang("en");
@@ -134,7 +135,9 @@ TEST(BookPlan, EveryHighlightPhraseOccursInItsBodyAndEveryOccurrenceIsColoured) 
             for (const auto& s : spans)
                 if (!s.has_color) {
                     for (const HighlightRow& h : HIGHLIGHT_PHRASES())
-                        if (h.chapter == ch && h.lang == lang) EXPECT_EQ(s.text.find(h.phrase), std::string::npos);
+                        if (h.chapter == ch && h.lang == lang) {
+                            EXPECT_EQ(s.text.find(h.phrase), std::string::npos);
+                        }
                 }
         }
     }

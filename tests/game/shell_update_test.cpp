@@ -60,14 +60,16 @@ TEST_F(Popup, ShowsTheVersionAndAnswersWithLaterOrDownload) {
         app_.advance(0);
         EXPECT_EQ(find("update_popup"), nullptr) << c.url;
         EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.url;
-        if (c.opened) EXPECT_EQ(opened[0], c.url);
+        if (c.opened) {
+            EXPECT_EQ(opened[0], c.url);
+        }
         (void)popup;
     }
 }
 
 TEST_F(Popup, ShowsNothingButAPlainVersionNumber) {
     start_services();
-    for (const std::string v : {std::string("1") + std::string(9999, '0'), std::string("9.9 URGENT: http://x.example")}) {
+    for (const std::string& v : {std::string("1") + std::string(9999, '0'), std::string("9.9 URGENT: http://x.example")}) {
         EXPECT_EQ(show_update_popup(app_.ui().layers(), v, "https://x.org/a.apk", [](std::string_view) { return true; }),
                   nullptr);
         app_.advance(0);

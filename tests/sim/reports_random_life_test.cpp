@@ -29,11 +29,17 @@ protected:
         ASSERT_EQ(pet().stage, e.stage);
         // The personality is fixed by the calendar step that makes an adult.
         ASSERT_EQ(pet().personality != Personality::none, pet().age == AgeBucket::adult);
-        if (!pet().is_sick) ASSERT_EQ(pet()._sick_recovery_hours, 0);
+        if (!pet().is_sick) {
+            ASSERT_EQ(pet()._sick_recovery_hours, 0);
+        }
         ASSERT_LT(pet()._sick_recovery_hours, GameData::SICK_RECOVERY_HOURS_NEEDED);
-        if (g.needs_vet()) ASSERT_LE(pet().health, 0.0);
+        if (g.needs_vet()) {
+            ASSERT_LE(pet().health, 0.0);
+        }
         ASSERT_LE(pet().vaccinations_done, GameData::EXPECTED_VACCINE_DOSES);
-        if (pet().vaccinated) ASSERT_GE(pet().game_day, 4);  // the course ends at three months
+        if (pet().vaccinated) {
+            ASSERT_GE(pet().game_day, 4);  // the course ends at three months
+        }
         ASSERT_GE(pet().growth_scale_steps, 0);
         ASSERT_LE(pet().growth_scale_steps, GameData::GROWTH_SCALE_MAX_STEPS);
         ASSERT_LE(pet()._growth_scale_pending_target, GameData::GROWTH_SCALE_MAX_STEPS);
@@ -49,7 +55,9 @@ protected:
             prev = m;
         }
         ASSERT_EQ(pet().final_report_pending || pet().final_report_outcome != FinalOutcome::none, prev == 12);
-        if (pet().monthly_report_pending) ASSERT_GT(g.pending_monthly_report().month, pet().last_report_month);
+        if (pet().monthly_report_pending) {
+            ASSERT_GT(g.pending_monthly_report().month, pet().last_report_month);
+        }
         const double samples = static_cast<double>(pet()._period_mood_samples);
         ASSERT_LE(pet()._period_mood_sum, 100.0 * samples + 1e-9);
     }

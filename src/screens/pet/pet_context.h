@@ -41,9 +41,9 @@ struct PetContext {
     // Opens a popup in the frame's shared look, named, above everything; one
     // that `holds_time` stops the pet's time while it is open. The screen's
     // holds the screen weakly: a copy of the context may outlive it by a frame.
-    std::function<OverlayPopup(Vec2 min_size, std::string name, bool holds_time)> open_popup;
+    std::function<OverlayPopup(Vec2 min_size, std::string name, bool holds_time)> open_popup{};
     // Where the sound effects go; unset, they go to `audio`. Tests listen here.
-    std::function<void(std::string_view path, double volume_db)> play_sfx;
+    std::function<void(std::string_view path, double volume_db)> play_sfx{};
     // A phone or tablet browser, or Android.
     bool mobile_web = false;
     // The phone layout's larger sizes are in force (a phone, wide enough).
