@@ -434,6 +434,17 @@ private:
     void _finish_room_clean();
     void _bump_bond(double amount);
     void _grant_care_bonus();
+    // What each piece of care gives, one row each in CARE_EFFECTS
+    // (game_data_care.cpp); the operations decide when it may happen.
+    enum class Care { feed, play, water, bath, petting, rest_done, walk_done, pad_change_done, medicine, vet_cure,
+                      vaccination_visit, falling_ill, self_recovery };
+    struct CareEffect {
+        double hunger = 0, energy = 0, mood = 0, water = 0, hygiene = 0, health = 0;
+        // Built through a bond bump, which also marks the owner's last interaction.
+        double bond = 0;
+    };
+    static const CareEffect& _care_effect(Care care);
+    void _apply_care(Care care);
     // A needs bar's value held to 0..100, and a change of a bar by delta.
     static double _clamp_bar(double v) { return std::clamp(v, 0.0, 100.0); }
     static void _change_bar(double& bar, double delta) { bar = _clamp_bar(bar + delta); }
@@ -470,8 +481,8 @@ private:
     void _recover_from_illness();
     // No longer ill, with no recovery hours counted.
     void _get_well();
-    // Medicine and the vet visit: well again, with their gains.
-    void _cure(double health_gain, double mood_gain);
+    // Medicine and the vet visit: well again, with the care's gains.
+    void _cure(Care care);
     void _finish_vet_visit();
     void _finish_vaccination_visit();
     void _tally_daily_neglect();

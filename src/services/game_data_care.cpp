@@ -15,6 +15,54 @@ constexpr double CARE_BONUS_BAR_MIN = 50.0;
 
 }  // namespace
 
+const GameData::CareEffect& GameData::_care_effect(Care care) {
+    // In the order of `Care`.
+    static constexpr std::array<CareEffect, 13> CARE_EFFECTS{{
+        // feed: a full bowl, and a puppy a little happier for it
+        {.hunger = 34.0, .mood = 4.0, .bond = 1.0},
+        // play: the best mood lift there is, paid for in energy and appetite
+        {.hunger = -4.0, .energy = -10.0, .mood = 30.0, .bond = 2.5},
+        // water: a fresh bowl
+        {.water = WATER_GAIN, .bond = 1.5},
+        // bath: clean again
+        {.hygiene = 60.0, .bond = 1.5},
+        // petting: a small comfort, and a small bond
+        {.mood = 5.0, .bond = 0.5},
+        // a rest that ran its course (its energy is set whole by the rest itself)
+        {.mood = 3.0, .bond = 1.0},
+        // a walk that ran its course: happy and tired (the mud is the walk's own rule)
+        {.energy = -12.0, .mood = 20.0, .bond = 3.0},
+        // a pad change that ran its course: a cleaner corner and a calmer puppy
+        {.mood = 8.0, .hygiene = PAD_CHANGE_HYGIENE_GAIN, .bond = 1.5},
+        // medicine: well again, some health back
+        {.mood = 5.0, .health = MEDICINE_HEALTH_GAIN, .bond = 2.5},
+        // the vet's cure: well again, much health back
+        {.mood = 10.0, .health = VET_HEALTH_GAIN, .bond = 2.5},
+        // a routine vet visit: the owner went along
+        {.bond = 2.5},
+        // falling ill spoils the mood
+        {.mood = -15.0},
+        // getting better alone gives a little health back, and no bond
+        {.health = 10.0},
+    }};
+    return CARE_EFFECTS[static_cast<std::size_t>(care)];
+}
+
+void GameData::_apply_care(Care care) {
+    const CareEffect& e = _care_effect(care);
+    // A bar the care leaves alone is not touched at all.
+    const auto move = [](double& bar, double delta) {
+        if (delta != 0.0) _change_bar(bar, delta);
+    };
+    move(hunger, e.hunger);
+    move(energy, e.energy);
+    move(mood, e.mood);
+    move(water, e.water);
+    move(hygiene, e.hygiene);
+    move(health, e.health);
+    if (e.bond != 0.0) _bump_bond(e.bond);
+}
+
 void GameData::_bump_bond(double amount) {
     _change_bar(bond, amount);
     last_interaction_unix = _now();
@@ -30,9 +78,7 @@ void GameData::_grant_care_bonus() {
 // ---- instant actions ------------------------------------------------------
 
 void GameData::feed() {
-    _change_bar(hunger, 34.0);
-    _change_bar(mood, 4.0);
-    _bump_bond(1.0);
+    _apply_care(Care::feed);
     _grant_care_bonus();
     _maybe_start_toilet_timer();
     fire_bars_changed();
@@ -40,10 +86,7 @@ void GameData::feed() {
 }
 
 void GameData::do_play() {
-    _change_bar(mood, 30.0);
-    _change_bar(energy, -10.0);
-    _change_bar(hunger, -4.0);
-    _bump_bond(2.5);
+    _apply_care(Care::play);
     ++lifetime_plays;
     _grant_care_bonus();
     fire_bars_changed();
@@ -51,24 +94,21 @@ void GameData::do_play() {
 }
 
 void GameData::give_water() {
-    _change_bar(water, WATER_GAIN);
-    _bump_bond(1.5);
+    _apply_care(Care::water);
     _grant_care_bonus();
     fire_bars_changed();
     save_game();
 }
 
 void GameData::bathe() {
-    _change_bar(hygiene, 60.0);
-    _bump_bond(1.5);
+    _apply_care(Care::bath);
     _grant_care_bonus();
     fire_bars_changed();
     save_game();
 }
 
 void GameData::pet_me() {
-    _change_bar(mood, 5.0);
-    _bump_bond(0.5);
+    _apply_care(Care::petting);
     fire_bars_changed();
     save_game();
 }
@@ -197,8 +237,7 @@ void GameData::_apply_rest_energy_regen() {
 void GameData::_finish_rest() {
     resting_started_unix = 0;
     energy = 100.0;
-    _change_bar(mood, 3.0);
-    _bump_bond(1.0);
+    _apply_care(Care::rest_done);
     _grant_care_bonus();
     fire_bars_changed();
     save_game();
@@ -220,9 +259,7 @@ void GameData::_finish_walk() {
     walk_started_unix = 0;
     // The puppy comes home muddy.
     hygiene = hygiene < 50.0 ? 0.0 : _clamp_bar(hygiene / 2.0);
-    _change_bar(mood, 20.0);
-    _change_bar(energy, -12.0);
-    _bump_bond(3.0);
+    _apply_care(Care::walk_done);
     ++walks_today;
     ++lifetime_walks;
     last_walk_unix = _now();
@@ -260,9 +297,7 @@ bool GameData::change_pad() {
 
 void GameData::_finish_pad_change() {
     pad_change_started_unix = 0;
-    _change_bar(hygiene, PAD_CHANGE_HYGIENE_GAIN);
-    _change_bar(mood, 8.0);
-    _bump_bond(1.5);
+    _apply_care(Care::pad_change_done);
     _grant_care_bonus();
     // A fresh pad takes a toilet mess with it, never a mischief mess.
     if (has_mess && mess_type == MessKind::both) _clear_mess();

@@ -59,7 +59,7 @@ void GameData::_get_sick() {
     sickness_started_unix = _now();
     _sick_recovery_hours = 0;
     ++period_illness_count;
-    _change_bar(mood, -(15.0));
+    _apply_care(Care::falling_ill);
     fire_bars_changed();
     save_game();
 }
@@ -72,22 +72,20 @@ void GameData::_get_well() {
 void GameData::_recover_from_illness() {
     _get_well();
     ++period_untreated_illness;
-    _change_bar(health, 10.0);
+    _apply_care(Care::self_recovery);
     fire_bars_changed();
     save_game();
 }
 
-void GameData::_cure(double health_gain, double mood_gain) {
+void GameData::_cure(Care care) {
     _get_well();
     ++period_medicine_uses;
-    _change_bar(health, health_gain);
-    _change_bar(mood, mood_gain);
-    _bump_bond(2.5);
+    _apply_care(care);
 }
 
 void GameData::give_medicine() {
     if (!is_sick || needs_vet()) return;
-    _cure(MEDICINE_HEALTH_GAIN, 5.0);
+    _cure(Care::medicine);
     fire_bars_changed();
     save_game();
 }
@@ -108,7 +106,7 @@ void GameData::go_to_vet() {
 
 void GameData::_finish_vet_visit() {
     vet_visit_started_unix = 0;
-    _cure(VET_HEALTH_GAIN, 10.0);
+    _cure(Care::vet_cure);
     fire_bars_changed();
     save_game();
 }
@@ -142,7 +140,7 @@ void GameData::_finish_vaccination_visit() {
     // Whether this visit gives a dose is judged at its end, by the age then.
     const bool with_vaccine = routine_visit_includes_vaccine();
     const bool was_vaccinated = vaccinated;
-    _bump_bond(2.5);
+    _apply_care(Care::vaccination_visit);
     if (with_vaccine) {
         ++vaccinations_done;
     } else {
