@@ -440,7 +440,7 @@ void AvatarMachine::play_row_once(std::string_view clip, MotionKind kind) {
 
 void AvatarMachine::_random_ambient() {
     if (adult() && has_clip("sniff") && has_clip("playbow")) {
-        const AmbientStep step = ADULT_AMBIENT_CYCLE[static_cast<std::size_t>(ambient_cycle_index_) % 5];
+        const AmbientStep step = ADULT_AMBIENT_CYCLE[static_cast<std::size_t>(ambient_cycle_index_) % ADULT_AMBIENT_CYCLE.size()];
         ++ambient_cycle_index_;
         switch (step) {
             case AmbientStep::WANDER_RIGHT: _act_wander(1); break;

@@ -46,8 +46,7 @@ CareState walk_rule(const PetSnapshot& s) {
 }
 
 CareState vet_rule(const PetSnapshot& s) {
-    const bool relevant = s.needs_vet || s.at_vet || s.needs_vaccination || s.at_vaccination_visit;
-    if (!relevant) return CareState{false, false};
+    if (!s.vet_matters()) return CareState{false, false};
     if (s.at_vet || s.at_vaccination_visit) {
         return CareState{true, false, s.at_vet ? s.vet_visit_left : s.vaccination_visit_left, "at_vet"};
     }

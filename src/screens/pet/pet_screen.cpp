@@ -168,9 +168,8 @@ bool PetScreen::_frame_before_tick(double dt) {
     _walk_frame_step(dt);
     toolbar_->blink(dt);
     _skip_frame_step(dt);
-    if (game_ && game_->pet().skip_welcome_bonus_pending && !_modal_open() && _show_skip_welcome()) {
-        game_->consume_pending(GameData::PendingFlag::skip_welcome_bonus);
-    }
+    // Showing the skip welcome clears its one-shot flag and saves.
+    if (game_ && game_->pet().skip_welcome_bonus_pending && !_modal_open()) _show_skip_welcome();
     _history_blink_step(dt);
     // With a blocking layer open the frame ends here: the time is held.
     return !_modal_open();
@@ -224,8 +223,7 @@ void PetScreen::_refresh_all() {
 
         toolbar_->apply(s);
         // The vet row's blink and alert follow whether the row matters.
-        const bool vet_relevant = s.needs_vet || s.at_vet || s.needs_vaccination || s.at_vaccination_visit;
-        if (!vet_relevant) {
+        if (!s.vet_matters()) {
             queue_._vaccination_alert_shown = false;
             if (toolbar_->vet_blink()) toolbar_->set_vet_blink(false);
         } else if (s.at_vet || s.at_vaccination_visit) {

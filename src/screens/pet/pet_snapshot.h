@@ -78,6 +78,8 @@ struct PetSnapshot {
         return resting || walking || punished || at_vet || at_vaccination_visit || changing_pad || cleaning_room;
     }
     bool is_toilet_mess() const { return has_mess && mess_type != MessKind::none; }
+    // The vet row matters: a visit is needed or under way (illness or vaccination).
+    bool vet_matters() const { return needs_vet || at_vet || needs_vaccination || at_vaccination_visit; }
 };
 
 // Refills `out` from the simulation.

@@ -53,11 +53,8 @@ constexpr Step MAIN_STEPS[] = {
          return true;
      }},
     {'g', [](const PetSnapshot& s, const PopupQueue&, const PetScreen&) { return s.skip_welcome_bonus_pending; },
-     [](const PetSnapshot&, PopupQueue&, PetScreen& screen) {
-         if (!screen._show_skip_welcome()) return false;
-         consume(screen, Flag::skip_welcome_bonus);
-         return true;
-     }},
+     // Showing it clears the one-shot flag and saves.
+     [](const PetSnapshot&, PopupQueue&, PetScreen& screen) { return screen._show_skip_welcome(); }},
     // The growth animation holds back only the monthly report.
     {'h',
      [](const PetSnapshot& s, const PopupQueue&, const PetScreen& screen) {

@@ -8,6 +8,7 @@
 #include "engine/containers.h"
 #include "engine/widgets.h"
 #include "game/ui_helpers.h"
+#include "screens/pet/care_actions.h"
 #include "screens/pet/overlays/popup_parts.h"
 #include "services/game_data.h"
 #include "services/loc.h"
@@ -20,7 +21,6 @@ constexpr const char* POOP_PROP = "assets/sprites/items/mess_poop.png";
 constexpr const char* PEE_PROP = "assets/sprites/items/mess_pee.png";
 constexpr const char* POOP_BAG = "assets/sprites/items/icon_poop_bag.png";
 constexpr Color WATER_FILL = Color::hex(0x6FA8DC);
-constexpr double STAT_FULL_THRESHOLD = 99.0;
 constexpr float DIMMED = 0.5f;
 constexpr float BLINK_LOW = 0.35f;
 constexpr float BUTTON_COLUMN_TOP = 80;
@@ -37,14 +37,6 @@ constexpr WalkButtonRow WALK_BUTTONS[] = {
     {"assets/sprites/items/rope_toy.png", "play", "walk_play", &WalkScreen::_on_walk_play_pressed},
     {"assets/sprites/items/dog_bowl_water.png", "give_water", "walk_water", &WalkScreen::_on_walk_water_pressed},
 };
-
-// Whole minutes, not folded into hours, and two-digit seconds: 600 is 10:00.
-std::string format_mmss(int64_t total) {
-    total = std::max<int64_t>(0, total);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld:%02lld", static_cast<long long>(total / 60), static_cast<long long>(total % 60));
-    return buf;
-}
 
 }  // namespace
 
@@ -186,7 +178,9 @@ void WalkScreen::_set_button_enabled(PictureButton* b, bool enabled) {
 void WalkScreen::_update_controls() {
     const GameData& g = ctx_.game;
     water_bar_->set_value(g.pet().water);
-    time_label_->set_text(format_mmss(g.walk_seconds_remaining()));
+    char left[24];
+    format_mmss(g.walk_seconds_remaining(), left);
+    time_label_->set_text(left);
     _set_button_enabled(water_button_, g.pet().water < STAT_FULL_THRESHOLD);
     _set_button_enabled(train_button_, g.reinforcement_available());
     pet_button_->set_opacity(_walk_pet_reminder_active && !schedule_.pet_blink_lit() ? BLINK_LOW : 1.0f);
