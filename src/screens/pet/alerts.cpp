@@ -49,11 +49,18 @@ Label* add_text(const PetContext& ctx, const OverlayPopup& p, const char* key, s
     return l;
 }
 
+// A popup text about the pet, whose name follows the language too.
+Label* add_text_naming_pet(const PetContext& ctx, const OverlayPopup& p, const char* key, float size, float width) {
+    Label* l = add_popup_text(*p.column, "", size, width);
+    ctx.translated_naming_pet(*p.layer, *l, key);
+    return l;
+}
+
 }  // namespace
 
 PetAlerts::PetAlerts(const PetContext& ctx) : ctx_(ctx) {}
 
-Node* PetAlerts::show_alert(Kind kind, const std::string& pet_name) {
+Node* PetAlerts::show_alert(Kind kind) {
     const AlertRow* row = &ALERTS[0];
     for (const AlertRow& r : ALERTS) {
         if (r.kind == kind) row = &r;
@@ -61,7 +68,7 @@ Node* PetAlerts::show_alert(Kind kind, const std::string& pet_name) {
     ctx_.click(OPEN_CLICK_DB);
     OverlayPopup p = ctx_.make_popup({480, 0}, row->name);
     p.column->add_child(UIHelpers::sprite_rect(row->picture, {90, 90}))->h_flags.fill = false;
-    add_text(ctx_, p, row->text_key, {pet_name}, 20, TEXT_WIDTH)->set_name("alert_text");
+    add_text_naming_pet(ctx_, p, row->text_key, 20, TEXT_WIDTH)->set_name("alert_text");
     Button* close = add_kit_button(ctx_, p, "close", "alert_close");
     close->pressed.connect_forever([this, layer = p.layer] {
         ctx_.click(BUTTON_CLICK_DB);
@@ -95,10 +102,10 @@ Node* PetAlerts::show_toilet_success(bool pad, Random& random, std::function<voi
     return p.layer;
 }
 
-Node* PetAlerts::show_ran_away(const std::string& pet_name, const std::string& picture, std::function<void()> on_restart) {
+Node* PetAlerts::show_ran_away(const std::string& picture, std::function<void()> on_restart) {
     OverlayPopup p = ctx_.make_popup({520, 0}, "popup_ran_away");
     p.column->add_child(UIHelpers::sprite_rect(picture, {150, 140}))->h_flags.fill = false;
-    add_text(ctx_, p, "pet_ran_away_message", {pet_name}, 20, 460)->set_name("ran_away_text");
+    add_text_naming_pet(ctx_, p, "pet_ran_away_message", 20, 460)->set_name("ran_away_text");
     auto* restart = p.column->add_child(UIHelpers::flat_button(ctx_.loc.t("restart_breed"), {300, 60}, UIHelpers::RED));
     restart->set_name("ran_away_restart");
     ctx_.translated(*p.layer, *restart, "restart_breed");
@@ -110,14 +117,14 @@ Node* PetAlerts::show_ran_away(const std::string& pet_name, const std::string& p
     return p.layer;
 }
 
-Node* PetAlerts::show_welcome_back(const std::string& pet_name, bool long_absence, const std::string& picture) {
+Node* PetAlerts::show_welcome_back(bool long_absence, const std::string& picture) {
     OverlayPopup p = ctx_.make_popup({460, 0}, "popup_welcome_back");
     p.column->add_child(UIHelpers::sprite_rect(picture, {150, 140}))->h_flags.fill = false;
     auto* text = p.column->add_child(UIHelpers::heading("", 22, UIHelpers::TEAL_DARK));
     text->set_name("welcome_text");
     text->set_wrap(true);
     text->set_min_size({400, 0});
-    ctx_.translated(*p.layer, *text, long_absence ? "missed_you_long" : "missed_you", {pet_name});
+    ctx_.translated_naming_pet(*p.layer, *text, long_absence ? "missed_you_long" : "missed_you");
     Button* go = add_kit_button(ctx_, p, "continue", "welcome_continue");
     go->pressed.connect_forever([this, layer = p.layer] {
         ctx_.sfx(BARK, -6.0);
@@ -151,21 +158,20 @@ Node* PetAlerts::show_restart_confirm(std::function<void()> on_yes) {
 
 namespace velmora {
 
-void PetScreen::_show_sick_alert() { alerts_->show_alert(PetAlerts::Kind::sick, snap_.name); }
+void PetScreen::_show_sick_alert() { alerts_->show_alert(PetAlerts::Kind::sick); }
 
 void PetScreen::_show_vet_alert() {
     toolbar_->set_vet_blink(true);
-    alerts_->show_alert(PetAlerts::Kind::vet, snap_.name);
+    alerts_->show_alert(PetAlerts::Kind::vet);
 }
 
 void PetScreen::_show_vaccination_alert() {
     toolbar_->set_vet_blink(true);
-    alerts_->show_alert(snap_.routine_visit_includes_vaccine ? PetAlerts::Kind::vaccination : PetAlerts::Kind::checkup,
-                        snap_.name);
+    alerts_->show_alert(snap_.routine_visit_includes_vaccine ? PetAlerts::Kind::vaccination : PetAlerts::Kind::checkup);
 }
 
 void PetScreen::_show_walk_puddle_popup() {
-    if (game_) alerts_->show_alert(PetAlerts::Kind::puddle, game_->pet_name());
+    if (game_) alerts_->show_alert(PetAlerts::Kind::puddle);
 }
 
 void PetScreen::_show_toilet_success_popup(bool pad) {
@@ -181,14 +187,14 @@ void PetScreen::_show_toilet_success_popup(bool pad) {
 
 void PetScreen::_maybe_show_pet_ran_away() {
     if (!game_) return;
-    alerts_->show_ran_away(game_->pet_name(), _pet_picture(), [this] { request_reset.emit(); });
+    alerts_->show_ran_away(_pet_picture(), [this] { request_reset.emit(); });
 }
 
 void PetScreen::_maybe_welcome_back() {
     if (!game_ || game_->pet().pending_welcome.empty()) return;
     const bool long_absence = game_->pet().pending_welcome == "long";
     game_->consume_pending(GameData::PendingFlag::welcome);
-    alerts_->show_welcome_back(game_->pet_name(), long_absence, _pet_picture());
+    alerts_->show_welcome_back(long_absence, _pet_picture());
 }
 
 void PetScreen::_confirm_restart() {

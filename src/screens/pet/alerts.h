@@ -26,13 +26,15 @@ public:
     explicit PetAlerts(const PetContext& ctx);
 
     enum class Kind { sick, vet, vaccination, checkup, puddle };
-    Node* show_alert(Kind kind, const std::string& pet_name);
+    // Texts that name the pet take its name from the context, asked again
+    // at every language change.
+    Node* show_alert(Kind kind);
 
     // The praise after the puppy used the pad (with pictures) or went on a
     // walk (without); "Pet Me" runs `on_pet_me`.
     Node* show_toilet_success(bool pad, Random& random, std::function<void()> on_pet_me);
-    Node* show_ran_away(const std::string& pet_name, const std::string& picture, std::function<void()> on_restart);
-    Node* show_welcome_back(const std::string& pet_name, bool long_absence, const std::string& picture);
+    Node* show_ran_away(const std::string& picture, std::function<void()> on_restart);
+    Node* show_welcome_back(bool long_absence, const std::string& picture);
     Node* show_restart_confirm(std::function<void()> on_yes);
 
 private:

@@ -50,6 +50,9 @@ struct PetContext {
     bool mobile_scaling = false;
     // The web and Android builds read the lighter frame folders.
     bool lightweight = false;
+    // The pet's name as the simulation gives it now: an unnamed pet is called
+    // by its breed in the language on show. Unset, such texts name no one.
+    std::function<std::string()> pet_name;
 
     // Buttons against a screen edge stay this far from it.
     float edge_margin() const { return EDGE_MARGIN + (mobile_web ? WEB_MOBILE_EDGE_EXTRA : 0); }
@@ -71,6 +74,9 @@ struct PetContext {
     // layer, say) lives; the widget must live inside `owner`.
     void translated(Node& owner, Label& label, std::string key, std::vector<FormatArg> args = {}) const;
     void translated(Node& owner, Button& button, std::string key, std::vector<FormatArg> args = {}) const;
+    // The same for a text about the pet: its name, asked again at every
+    // language change, comes before `args`.
+    void translated_naming_pet(Node& owner, Label& label, std::string key, std::vector<FormatArg> args = {}) const;
 
     void sfx(std::string_view path, double volume_db) const;
     void click(double volume_db) const { sfx(SFX_CLICK, volume_db); }

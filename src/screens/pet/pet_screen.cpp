@@ -36,6 +36,8 @@ PetScreen::PetScreen()
     place(Anchor::full_rect);
     ctx_.mobile_web = ctx_.loc.is_mobile_web;
     ctx_.lightweight = ctx_.loc.uses_lightweight_assets();
+    // The simulation outlives every screen and every copy of the context.
+    ctx_.pet_name = [g = game_] { return g ? g->pet_name() : std::string(); };
     // Copies of the context (the overlays') may outlive the screen by a frame.
     ctx_.open_popup = [me = ref_as<PetScreen>()](Vec2 min_size, std::string name, bool holds_time) {
         PetScreen* s = me.get();

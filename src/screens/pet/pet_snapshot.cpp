@@ -10,8 +10,16 @@ void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
     s.exists = g.has_save();
     if (!s.exists) return;
 
-    if (!r._pet_name_raw.empty()) s.name.assign(r._pet_name_raw);
-    else if (s.breed != r.breed || s.name.empty()) s.name.assign(loc.breed_name(r.breed));
+    // An unnamed pet is called by its breed in the language shown now: the
+    // breed's name is looked up again when the breed or the language changed
+    // (or a name the player gave was cleared), not on every refresh.
+    if (!r._pet_name_raw.empty()) {
+        s.name.assign(r._pet_name_raw);
+        s.name_lang.clear();
+    } else if (s.breed != r.breed || s.name_lang != loc.lang) {
+        s.name.assign(loc.breed_name(r.breed));
+        s.name_lang.assign(loc.lang);
+    }
     s.breed.assign(r.breed);
     s.age = r.age;
     s.personality = r.personality;

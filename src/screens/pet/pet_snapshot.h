@@ -24,6 +24,7 @@ struct PetSnapshot {
 
     // Header.
     std::string name;  // the breed's name when the player left it empty
+    std::string name_lang;  // the language `name` is the breed's name in ("" for a given name)
     std::string breed;
     AgeBucket age = AgeBucket::none;
     Personality personality = Personality::none;

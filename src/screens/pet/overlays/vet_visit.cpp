@@ -38,13 +38,16 @@ const char* treatment_key(VetReason r) {
 }
 
 // A step's popup: its picture and its text, which follows the language.
-OverlayPopup open_step(const PetContext& ctx, const Step& step, const char* key, std::vector<FormatArg> args = {}) {
+// The weighing's text names the pet (`naming_pet`), before its other arguments.
+OverlayPopup open_step(const PetContext& ctx, const Step& step, const char* key, std::vector<FormatArg> args = {},
+                       bool naming_pet = false) {
     ctx.click(OPEN_CLICK_DB);
     OverlayPopup p = ctx.make_popup({520, 0}, step.name);
     p.column->add_child(UIHelpers::sprite_rect(step.picture, {step.picture_size, step.picture_size}))->h_flags.fill = false;
     Label* text = add_popup_text(*p.column, "", 20, TEXT_WIDTH);
     text->set_name("vet_text");
-    ctx.translated(*p.layer, *text, key, std::move(args));
+    if (naming_pet) ctx.translated_naming_pet(*p.layer, *text, key, std::move(args));
+    else ctx.translated(*p.layer, *text, key, std::move(args));
     return p;
 }
 
@@ -80,7 +83,7 @@ void open_temperature(const PetContext& ctx, VetReason reason) {
 }  // namespace
 
 Node* start_vet_visit_sequence(const PetContext& ctx, VetReason reason, const VetVisitTexts& texts) {
-    OverlayPopup p = open_step(ctx, WEIGH, "vet_weight_message", {texts.pet_name, texts.weight_range});
+    OverlayPopup p = open_step(ctx, WEIGH, "vet_weight_message", {texts.weight_range}, true);
     Button* ok = add_ok(ctx, p);
     ok->pressed.connect_forever([&ctx, reason, layer = p.layer] {
         ctx.click(BUTTON_CLICK_DB);
@@ -117,7 +120,7 @@ void PetScreen::_on_vet_visit_pressed() {
 
 void PetScreen::_start_vet_visit_sequence(VetReason reason) {
     if (!game_) return;
-    start_vet_visit_sequence(ctx_, reason, VetVisitTexts{game_->pet_name(), game_->vet_visit_weight_range_text()});
+    start_vet_visit_sequence(ctx_, reason, VetVisitTexts{game_->vet_visit_weight_range_text()});
 }
 
 // The end of an illness visit raises nothing: the refresh shows the healed pet.

@@ -13,8 +13,8 @@ struct PetContext;
 
 enum class VetReason { illness, vaccine, checkup };
 
+// The weighing names the pet through the context's `pet_name`.
 struct VetVisitTexts {
-    std::string pet_name;
     std::string weight_range;  // "3–5"
 };
 
