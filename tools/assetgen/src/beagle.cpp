@@ -195,21 +195,27 @@ void rest_on_floor(Pts& pts) {
     for (auto& q : pts) q.y = std::min(q.y, EAR_FLOOR_Y);
 }
 
+// The long ears hang from their roots: when the head tips down to the floor
+// or up, they turn with it only partly and keep hanging toward the ground,
+// instead of swinging up over the skull.
+constexpr double EAR_HANG = 0.6;
+
 void draw_head(cairo_t* cr, const Pose& p, const Build& b, const Head& h, bool near_ear_only) {
     double m = b.muzzle;
     double ears = b.ears;
+    const double ear_rot = h.rot * (1 - EAR_HANG);
     Pts near_ear_local = {{-16, -10}, {12, -16}, {34, -2}, {46, 38}, {50, 92}, {44, 138},
                           {24, 160},  {0, 152},  {-10, 112}, {-14, 62}, {-22, 20}};
     for (auto& q : near_ear_local) q.y *= ears * (1 - 0.35 * p.ear_lift);
     V ear_root = h.pt(46, -70);
-    Pts near_ear = transform(near_ear_local, ear_root, h.rot + p.ear_near - 0.5 * p.ear_lift, h.s, h.s);
+    Pts near_ear = transform(near_ear_local, ear_root, ear_rot + p.ear_near - 0.5 * p.ear_lift, h.s, h.s);
     rest_on_floor(near_ear);
     if (near_ear_only) {
         draw_group(cr, {part(near_ear, pal::ear, 0.25, 0.18)}, LINE);
         // a soft fold line inside the ear
         cairo_save(cr);
         Pts fold = transform({{8, 6}, {22, 50}, {26, 100}, {18, 136}}, ear_root,
-                             h.rot + p.ear_near - 0.5 * p.ear_lift, h.s, h.s * ears * (1 - 0.35 * p.ear_lift));
+                             ear_rot + p.ear_near - 0.5 * p.ear_lift, h.s, h.s * ears * (1 - 0.35 * p.ear_lift));
         smooth_open(cr, fold);
         cairo_set_line_width(cr, LINE * 0.55);
         set(cr, pal::ear_shade, 0.8);
@@ -220,7 +226,7 @@ void draw_head(cairo_t* cr, const Pose& p, const Build& b, const Head& h, bool n
 
     Pts far_ear_local = {{2, -6}, {-30, -10}, {-50, 14}, {-48, 52}, {-36, 86}, {-18, 78}, {-6, 40}, {6, 12}};
     for (auto& q : far_ear_local) q.y *= ears * (1 - 0.35 * p.ear_lift);
-    Pts far_ear = transform(far_ear_local, h.pt(-62, -74), h.rot - p.ear_far + 0.4 * p.ear_lift, h.s, h.s);
+    Pts far_ear = transform(far_ear_local, h.pt(-62, -74), ear_rot - p.ear_far + 0.4 * p.ear_lift, h.s, h.s);
     rest_on_floor(far_ear);
     Pts cranium = h.tr(cranium_pts());
     Pts muzzle = h.tr(muzzle_pts(m));
@@ -490,7 +496,9 @@ Pose stand_pose(const Build& b, double phase, double stride) {
     p.head_rot = 0.04;
     auto leg = [&](double base_x, double ph, double& kx, double& ky, double& px, double& py, bool hind) {
         double s = std::sin(2 * PI * ph);
-        double lift = std::max(0.0, std::cos(2 * PI * ph)) * stride;
+        // the paw is off the ground while it swings forward (toward the
+        // head, where x falls) and planted while the body passes over it
+        double lift = std::max(0.0, -std::cos(2 * PI * ph)) * stride;
         px = base_x + s * 34 * stride * L;
         // a planted paw rests on the floor exactly as a sitting one does
         py = -12 - lift * 22 * L;

@@ -13,6 +13,12 @@ namespace {
 double wave(double t) { return std::sin(2 * PI * t); }
 // Eased progress of frame i over [a, b] (1-based frame numbers).
 double span(double i, double a, double b) { return ease((i - a) / std::max(1e-9, b - a)); }
+// How far a clip of n frames is into its action: 0 on its first frame, 1
+// from frame `in` on, and back to 0 over its last `out` frames, so a clip
+// that leaves the sit pose comes back to it by its last frame. Big changes
+// of posture take eight frames or more, so no step between two frames
+// jumps.
+double inside(double i, int n, double in, double out) { return std::min(span(i, 1, in), 1 - span(i, n - out, n)); }
 
 Pose happy(Pose p) {
     p.smile = 1;
@@ -64,13 +70,14 @@ Pose lying_asleep(const Build& b, double breath, double zphase) {
     return p;
 }
 
+// Sadness k (0..1) over the pose's own face: at 0 the face is unchanged.
 Pose sad(Pose p, double k) {
     p.brow_sad = 1.2 * k;
-    p.smile = 0.6 - 1.4 * k;
+    p.smile = lerp(p.smile, -0.8, k);
     p.ear_near += 0.18 * k;
     p.ear_far += 0.1 * k;
     p.gaze_y = 0.6 * k;
-    p.blush = 0.8 * (1 - k);
+    p.blush = p.blush * (1 - k);
     // the tail droops and tucks in
     p.tail_angle += 1.0 * k;
     p.tail_curl = lerp(p.tail_curl, 0.45, k);
@@ -78,15 +85,16 @@ Pose sad(Pose p, double k) {
     return p;
 }
 
-// Ears follow the head a little late: their swing is the head's recent turn.
+// Ears follow the head a little late: their swing is the head's recent turn,
+// a share of it, so an ear trails the head and never swings past it.
 Frame with_ear_lag(const Build& b, Frame (*make)(const Build&, int, int), int i, int n) {
     Frame f = make(b, i, n);
     if (i > 1) {
         Frame prev = make(b, i - 1, n);
         double turn = f.pose.head_rot - prev.pose.head_rot;
         double drop = (f.pose.head_y - prev.pose.head_y) / 40.0;
-        f.pose.ear_near += -1.6 * turn + 0.25 * drop;
-        f.pose.ear_far += 1.2 * turn - 0.15 * drop;
+        f.pose.ear_near += -0.35 * turn + 0.08 * drop;
+        f.pose.ear_far += 0.3 * turn - 0.05 * drop;
     }
     return f;
 }
@@ -182,7 +190,8 @@ Frame clip_walk_adult(const Build& b, int i, int n) {
     const double cyc = cyc_end - up_end + 1;
     Pose trot0 = stand_pose(b, 0, 1);
     trot0.smile = 0.8;
-    if (i <= up_end) return {lerp(sit_pose(b), trot0, span(i, 1, up_end)), {}};
+    const Pose sit = happy(sit_pose(b));
+    if (i <= up_end) return {lerp(sit, trot0, span(i, 1, up_end)), {}};
     if (i <= cyc_end) {
         double ph = (i - up_end) / cyc;
         Pose p = stand_pose(b, ph, 1);
@@ -191,13 +200,15 @@ Frame clip_walk_adult(const Build& b, int i, int n) {
         return {p, {}};
     }
     const int seated = 52;
-    if (i <= seated) return {lerp(trot0, sit_pose(b), span(i, cyc_end, seated)), {}};
+    if (i <= seated) return {lerp(trot0, sit, span(i, cyc_end, seated)), {}};
     // settled: a slow wag and one blink
-    Pose p = sit_pose(b);
+    Pose p = sit;
     double t = (i - seated) / double(n - seated);
-    p.tail_angle = 0.35 + 0.25 * wave(t * 2) * (1 - t);
-    if (i >= n - 12 && i <= n - 9) p.eye_open = 0.1;
-    p.eye_arc = -1;
+    p.tail_angle += 0.25 * wave(t * 2) * (1 - t);
+    if (i >= n - 12 && i <= n - 9) {
+        p.eye_open = 0.1;
+        p.eye_arc = -1;
+    }
     return {p, {}};
 }
 
@@ -207,51 +218,63 @@ Frame clip_playbow(const Build& b, int i, int n) {
     bow.tongue = 0.6;
     bow = happy(bow);
     Pose sit = happy(sit_pose(b));
-    auto wag = [&](Pose p, double ph) {
-        p.tail_angle = 0.0 + 0.55 * wave(ph);
-        p.head_rot = 0.12 + 0.06 * wave(ph);
+    // the wag runs on through the whole clip and grows with the bow; the
+    // adult's wags fit its repeated last ten frames
+    auto at = [&](double k) {
+        Pose p = lerp(sit, bow, k);
+        const double ph = (i - 1) / (b.adult ? 10.0 : 8.0);
+        p.tail_angle += 0.55 * k * wave(ph);
+        p.head_rot += k * 0.06 * wave(ph);
         return p;
     };
     if (b.adult) {
-        // down into the bow, then a 10-frame wag that the game repeats
-        if (i <= 8) return {lerp(sit, wag(bow, 0), span(i, 1, 8)), {}};
-        double ph = (i - 15) / 10.0;
-        return {wag(bow, ph), {}};
+        // Down into the bow and nearly up again by frame 15; then the last
+        // ten frames, which the game repeats, bounce from that crouch down
+        // into a lighter bow and back, ending by the sit the figure goes
+        // back to.
+        const double crouch = 0.08, deep = 0.72, bounce = 0.5;
+        if (i < 15) return {at(deep * std::min(span(i, 1, 8), lerp(1.0, crouch / deep, span(i, 9, 15)))), {}};
+        const double t = (i - 15) / 10.0;
+        return {at(crouch + bounce * (0.5 - 0.5 * std::cos(2 * PI * t))), {}};
     }
-    if (i <= 6) return {lerp(sit, wag(bow, 0), span(i, 1, 6)), {}};
-    if (i <= n - 6) return {wag(bow, (i - 6) / 6.0), {}};
-    return {lerp(wag(bow, (n - 12) / 6.0), sit, span(i, n - 6, n)), {}};
+    return {at(inside(i, n, 9, 9)), {}};
 }
 
 Frame clip_sniff(const Build& b, int i, int n) {
-    Pose sit = sit_pose(b);
+    Pose sit = happy(sit_pose(b));
     Pose down = sit_head_down(b, 1.0);
     down.head_x -= 20;
     down.eye_open = 0.55;
     down.ear_near = -0.15;
-    if (i <= 7) return {lerp(sit, down, span(i, 1, 7)), {}};
-    if (i <= n - 6) {
-        double ph = (i - 7) / 4.0;
-        Pose p = down;
-        p.head_x += 8 * wave(ph);
-        p.head_y += 4 * std::fabs(wave(ph));
-        p.head_rot += 0.05 * wave(ph * 0.5);
-        p.tail_angle = 0.35 + 0.3 * wave((i - 7) / 8.0);
-        return {p, {}};
-    }
-    Pose last = down;
-    last.head_x += 8 * wave((n - 6 - 7) / 4.0);
-    return {lerp(last, happy(sit), span(i, n - 6, n)), {}};
+    // the nose works along the floor while the head is down
+    const double k = inside(i, n, 10, 10);
+    const double ph = (i - 1) / 4.0;
+    Pose p = lerp(sit, down, k);
+    p.head_x += 8 * wave(ph) * k;
+    p.head_y += 4 * std::fabs(wave(ph)) * k;
+    p.head_rot += 0.05 * wave(ph * 0.5) * k;
+    p.tail_angle += 0.3 * wave((i - 1) / 8.0) * k;
+    return {p, {}};
+}
+
+// A bowl put down at the start of a clip and taken away at its end fades in
+// and out over a few frames instead of popping up.
+double bowl_there(int i, int n, bool stays) {
+    const double in = span(i, 1, 5);
+    return stays ? in : std::min(in, 1 - span(i, n - 4, n));
 }
 
 Frame clip_eat(const Build& b, int i, int n) {
-    // Sitting at the bowl: head down in six frames, then chewing in 12-frame
-    // beats, so the last 24 frames loop.
-    Pose sit = sit_pose(b);
+    // Sitting at the bowl: the head goes down into it, chews in 12-frame
+    // beats and comes up again. The puppy eats in one go; the adult's clip
+    // is two dips of 24 frames, each from the sit back to it, so the last
+    // 24 frames that the game repeats join up, and the clip ends sitting.
+    Pose sit = happy(sit_pose(b));
     Frame f;
     f.props.bowl = 1;
     double level = 1.0 - 0.45 * clamp01((i - 6) / double(n - 6));
     f.props.bowl_level = b.adult ? 0.85 : level;
+    f.props.bowl_alpha = bowl_there(i, n, b.adult);
     auto chew = [&](double ph) {
         Pose p = sit_head_down(b, 1.0);
         double c = 0.5 - 0.5 * std::cos(2 * PI * ph);
@@ -262,19 +285,25 @@ Frame clip_eat(const Build& b, int i, int n) {
         p.tail_angle = 0.4 + 0.3 * wave(ph * 0.5);
         return p;
     };
-    if (i <= 6) {
-        f.pose = lerp(sit, chew(0), span(i, 1, 6));
-        return f;
+    double k;
+    if (b.adult) {
+        const int dip = (i - 1) % 24 + 1;
+        k = inside(dip, 24, 9, 8);
+    } else {
+        k = inside(i, n, 9, 9);
     }
-    f.pose = chew((i - 1) / 12.0);
+    const double ph = (i - 1) / 12.0;
+    f.pose = lerp(sit, chew(ph), k);
+    f.pose.mouth_open = chew(ph).mouth_open * k;
     return f;
 }
 
 Frame clip_drink(const Build& b, int i, int n) {
-    Pose sit = sit_pose(b);
+    Pose sit = happy(sit_pose(b));
     Frame f;
     f.props.bowl = 2;
     f.props.bowl_level = 1.0 - 0.4 * clamp01(i / double(n));
+    f.props.bowl_alpha = bowl_there(i, n, false);
     auto lap = [&](double ph) {
         Pose p = sit_head_down(b, 1.0);
         double c = 0.5 - 0.5 * std::cos(2 * PI * ph);
@@ -284,18 +313,17 @@ Frame clip_drink(const Build& b, int i, int n) {
         p.eye_open = 0.3;
         return p;
     };
-    if (i <= 6) f.pose = lerp(sit, lap(0), span(i, 1, 6));
-    else if (i <= n - 6) f.pose = lap((i - 6) / 6.0);
-    else f.pose = lerp(lap(0), happy(sit), span(i, n - 6, n));
+    f.pose = lerp(sit, lap((i - 1) / 6.0), inside(i, n, 9, 9));
     return f;
 }
 
 Frame clip_sleep(const Build& b, int i, int n) {
+    (void)n;
     // Sit, yawn, lie down, close the eyes; then breathe with the Zzz rising.
     // The breathing and the Zzz have a 24-frame period so the tail loops.
     double ph = (i - 1) / 24.0;
     double breath = wave(ph);
-    Pose sit = sit_pose(b);
+    Pose sit = happy(sit_pose(b));
     Pose yawn = sit;
     yawn.mouth_open = 1;
     yawn.tongue = 0.4;
@@ -314,15 +342,13 @@ Frame clip_sleep(const Build& b, int i, int n) {
     else if (i <= lie_end) p = lerp(sit, lying_awake, span(i, yawn_end, lie_end));
     else if (i <= close_end) {
         p = lerp(lying_awake, asleep, span(i, lie_end, close_end));
-        p.zzz = span(i, lie_end, close_end) * 0.0;
+        p.zzz = 0;
     } else {
         p = asleep;
         p.zzz = std::min(1.0, (i - close_end) / 8.0);
-        if (i > n - 24) p.zzz = 1;
     }
     p.breath = i > yawn_end ? breath : 0;
     return {p, {}};
-    (void)n;
 }
 
 Frame clip_wake(const Build& b, int i, int n) {
@@ -332,11 +358,11 @@ Frame clip_wake(const Build& b, int i, int n) {
     awake.head_y -= 20;
     Pose sit = happy(sit_pose(b));
     Pose p;
-    if (i <= 6) {
-        p = lerp(asleep, awake, span(i, 1, 6));
+    if (i <= 4) {
+        p = lerp(asleep, awake, span(i, 1, 4));
         p.zzz = 1 - span(i, 1, 4);
     } else {
-        p = lerp(awake, sit, span(i, 6, n));
+        p = lerp(awake, sit, span(i, 4, n));
     }
     return {p, {}};
 }
@@ -344,8 +370,7 @@ Frame clip_wake(const Build& b, int i, int n) {
 Frame clip_pet(const Build& b, int i, int n) {
     // A hand strokes the head three times; the puppy closes its eyes and wags.
     Pose p = happy(sit_pose(b));
-    double in = span(i, 1, 6), out = 1 - span(i, n - 5, n);
-    double k = std::min(in, out);
+    double k = inside(i, n, 6, 5);
     double ph = (i - 6) / 10.0;
     double press = k * (0.5 - 0.5 * std::cos(2 * PI * ph));
     p.eye_open = 1 - 0.9 * k;
@@ -353,15 +378,19 @@ Frame clip_pet(const Build& b, int i, int n) {
     p.head_y += 10 * press;
     p.head_rot = 0.06 * press;
     p.ear_near = 0.15 * press;
-    p.tail_angle = 0.3 + 0.5 * wave(i / 6.0) * k;
+    p.tail_angle += 0.5 * wave(i / 6.0) * k;
     p.blush = 1 + 0.3 * k;
     Frame f{p, {}};
     Pt top = head_top_point(p, b);
+    // the hand comes down from above and fades in as it comes, and goes the
+    // same way
     f.props.hand = true;
     f.props.hand_x = top.x + 10 - 30 * (ph - std::floor(ph));
     f.props.hand_y = top.y - 24 - 200 * (1 - k) + 10 * press;
     f.props.hand_rot = 0;
-    f.props.hearts = k > 0.5 ? std::fmod((i - 6) / 14.0, 1.0) : -1;
+    f.props.hand_alpha = clamp01(1.6 * k);
+    f.props.hearts = k > 0 ? std::fmod((i - 6 + 14) / 14.0, 1.0) : -1;
+    f.props.hearts_alpha = clamp01(2 * k - 0.6);
     return f;
 }
 
@@ -370,7 +399,7 @@ Frame clip_play_rope(const Build& b, int i, int n) {
     Pose bow = happy(bow_pose(b));
     bow.mouth_open = 0.25;
     Pose sit = happy(sit_pose(b));
-    double k = std::min(span(i, 1, 6), 1 - span(i, n - 6, n));
+    double k = inside(i, n, 10, 10);
     double ph = (i - 6) / 12.0;
     Pose p = lerp(sit, bow, k);
     double tug = wave(ph) * k;
@@ -379,28 +408,29 @@ Frame clip_play_rope(const Build& b, int i, int n) {
     p.chest_x += 8 * tug;
     p.neck_x += 12 * tug;
     p.rump_x += 6 * tug;
-    p.tail_angle = 0.1 + 0.5 * wave(ph * 2) * k;
+    p.tail_angle += 0.5 * wave(ph * 2) * k;
     p.eye_open = 1;
-    p.brow = 0.6;
+    p.brow = 0.6 * k;
     Frame f{p, {}};
     f.props.rope = true;
-    f.props.rope_swing = wave(ph + 0.2);
+    f.props.rope_swing = wave(ph + 0.2) * k;
+    f.props.rope_alpha = inside(i, n, 4, 4);
     return f;
 }
 
 Frame clip_play_shake(const Build& b, int i, int n) {
     // Sitting with the rope in the mouth, shaking it from side to side.
     Pose p = happy(sit_pose(b));
-    double k = std::min(span(i, 1, 5), 1 - span(i, n - 5, n));
+    double k = inside(i, n, 6, 6);
     double ph = (i - 5) / 6.0;
     p.head_rot = 0.28 * wave(ph) * k;
     p.head_x += 10 * wave(ph) * k;
-    p.mouth_open = 0.25;
-    p.eye_open = 1 - 0.8 * k * (0.5 + 0.5 * wave(ph * 0.5)) * 0;
-    p.tail_angle = 0.3 + 0.5 * wave(ph * 0.5) * k;
+    p.mouth_open = 0.25 * k;
+    p.tail_angle += 0.5 * wave(ph * 0.5) * k;
     Frame f{p, {}};
     f.props.rope = true;
     f.props.rope_swing = -1.5 * wave(ph - 0.15) * k;
+    f.props.rope_alpha = inside(i, n, 4, 4);
     return f;
 }
 
@@ -416,20 +446,21 @@ Pose punished(const Build& b) {
 }
 
 Frame clip_punish_enter(const Build& b, int i, int n) {
-    return {lerp(sit_pose(b), punished(b), span(i, 1, n)), {}};
+    return {lerp(happy(sit_pose(b)), punished(b), span(i, 1, n)), {}};
 }
 Frame clip_punish_exit(const Build& b, int i, int n) {
     return {lerp(punished(b), happy(sit_pose(b)), span(i, 1, n)), {}};
 }
 
 Frame clip_cry(const Build& b, int i, int n) {
-    Pose p = sad(sit_pose(b), span(i, 1, 10));
-    p.head_y += 14 * span(i, 1, 10);
-    p.head_rot = -0.08 * span(i, 1, 10);
+    const double k = span(i, 1, 10);
+    Pose p = sad(happy(sit_pose(b)), k);
+    p.head_y += 14 * k;
+    p.head_rot = -0.08 * k;
     p.tears = span(i, 8, n);
-    p.eye_open = 0.9;
+    p.eye_open = 1 - 0.1 * k;
     p.mouth_open = 0;
-    p.smile = -0.4 - 0.6 * span(i, 1, 10);
+    p.smile = lerp(1.0, -1.0, k);
     return {p, {}};
 }
 
@@ -480,14 +511,28 @@ namespace {
 struct ExtraCtx {
     const Frame* f;
 };
+// Draws `draw` at opacity `alpha` (as one layer, so its outlines do not
+// show through its fills).
+template <class F>
+void with_alpha(cairo_t* cr, double alpha, F&& draw) {
+    if (alpha >= 1) {
+        draw();
+        return;
+    }
+    cairo_push_group(cr);
+    draw();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
 void draw_rope_in_mouth(cairo_t* cr, const Pose& p, const Build& b, void* user) {
     const Frame* f = static_cast<ExtraCtx*>(user)->f;
-    if (!f->props.rope) return;
+    if (!f->props.rope || f->props.rope_alpha <= 0) return;
     Pt m = mouth_point(p, b);
     // in rig space (facing left): the rope runs across the mouth, its loose end hanging
     double sw = f->props.rope_swing;
     Pts pts = {{m.x + 26, m.y - 6}, {m.x - 6, m.y + 2}, {m.x - 44, m.y + 22 + 8 * sw}, {m.x - 70 - 10 * sw, m.y + 56 + 10 * sw}};
-    draw_rope(cr, pts, 20);
+    with_alpha(cr, f->props.rope_alpha, [&] { draw_rope(cr, pts, 20); });
 }
 }  // namespace
 
@@ -499,15 +544,18 @@ Canvas render_dog(const Build& b, const Frame& f, int size) {
     const double cx = 256, ground = 490;
     ExtraCtx ctx{&f};
     draw_beagle(cr, f.pose, b, cx, ground, draw_rope_in_mouth, &ctx);
-    if (f.props.bowl) {
+    if (f.props.bowl && f.props.bowl_alpha > 0) {
         Pt m = mouth_point(f.pose, b);
         Pt at = rig_to_canvas(b, cx, ground, m.x - 14, 0);
-        draw_bowl(cr, at.x, ground - 2, 150 * b.scale * (b.adult ? 1.1 : 1.0),
-                  f.props.bowl == 2 ? BowlFill::water : BowlFill::food, f.props.bowl_level);
+        with_alpha(cr, f.props.bowl_alpha, [&] {
+            draw_bowl(cr, at.x, ground - 2, 150 * b.scale * (b.adult ? 1.1 : 1.0),
+                      f.props.bowl == 2 ? BowlFill::water : BowlFill::food, f.props.bowl_level);
+        });
     }
-    if (f.props.hand) {
+    if (f.props.hand && f.props.hand_alpha > 0) {
         Pt h = rig_to_canvas(b, cx, ground, f.props.hand_x, f.props.hand_y);
-        draw_hand(cr, h.x, h.y, 120 * b.scale, PI * 0.5 + 0.35 + f.props.hand_rot);
+        with_alpha(cr, f.props.hand_alpha,
+                   [&] { draw_hand(cr, h.x, h.y, 120 * b.scale, PI * 0.5 + 0.35 + f.props.hand_rot); });
     }
     if (f.props.hearts >= 0) {
         Pt top = rig_to_canvas(b, cx, ground, f.pose.head_x, f.pose.head_y);
@@ -518,7 +566,7 @@ Canvas render_dog(const Build& b, const Frame& f, int size) {
             draw_heart(cr, top.x + (i ? 120 : -90) * b.scale, top.y - (90 + 110 * ph) * b.scale, 44 * b.scale,
                        pal::coral, 2.4 * b.scale);
             cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, a);
+            cairo_paint_with_alpha(cr, a * f.props.hearts_alpha);
         }
     }
     return c;

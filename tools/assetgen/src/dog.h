@@ -12,11 +12,15 @@ namespace velmora::art {
 struct Props {
     int bowl = 0;  // 0 none, 1 food, 2 water
     double bowl_level = 1.0;
-    bool rope = false;       // rope toy held in the mouth
-    double rope_swing = 0;   // the rope's loose end swings
-    bool hand = false;       // a petting hand over the head
+    double bowl_alpha = 1.0;  // the bowl's opacity (it fades in and out)
+    bool rope = false;        // rope toy held in the mouth
+    double rope_swing = 0;    // the rope's loose end swings
+    double rope_alpha = 1.0;
+    bool hand = false;        // a petting hand over the head
     double hand_x = 0, hand_y = 0, hand_rot = 0;
+    double hand_alpha = 1.0;
     double hearts = -1;      // little hearts rising (0..1 phase, <0 none)
+    double hearts_alpha = 1.0;
 };
 
 struct Frame {
