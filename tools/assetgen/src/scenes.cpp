@@ -21,15 +21,24 @@ constexpr int WALK_STRIDE = 24;                     // frames per trot stride
 constexpr int WALK_BARK_FRAME = 67;                 // 2.8 s into the first segment
 constexpr int BATH_FRAMES = 48;                     // each bath segment loops in 2 s
 
+// The walking puppy keeps the size, the place and the facing of the puppy
+// of the walk screen's action clips: they show the clip frames in a box of
+// 582 around the middle of the screen, mirrored, the puppy there drawn at
+// 0.99 (petting, shaking the rope), 0.93 (tugging) and 1.09 (drinking) of
+// the rig's size, its paws from 665 to 741 down the screen, its middle at
+// x 680. So it walks facing left, the scenery going by to the right.
+constexpr double WALKER_SCALE = 1.0;
+constexpr double WALKER_X = 680, WALKER_GROUND = 680;
+
 // Frame k (0-based) of the whole walk loop.
 void walk_frame(cairo_t* cr, int w, int h, int k) {
     const int total = WALK_SCENE1 + WALK_SCENE2;
-    double scroll = 1280.0 * k / total;
+    double scroll = 1280.0 * (total - k) / total;
     draw_outdoors(cr, w, h, scroll, true);
     cairo_save(cr);
     cairo_scale(cr, w / 1280.0, h / 720.0);
     Build b = puppy_build();
-    b.scale = 0.78;
+    b.scale = WALKER_SCALE;
     double ph = double(k % WALK_STRIDE) / WALK_STRIDE;
     Pose p = stand_pose(b, ph, 1.0);
     p.smile = 1;
@@ -51,15 +60,22 @@ void walk_frame(cairo_t* cr, int w, int h, int k) {
         p.ear_lift = 0.4 * a;
         p.tongue = 0.3;
     }
-    draw_beagle(cr, p, b, 600, 612);
+    // the rig draws the dog facing right: mirrored about its middle
+    cairo_save(cr);
+    cairo_translate(cr, WALKER_X, 0);
+    cairo_scale(cr, -1, 1);
+    draw_beagle(cr, p, b, 0, WALKER_GROUND);
+    cairo_restore(cr);
     if (since >= 0 && since < 10) {
         double a = std::sin(PI * since / 10.0);
+        // little bark lines ahead of the mouth
+        const Pt m = mouth_point(p, b);
+        const double mx = WALKER_X + m.x * b.scale - 40 * b.scale, my = WALKER_GROUND + m.y * b.scale - 30 * b.scale;
         cairo_push_group(cr);
-        // little bark lines by the mouth
         for (int i = -1; i <= 1; ++i) {
             double ang = i * 0.45 - 0.3;
-            cairo_move_to(cr, 790 + std::cos(ang) * 30, 356 + std::sin(ang) * 30);
-            cairo_line_to(cr, 790 + std::cos(ang) * 60, 356 + std::sin(ang) * 60);
+            cairo_move_to(cr, mx - std::cos(ang) * 30, my + std::sin(ang) * 30);
+            cairo_line_to(cr, mx - std::cos(ang) * 60, my + std::sin(ang) * 60);
         }
         cairo_set_line_width(cr, 7);
         set(cr, pal::ink);
