@@ -33,10 +33,13 @@ Node::~Node() {
 
 void Node::adopt(std::unique_ptr<Node> child) {
     if (!child) return;
-    child->parent_ = this;
-    child->set_ui(ui_);
+    Node* raw = child.get();
+    raw->parent_ = this;
     children_.push_back(std::move(child));
     invalidate_order();
+    // Told it entered the tree once it is one of the children: what runs on
+    // entering (a screen building itself, a layout pass) finds it there.
+    raw->set_ui(ui_);
 }
 
 void Node::set_ui(Ui* ui) {

@@ -2,6 +2,8 @@
 // panels, scroll clipping, the resize signal and deferred removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/containers.h"
 #include "engine/widgets.h"
 #include "engine_fixture.h"
@@ -35,6 +37,30 @@ TEST(Layout, PlacePresetsPinNodesToTheParent) {
         ui.layout();
         expect_rect(*n, c.expected, "preset");
     }
+}
+
+// A subtree added whole (a screen that builds itself when it enters the
+// tree, inside a world that is itself being added) is already in place
+// when it hears it entered: a layout pass run then reaches it and sizes it.
+TEST(Layout, ANodeEnteringTheTreeIsAmongItsParentsChildrenAndALayoutReachesIt) {
+    Ui ui;
+    ui.set_viewport({400, 300});
+    auto world = std::make_unique<Node>("world");
+    world->place(Anchor::full_rect);
+    auto* screen = world->add<Node>("screen");
+    screen->place(Anchor::full_rect);
+    bool listed = false;
+    Vec2 size_on_entering;
+    screen->entered_tree.connect_forever([&] {
+        const auto& siblings = ui.root().children();
+        listed = std::any_of(siblings.begin(), siblings.end(), [](const auto& c) { return c->name() == "world"; });
+        ui.layout();
+        size_on_entering = screen->size();
+    });
+    ui.root().add_child(std::move(world));
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(size_on_entering.x, 400);
+    EXPECT_EQ(size_on_entering.y, 300);
 }
 
 TEST(Layout, AnchoredNodesFollowTheParentWhenItResizes) {
