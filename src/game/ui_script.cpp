@@ -214,6 +214,19 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                        ctx.print_line(j);
                        return {};
                    }});
+    // Where a node lies on the screen, in design units: what the player sees
+    // of its place and size.
+    t.add("rect", {1, 1, false, "rect SELECTOR", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
+                       std::string err;
+                       Node* n = select_node(sh->app().ui().root(), l.args[0].text, &err);
+                       if (!err.empty()) return err;
+                       if (!n) return no_match(*sh, l.args[0].text);
+                       nlohmann::ordered_json j;
+                       j["name"] = n->name();
+                       j["rect"] = rect_json(n->global_rect());
+                       ctx.print_line(j);
+                       return {};
+                   }});
     // How many shown nodes match; 0 is an answer, not a failure (stacked
     // popups of one kind, something that must not be there).
     t.add("count", {1, 1, false, "count SELECTOR", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
