@@ -86,7 +86,9 @@ CareToolbar::CareToolbar(const PetContext& ctx, Node& screen, HoverCaption& capt
     : ctx_(ctx), screen_(screen), caption_(caption), on_press_(std::move(on_press)) {
     for (const CareAction& row : CARE_ACTIONS) _build_button(row);
     _layout();
-    screen.resized.connect_forever([this] { layout_dirty_ = true; });
+    // Placed again at once: a blocking popup holds back the refresh that
+    // would otherwise do it.
+    screen.resized.connect_forever([this] { _layout(); });
 }
 
 void CareToolbar::_build_button(const CareAction& row) {

@@ -121,10 +121,26 @@ void PetScreen::_build() {
     // The caption is drawn over the toolbars and the layers built before it.
     caption_->node()->move_to_front();
 
+    // Laid out before the first refresh and the first picture: the toolbar
+    // columns, the room and the puppy (under whose head the bubble opens)
+    // take their places from the screen's real size, not from a screen that
+    // has none yet, which put the bubble over the header and the columns off
+    // the window until a later refresh (none comes while a popup opened by
+    // this first one holds the pet's time). Twice, as a frame does, so that
+    // wrapped texts learn their height.
+    _lay_out_now();
+
     _subscribe();
     _refresh_all();
     if (game_ && game_->has_save() && !game_->pet().pet_ran_away) _maybe_welcome_back();
     started_ = true;
+}
+
+void PetScreen::_lay_out_now() {
+    if (Ui* u = ui()) {
+        u->layout();
+        u->layout();
+    }
 }
 
 void PetScreen::_subscribe() {

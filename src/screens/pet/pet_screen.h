@@ -203,6 +203,7 @@ public:
 private:
     void _wait_for_stable_viewport();
     void _build();
+    void _lay_out_now();
     void _subscribe();
     void _on_lang_changed();
     void _after_care(const char* reaction_key);
