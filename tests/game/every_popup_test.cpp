@@ -45,11 +45,11 @@ const ReportHooks NO_HOOKS{[] {}, [] {}, [] {}, [] {}};
 
 const std::vector<PopupRow>& every_popup() {
     static const std::vector<PopupRow> rows = {
-        {"alert_sick", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::sick, "Rex"); }},
-        {"alert_vet", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::vet, "Rex"); }},
-        {"alert_vaccination", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::vaccination, "Rex"); }},
-        {"alert_checkup", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::checkup, "Rex"); }},
-        {"alert_puddle", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::puddle, "Rex"); }},
+        {"alert_sick", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::sick); }},
+        {"alert_vet", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::vet); }},
+        {"alert_vaccination", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::vaccination); }},
+        {"alert_checkup", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::checkup); }},
+        {"alert_puddle", [](PetScreen&, PetAlerts& a) { a.show_alert(PetAlerts::Kind::puddle); }},
         {"praise_pad",
          [](PetScreen&, PetAlerts& a) {
              static Random r{5};
@@ -60,9 +60,9 @@ const std::vector<PopupRow>& every_popup() {
              static Random r{6};
              a.show_toilet_success(false, r, [] {});
          }},
-        {"ran_away", [](PetScreen&, PetAlerts& a) { a.show_ran_away("Rex", "", [] {}); }},
-        {"welcome_back", [](PetScreen&, PetAlerts& a) { a.show_welcome_back("Rex", false, ""); }},
-        {"welcome_back_long", [](PetScreen&, PetAlerts& a) { a.show_welcome_back("Rex", true, ""); }},
+        {"ran_away", [](PetScreen&, PetAlerts& a) { a.show_ran_away("", [] {}); }},
+        {"welcome_back", [](PetScreen&, PetAlerts& a) { a.show_welcome_back(false, ""); }},
+        {"welcome_back_long", [](PetScreen&, PetAlerts& a) { a.show_welcome_back(true, ""); }},
         {"restart_confirm", [](PetScreen&, PetAlerts& a) { a.show_restart_confirm([] {}); }},
         {"growth", [](PetScreen& s, PetAlerts&) { show_growth_popup(s._overlay_context(), [] {}); }},
         {"command_win", [](PetScreen& s, PetAlerts&) { show_command_win(s._overlay_context(), "sit", 3, [] {}); }},
@@ -84,15 +84,15 @@ const std::vector<PopupRow>& every_popup() {
          [](PetScreen& s, PetAlerts&) { show_final_report_popup(s._overlay_context(), NO_HOOKS, FinalOutcome::bad); }},
         {"vet_illness",
          [](PetScreen& s, PetAlerts&) {
-             start_vet_visit_sequence(s.context(), VetReason::illness, VetVisitTexts{"Rex", "3–5"});
+             start_vet_visit_sequence(s.context(), VetReason::illness, VetVisitTexts{"3–5"});
          }},
         {"vet_vaccine",
          [](PetScreen& s, PetAlerts&) {
-             start_vet_visit_sequence(s.context(), VetReason::vaccine, VetVisitTexts{"Rex", "3–5"});
+             start_vet_visit_sequence(s.context(), VetReason::vaccine, VetVisitTexts{"3–5"});
          }},
         {"vet_checkup",
          [](PetScreen& s, PetAlerts&) {
-             start_vet_visit_sequence(s.context(), VetReason::checkup, VetVisitTexts{"Rex", "3–5"});
+             start_vet_visit_sequence(s.context(), VetReason::checkup, VetVisitTexts{"3–5"});
          }},
         {"mess_toilet",
          [](PetScreen& s, PetAlerts&) {
