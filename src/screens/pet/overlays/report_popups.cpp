@@ -26,6 +26,7 @@ constexpr float HISTORY_ROW_HEIGHT = 52;
 constexpr const char* HISTORY_ICON = "assets/sprites/items/dog_treat.png";
 constexpr double HISTORY_PULSE_SEC = 0.6;
 constexpr float HISTORY_PULSE_LOW = 0.35f;
+constexpr float FINAL_PICTURE_SIDE = 140;
 
 struct FinalIllustration {
     FinalOutcome outcome;
@@ -146,7 +147,11 @@ OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHook
     const bool good = outcome == FinalOutcome::good;
     if (good) spawn_firework(*p.layer, ctx.ui_random);
     for (const auto& ill : FINAL_REPORT_ILLUSTRATIONS) {
-        if (ill.outcome == outcome) p.column->add_child(UIHelpers::sprite_rect(ill.path, {140, 140}))->set_name("final_report_picture");
+        if (ill.outcome != outcome) continue;
+        // In its own 140 × 140 box, not stretched across the column.
+        Node* picture = p.column->add_child(UIHelpers::sprite_rect(ill.path, {FINAL_PICTURE_SIDE, FINAL_PICTURE_SIDE}));
+        picture->set_name("final_report_picture");
+        picture->h_flags.fill = false;
     }
     Label* title = p.column->add_child(UIHelpers::heading(ctx.loc.t("final_report_title_" + std::string(id_of(outcome))), 22));
     title->set_name("final_report_title");
