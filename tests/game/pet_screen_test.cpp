@@ -73,13 +73,19 @@ TEST_F(PetScreenTest, CriticalColourFromTwentyDownAndAnEmptyBarStillReadsCritica
     const Case cases[] = {{0, true}, {20, true}, {20.5, false}, {100, false}};
     build();
     const Color critical = Color::hex(NeedsBars::CRITICAL_BAR_COLOR);
+    game_->set_field("mood", 100.0);
+    screen_->_refresh_all();
+    const Color empty_track = node<ProgressBar>("bar_value_mood")->track.bg;
     for (const auto& c : cases) {
         game_->set_field("mood", c.value);
         screen_->_refresh_all();
         const ProgressBar* bar = node<ProgressBar>("bar_value_mood");
         EXPECT_EQ(bar->fill.bg == critical, c.critical) << c.value;
-        // At 0 there is no fill to see: the track itself carries the warning.
-        EXPECT_EQ(bar->track.bg != (Color{1, 1, 1, 0.55f}), c.critical) << c.value;
+        // At 0 there is no fill to see: an outline of the critical colour
+        // carries the warning, while the empty part keeps the colour of an
+        // empty track, so the bar still reads as empty rather than full.
+        EXPECT_EQ(bar->track.border_color == critical && bar->track.border_width > 0, c.critical) << c.value;
+        EXPECT_EQ(bar->track.bg, empty_track) << c.value;
     }
     // A new pet's bond is 0: critical from the start.
     EXPECT_EQ(node<ProgressBar>("bar_value_bond")->fill.bg, critical);

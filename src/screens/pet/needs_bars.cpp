@@ -30,6 +30,10 @@ constexpr BarRow BAR_ROWS[NEED_BAR_COUNT] = {
 
 constexpr Color OUTLINE{0, 0, 0, 0.85f};
 constexpr Color TRACK{1, 1, 1, 0.55f};
+constexpr float OUTLINE_WIDTH = 2;
+// A critical bar's track is ringed in the critical colour, a little wider
+// than the ordinary outline.
+constexpr float CRITICAL_OUTLINE_WIDTH = 3;
 
 // The white, nearly opaque box that the bar tooltip and the hover caption share.
 StyleBox tooltip_box() {
@@ -74,11 +78,12 @@ void NeedsBars::_style(Bar& b, NeedBar which, bool critical) {
     b.styled = true;
     b.critical = critical;
     const Color fill = critical ? Color::hex(CRITICAL_BAR_COLOR) : normal_color(which);
-    b.bar->fill = StyleBox::flat(fill, 10).with_border(2, OUTLINE);
-    // An empty bar has no fill to colour: its track blushes instead, so a
-    // bar at 0 reads as the most urgent, not as a neutral white pill.
-    const Color track = critical ? Color::hex(CRITICAL_BAR_COLOR).lightened(0.62f).with_alpha(0.9f) : TRACK;
-    b.bar->track = StyleBox::flat(track, 10).with_border(2, OUTLINE);
+    b.bar->fill = StyleBox::flat(fill, 10).with_border(OUTLINE_WIDTH, OUTLINE);
+    // An empty bar has no fill to colour, so the warning rings its track
+    // instead: the empty part keeps the empty track's colour (a bar at 0
+    // still reads as empty) inside an outline of the critical colour.
+    b.bar->track = critical ? StyleBox::flat(TRACK, 10).with_border(CRITICAL_OUTLINE_WIDTH, Color::hex(CRITICAL_BAR_COLOR))
+                            : StyleBox::flat(TRACK, 10).with_border(OUTLINE_WIDTH, OUTLINE);
 }
 
 void NeedsBars::refresh(const PetSnapshot& s) {
