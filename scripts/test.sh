@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test headless: the
-# main build first, then three checking builds side by side:
+# main build first (with its install test) and its Debian package, then
+# three checking builds side by side:
 #   build-asan   the whole game (simulation, engine, game tests, UI scripts)
 #                under the address, leak and undefined-behaviour sanitizers
 #                (gcc), its pictures and sounds linked from the main build's
@@ -21,6 +22,10 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=${VELMORA_JOBS:-$(nproc)}
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
+
+# The Debian package of that build, checked by lintian (the installed game
+# itself ran above from a scratch prefix: install.runs_from_its_prefix).
+VELMORA_SKIP_SETUP=1 bash scripts/package.sh || status=1
 
 # The one leak that is SDL's own (see scripts/lsan.supp) is not ours to fix.
 sanitizer_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

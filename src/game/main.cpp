@@ -1,19 +1,10 @@
-// velmora: the game. Options:
-//   --headless            no window (SDL's dummy video, software drawing)
-//   --script FILE         run a UI script (with --headless: the end-to-end
-//                         test and screenshot driver; "-" reads stdin)
-//   --data-dir DIR        the per-user data directory (or VELMORA_DATA_DIR)
-//   --assets DIR          the resource root holding assets/ (or VELMORA_ASSETS;
-//                         default: the folder of this program)
-//   --software            the software renderer even with a GPU
-//   --gallery             show the widget gallery
-//   --size W H            the window size in pixels
-//   --exit-after N        quit after N frames (measurements)
-//   --still               the gallery without its moving parts (measuring
-//                         a static screen)
+// velmora: the game. `velmora --help` lists the options (the table below);
+// with --script and --headless it is also the end-to-end test and screenshot
+// driver ("-" reads the script from stdin).
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -50,9 +41,44 @@ struct Args {
     int width = 1280, height = 720, exit_after = 0;
 };
 
-int usage() {
-    std::cerr << "usage: velmora [--headless] [--script FILE] [--data-dir DIR] [--assets DIR] [--software] [--gallery]"
-                 " [--size W H]\n";
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "unknown"
+#endif
+
+// Every option with what it takes and what it does: the parser reads it and
+// --help prints it, so the two cannot drift apart.
+struct OptionHelp {
+    const char* name;
+    const char* value;
+    const char* what;
+};
+constexpr OptionHelp OPTIONS[] = {
+    {"--headless", "", "run with no window and no sound device"},
+    {"--script", "FILE", "play a UI script (\"-\" reads it from standard input)"},
+    {"--data-dir", "DIR", "keep the save and settings in DIR (also VELMORA_DATA_DIR)"},
+    {"--assets", "DIR", "read the asset tree from DIR/assets (also VELMORA_ASSETS)"},
+    {"--software", "", "draw with the software renderer even with a graphics card"},
+    {"--gallery", "", "show the widget gallery"},
+    {"--still", "", "the gallery without its moving parts"},
+    {"--size", "W H", "open the window W x H pixels large (default 1280 720)"},
+    {"--exit-after", "N", "quit after N frames and print how they were drawn"},
+    {"--version", "", "print the version and quit"},
+    {"--help", "", "print this help and quit"},
+};
+
+void print_help(std::ostream& out) {
+    out << "usage: velmora [OPTION]...\n"
+           "Raise a beagle puppy in real time.\n\n";
+    for (const OptionHelp& o : OPTIONS) {
+        std::string left = std::string("  ") + o.name + (*o.value ? std::string(" ") + o.value : std::string());
+        left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+        out << left << o.what << '\n';
+    }
+}
+
+// A command line that cannot run: one line naming what is wrong, status 2.
+int bad_usage(const std::string& why) {
+    std::cerr << "velmora: " << why << "\nTry 'velmora --help' for the options.\n";
     return 2;
 }
 
@@ -61,38 +87,64 @@ bool to_int(std::string_view s, int& out) {
     return ec == std::errc{} && p == s.data() + s.size();
 }
 
-bool parse(int argc, char** argv, Args& a) {
+enum class Parsed { run, version, help, bad };
+
+Parsed parse(int argc, char** argv, Args& a, std::string* why) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view s = argv[i];
         auto next = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc) {
+                *why = "option '" + std::string(s) + "' needs a value";
+                return false;
+            }
             out = argv[++i];
+            return true;
+        };
+        auto number = [&](int& out) {
+            if (i + 1 >= argc || !to_int(argv[i + 1], out)) {
+                *why = "option '" + std::string(s) + "' needs a whole number";
+                return false;
+            }
+            ++i;
             return true;
         };
         if (s == "--headless") a.headless = true;
         else if (s == "--software") a.software = true;
         else if (s == "--gallery") a.gallery = true;
         else if (s == "--still") a.still = true;
-        else if (s == "--script") { if (!next(a.script)) return false; }
-        else if (s == "--data-dir") { if (!next(a.data_dir)) return false; }
-        else if (s == "--assets") { if (!next(a.assets)) return false; }
+        else if (s == "--version") return Parsed::version;
+        else if (s == "--help" || s == "-h") return Parsed::help;
+        else if (s == "--script") { if (!next(a.script)) return Parsed::bad; }
+        else if (s == "--data-dir") { if (!next(a.data_dir)) return Parsed::bad; }
+        else if (s == "--assets") { if (!next(a.assets)) return Parsed::bad; }
         else if (s == "--size") {
-            if (i + 2 >= argc || !to_int(argv[i + 1], a.width) || !to_int(argv[i + 2], a.height)) return false;
-            i += 2;
+            if (!number(a.width) || !number(a.height)) {
+                *why = "option '--size' needs a width and a height in pixels";
+                return Parsed::bad;
+            }
         } else if (s == "--exit-after") {
-            if (i + 1 >= argc || !to_int(argv[++i], a.exit_after)) return false;
-        } else return false;
+            if (!number(a.exit_after)) return Parsed::bad;
+        } else {
+            *why = (s.starts_with("-") ? "unknown option '" : "unexpected argument '") + std::string(s) + "'";
+            return Parsed::bad;
+        }
     }
-    return true;
+    return Parsed::run;
 }
 
-// The resource root: --assets, VELMORA_ASSETS, else beside the program.
+// The resource root: --assets, VELMORA_ASSETS, else the program's own
+// folder when the asset tree lies beside it (the build folder), else the
+// installed layout's share/velmora beside the program's bin/.
 std::filesystem::path resource_root(const Args& a) {
     if (!a.assets.empty()) return a.assets;
     if (const char* env = std::getenv("VELMORA_ASSETS"); env && *env) return env;
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path p = base;
         SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(p / "assets", ec)) return p;
+        const std::filesystem::path installed = p / ".." / "share" / "velmora";
+        if (std::filesystem::is_directory(installed / "assets", ec)) return installed.lexically_normal();
         return p;
     }
     return ".";
@@ -151,7 +203,13 @@ std::filesystem::path temporary_data_dir() {
 int main(int argc, char** argv) {
     using namespace velmora;
     Args args;
-    if (!parse(argc, argv, args)) return usage();
+    std::string why;
+    switch (parse(argc, argv, args, &why)) {
+        case Parsed::bad: return bad_usage(why);
+        case Parsed::version: std::cout << "velmora " << VELMORA_VERSION << '\n'; return 0;
+        case Parsed::help: print_help(std::cout); return 0;
+        case Parsed::run: break;
+    }
     if (args.headless) {
         // No display and no sound device: SDL's dummy drivers.
         setenv("SDL_VIDEODRIVER", "dummy", 0);

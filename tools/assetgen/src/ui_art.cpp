@@ -412,6 +412,14 @@ void register_ui(Registry& r) {
     r.webp(small, "assets/ui/title_poster_sm.webp", 88);
     r.picture("assets/ui/loading_screen.png", "ui", "loading", 1280, 720, loading_picture);
     r.picture("assets/ui/app_icon.png", "ui", "app icon", 256, 256, app_icon);
+    // The same icon drawn at each size of the desktop's icon theme, for the
+    // installed game's menu entry (outside the asset tree: the install step
+    // puts them under share/icons/hicolor).
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string dim = std::to_string(size) + "x" + std::to_string(size);
+        r.picture("icons/hicolor/" + dim + "/apps/games.drevant.velmora.png", "ui", "app icon " + dim, size, size,
+                  app_icon);
+    }
     r.picture("assets/ui/skip_icon.png", "ui", "skip", 256, 256, [](cairo_t* cr, int, int) { skip_icon(cr); });
     r.picture("assets/ui/book_icon.png", "ui", "book", 372, 291, [](cairo_t* cr, int, int) { book_icon(cr); });
     r.picture("assets/ui/icon_help.png", "ui", "help", 256, 256, [](cairo_t* cr, int, int) { help_icon(cr); });
