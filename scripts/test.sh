@@ -21,7 +21,7 @@ bash scripts/build.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=${VELMORA_JOBS:-$(nproc)}
 status=0
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
+ctest --preset default -j"$jobs" || status=1
 
 # The Debian package of that build, checked by lintian (the installed game
 # itself ran above from a scratch prefix: install.runs_from_its_prefix).
@@ -36,19 +36,17 @@ quarter=$(( jobs > 7 ? jobs / 4 : 1 ))
 logs=$(mktemp -d)
 
 asan_build() {
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF \
-        -DVELMORA_ASSET_CACHE="$root/build/assetgen-cache" >/dev/null
+    cmake --preset asan >/dev/null
     # The generators run during the build; leaks in their libraries do not
     # fail it.
     ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j"$half"
-    env "${sanitizer_env[@]}" ctest --test-dir build-asan --output-on-failure -j"$half" --timeout 900
+    env "${sanitizer_env[@]}" ctest --preset asan -j"$half"
 }
 
 clang_build() {
-    cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-        -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_SIM_ONLY=ON -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF >/dev/null
+    cmake --preset clang-fuzz >/dev/null
     cmake --build build-clang -j"$quarter"
-    env "${sanitizer_env[@]}" ctest --test-dir build-clang --output-on-failure -j"$quarter" --timeout 600
+    env "${sanitizer_env[@]}" ctest --preset clang-fuzz -j"$quarter"
     # A minute of each fuzzer, all four at once; new inputs go to a scratch
     # folder, not to the corpus in the repository.
     local pids=() name
