@@ -224,7 +224,12 @@ void PetScreen::_walk_frame_step(double dt) {
 }
 
 void PetScreen::_update_night_overlay(const PetSnapshot& s) {
-    if (night_ && game_) night_->_update_night_overlay(s.night, game_->night_sleep_seconds_remaining());
+    if (!game_) return;
+    const int64_t left = game_->night_sleep_seconds_remaining();
+    if (night_) night_->_update_night_overlay(s.night, left);
+    // The walk screen lies over the room, night layer and all: it carries
+    // a night layer of its own.
+    if (walk_) walk_->set_night(s.night, left);
 }
 
 void PetScreen::_open_bath() {

@@ -6,14 +6,15 @@
 
 namespace velmora {
 
-NightLayer::NightLayer(const Loc& loc) : Node("night_layer"), loc_(loc) {
+NightLayer::NightLayer(const Loc& loc, std::string_view prefix)
+    : Node(std::string(prefix) + "night_layer"), loc_(loc) {
     place(Anchor::full_rect);
     pointer_filter = PointerFilter::ignore;
     set_z_index(_NIGHT_OVERLAY_Z);
-    dim_ = add<ColorRect>(NIGHT_DIM, "night_dim");
+    dim_ = add<ColorRect>(NIGHT_DIM, std::string(prefix) + "night_dim");
     dim_->place(Anchor::full_rect);
     dim_->pointer_filter = PointerFilter::ignore;
-    label_ = add<Label>("", 22, Color::white(), "night_label");
+    label_ = add<Label>("", 22, Color::white(), std::string(prefix) + "night_label");
     label_->set_anchors(0.5f, 0, 0.5f, 0);
     set_label_top(LABEL_TOP);
     label_->h_align = Align::centre;

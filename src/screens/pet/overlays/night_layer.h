@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/node.h"
@@ -27,7 +28,9 @@ public:
     // dark blue over it comes to for the warm colours of the buttons.
     static constexpr Color NIGHT_DIM_TINT{0.33f, 0.34f, 0.45f, 1.0f};
 
-    explicit NightLayer(const Loc& loc);
+    // `prefix` goes before the names of the layer and its parts
+    // ("walk_" for the walk screen's own).
+    explicit NightLayer(const Loc& loc, std::string_view prefix = "");
     std::string_view kind() const override { return "NightLayer"; }
 
     // The figure's side of the night.

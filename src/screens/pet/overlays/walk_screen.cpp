@@ -9,6 +9,7 @@
 #include "engine/widgets.h"
 #include "game/ui_helpers.h"
 #include "screens/pet/care_actions.h"
+#include "screens/pet/overlays/night_layer.h"
 #include "screens/pet/overlays/popup_parts.h"
 #include "services/game_data.h"
 #include "services/loc.h"
@@ -24,6 +25,8 @@ constexpr Color WATER_FILL = Color::hex(0x6FA8DC);
 constexpr float DIMMED = 0.5f;
 constexpr float BLINK_LOW = 0.35f;
 constexpr float BUTTON_COLUMN_TOP = 80;
+// The night label under the water bar at the top centre.
+constexpr float NIGHT_LABEL_TOP = 72;
 
 struct WalkButtonRow {
     const char* icon;
@@ -119,6 +122,11 @@ void WalkScreen::_build() {
         if (WalkScreen* w = r.get()) w->_on_walk_close_pressed();
     });
 
+    // Last, so it lies over the whole walk: the screen is a layer of its own
+    // above the room's night layer, and dims itself the same way.
+    night_ = add<NightLayer>(ctx_.loc, "walk_");
+    night_->set_label_top(NIGHT_LABEL_TOP);
+
     keep(ctx_.loc.language_changed.connect([r = ref_as<WalkScreen>()](const std::string&) {
         WalkScreen* w = r.get();
         if (!w) return;
@@ -127,6 +135,10 @@ void WalkScreen::_build() {
             if (auto* b = w->find_as<SideCaptionButton>(row.name)) b->side_caption = w->ctx_.loc.t(row.caption_key);
         }
     }));
+}
+
+void WalkScreen::set_night(bool night, int64_t night_sleep_seconds_remaining) {
+    night_->_update_night_overlay(night, night_sleep_seconds_remaining);
 }
 
 void WalkScreen::_load_frame_lists() {

@@ -22,6 +22,7 @@ namespace velmora {
 class Button;
 class ColorRect;
 class Label;
+class NightLayer;
 class Panel;
 class Picture;
 class PictureButton;
@@ -57,6 +58,10 @@ public:
     // the looping scene. The pet screen runs it also while a blocking
     // activity is open.
     void frame_step(double delta);
+
+    // Between 23:00 and 08:00 the walk is dimmed as the room is, with the
+    // time the puppy still sleeps (every refresh pass of the pet screen).
+    void set_night(bool night, int64_t night_sleep_seconds_remaining);
 
     // The Practice button runs the pet screen's practice flow.
     std::function<void()> on_practice;
@@ -109,6 +114,7 @@ private:
     PictureButton* play_button_ = nullptr;
     PictureButton* water_button_ = nullptr;
     Button* close_button_ = nullptr;
+    NightLayer* night_ = nullptr;
     std::vector<WalkEvent> due_;
 };
 
