@@ -137,28 +137,72 @@ TEST(Manifest, TheAdultClipsHaveTheTimedCounts) {
     EXPECT_EQ(count_frames("assets/sprites/character_clips/beagle_puppy_wake/"), 0);
 }
 
+// The start of a path that the code completes stops at a boundary of it: a
+// folder's "/", a name's own "_" ("music_" + name), or just before the rest of
+// a name ("btn_play" + "_en.png"). A path cut anywhere else is a typo.
+bool completes(const std::string& whole, const std::string& start) {
+    if (start.empty() || whole.size() <= start.size() || whole.compare(0, start.size(), start) != 0) return false;
+    const char last = start.back(), next = whole[start.size()];
+    return last == '/' || last == '_' || next == '/' || next == '_' || next == '.';
+}
+
+// Whether a literal asset path of the game's code names something the
+// manifest holds: a file, a path inside one of its folders, an optional
+// fallback, the start of a file or folder path the code completes, or a
+// resource named without its extension.
+struct KnownPaths {
+    std::set<std::string> files;
+    std::vector<std::string> folders, optional;
+
+    explicit KnownPaths(const std::vector<Entry>& entries) {
+        for (const auto& e : entries) {
+            if (e.kind == "optional") optional.push_back(e.path);
+            else if (e.kind == "file") files.insert(e.path);
+            else folders.push_back(e.path);
+        }
+    }
+    bool operator()(const std::string& p) const {
+        if (files.count(p) || files.count(p + ".json")) return true;
+        for (const auto& o : optional)
+            if (p.rfind(o, 0) == 0) return true;
+        for (const auto& d : folders)
+            if (p.rfind(d, 0) == 0 || completes(d, p)) return true;
+        for (const auto& f : files)
+            if (completes(f, p)) return true;
+        return false;
+    }
+};
+
+TEST(Manifest, APathTheCodeCompletesStopsAtABoundary) {
+    const KnownPaths known({{"file", "assets/ui/btn_play_en.png", 0},
+                            {"file", "assets/audio/music/music_gameplay.mp3", 0},
+                            {"file", "assets/sprites/items/dog_bowl.png", 0},
+                            {"file", "assets/theme/kit.json", 0},
+                            {"frames", "assets/sprites/bath/", 0}});
+    const struct {
+        const char* path;
+        bool known;
+    } cases[] = {
+        {"assets/sprites/items/dog_bowl.png", true},  // a file
+        {"assets/sprites/items/", true},               // its folder, completed by the code
+        {"assets/audio/music/music_", true},           // "music_" + a name
+        {"assets/ui/btn_play", true},                  // + "_en.png"
+        {"assets/theme/kit", true},                    // a resource without its extension
+        {"assets/sprites/bath/f_001.png", true},       // inside a folder of frames
+        {"assets/sprites/bath", true},                 // the folder without its "/"
+        {"assets/sprites/items/dog_bo", false},        // cut inside a name
+        {"assets/sprites/items/dog_bowl.pn", false},   // cut inside the extension
+        {"assets/sprites/ba", false},                  // cut inside a folder's name
+        {"assets/ui/btn_pla", false},
+        {"assets/sprites/items/dog_bowl.png.bak", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(known(c.path), c.known) << c.path;
+}
+
 TEST(Manifest, NamesEveryAssetPathInTheGameSources) {
     // Every literal asset path in the game's code must be in the manifest (or be
     // a folder of it, or an optional fallback), so the tree and the code agree.
-    std::set<std::string> files;
-    std::vector<std::string> prefixes, optional;
-    for (const auto& e : manifest()) {
-        if (e.kind == "optional") optional.push_back(e.path);
-        else if (e.kind == "file") files.insert(e.path);
-        else prefixes.push_back(e.path);
-    }
-    auto known = [&](const std::string& p) {
-        if (files.count(p)) return true;
-        for (const auto& o : optional)
-            if (p.rfind(o, 0) == 0) return true;
-        for (const auto& d : prefixes)
-            if (p.rfind(d, 0) == 0 || d.rfind(p, 0) == 0) return true;
-        // the start of a path the code completes (a folder, "music_" + name)
-        for (const auto& f : files)
-            if (f.rfind(p, 0) == 0) return true;
-        // a resource named without its extension
-        return files.count(p + ".json") > 0;
-    };
+    const KnownPaths known(manifest());
     std::regex literal("\"(assets/[^\"%<]*)\"");
     std::vector<std::string> unknown;
     for (const char* dir : {"src/game", "src/screens", "src/engine", "src/services", "src/platform"}) {
