@@ -74,6 +74,7 @@ Node* PetAlerts::show_alert(Kind kind) {
         ctx_.click(BUTTON_CLICK_DB);
         close_popup(layer);
     });
+    close_on_escape(p.layer, close);
     return p.layer;
 }
 
@@ -145,6 +146,8 @@ Node* PetAlerts::show_restart_confirm(std::function<void()> on_yes) {
     yes->set_name("restart_yes");
     ctx_.translated(*p.layer, *yes, "yes");
     no->pressed.connect_forever([layer = p.layer] { close_popup(layer); });
+    // Escape answers No: nothing is reset by a key.
+    close_on_escape(p.layer, no);
     yes->pressed.connect_forever([layer = p.layer, cb = std::move(on_yes)] {
         close_popup(layer);
         if (cb) cb();

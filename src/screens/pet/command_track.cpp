@@ -140,7 +140,7 @@ OverlayPopup show_blocked(const OverlayContext& ctx, std::string_view reason) {
     text->set_min_size({400, 0});
     auto close = UIHelpers::kit_button(ctx.loc.t("close"), {200, 64});
     close->set_name("blocked_close");
-    add_closing_button(ctx, p, std::move(close));
+    close_on_escape(p.layer, add_closing_button(ctx, p, std::move(close)));
     return p;
 }
 

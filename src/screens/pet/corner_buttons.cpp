@@ -213,7 +213,7 @@ void CornerButtons::on_help_pressed() {
     }
     auto close = UIHelpers::flat_button(ctx_.loc.t("close"), {200, 56}, K::RED);
     close->set_name("help_close");
-    add_closing_button(ctx_, p, std::move(close));
+    close_on_escape(p.layer, add_closing_button(ctx_, p, std::move(close)));
 }
 
 void CornerButtons::open_book() {
@@ -233,6 +233,7 @@ void CornerButtons::open_book() {
     if (host_.android) raw->set_offsets(28, -55, 4, 0);
     else raw->set_offsets(28, -43, 4, -67);
     raw->closed.connect_forever([this] { close_book(); });
+    close_on_escape(layer.get(), raw->find_as<BaseButton>("book_close"));
     _book = raw->ref_as<PetBook>();
     Node* placed = host_.lay_over ? host_.lay_over(std::move(layer)) : add_child(std::move(layer));
     book_layer_ = placed ? placed->ref() : NodeRef<Node>{};

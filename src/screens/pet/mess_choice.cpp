@@ -78,6 +78,7 @@ Node* show_mess_choice(const PetContext& ctx, const PetSnapshot& s, MessChoiceAc
             close_popup(layer);
             if (cb) cb();
         });
+        close_on_escape(p.layer, close);
         return p.layer;
     }
 

@@ -1,11 +1,68 @@
 #include "screens/pet/popup_frame.h"
 
+#include <SDL_keycode.h>
+
 #include "engine/layers.h"
 #include "engine/tween.h"
+#include "engine/ui.h"
 #include "engine/widgets.h"
 #include "game/ui_helpers.h"
 
 namespace velmora {
+namespace {
+
+// The frame in which Escape last closed something: a key that reaches a
+// layer twice (through the focused control and the window's own signal)
+// still closes only one.
+struct EscapeMark {
+    const Ui* ui = nullptr;
+    uint64_t frame = 0;
+};
+EscapeMark g_escape;
+
+// Sits in a layer and presses its close button on Escape. It listens to the
+// window's keys, so it hears them wherever the focus is, and acts only
+// while its layer is the topmost one that stops the pointer.
+class EscapeKey : public Node {
+public:
+    EscapeKey(Node& layer, BaseButton& button)
+        : Node("escape_key"), layer_(layer.ref()), button_(button.ref_as<BaseButton>()) {
+        pointer_filter = PointerFilter::ignore;
+        // Nothing to draw or lay out, and no line of a UI script's tree.
+        set_visible(false);
+        entered_tree.connect_forever([this] {
+            if (ui()) keep(ui()->key_pressed.connect([this](const KeyEvent& e) { on_key(e); }));
+        });
+    }
+
+    bool on_key(const KeyEvent& e) override {
+        if ((e.key != SDLK_ESCAPE && e.key != SDLK_AC_BACK) || e.ctrl || e.shift || e.alt || e.repeat) return false;
+        Ui* u = ui();
+        Node* layer = layer_.get();
+        BaseButton* button = button_.get();
+        if (!u || !layer || !button || (g_escape.ui == u && g_escape.frame == u->frame_count())) return false;
+        if (!button->is_visible_in_tree() || button->is_disabled() || button->is_queued_for_removal()) return false;
+        if (_topmost_stopping(*u) != layer) return false;
+        g_escape = {u, u->frame_count()};
+        button->press();
+        return true;
+    }
+
+private:
+    static const Node* _topmost_stopping(Ui& u) {
+        const std::vector<const Node*> shown = u.layers().shown();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            const LayerOptions* o = u.layers().options_of(*it);
+            if (o && o->stops_input) return *it;
+        }
+        return nullptr;
+    }
+
+    NodeRef<Node> layer_;
+    NodeRef<BaseButton> button_;
+};
+
+}  // namespace
 
 Node* make_overlay(LayerStack& layers, std::string name, bool holds_time) {
     const LayerOptions options{name, LayerBand::scene, true, holds_time};
@@ -54,6 +111,10 @@ OverlayPopup open_popup(LayerStack& layers, Vec2 min_size, std::string name, boo
 
 void close_popup(Node* layer) {
     if (layer && !layer->is_queued_for_removal()) layer->queue_free();
+}
+
+void close_on_escape(Node* layer, BaseButton* button) {
+    if (layer && button) layer->add<EscapeKey>(*layer, *button);
 }
 
 Label* add_popup_text(VBox& box, std::string text, float font_size, float width) {

@@ -15,6 +15,7 @@
 
 namespace velmora {
 
+class BaseButton;
 class Label;
 class LayerStack;
 
@@ -47,6 +48,12 @@ VBox* popup_vbox(Panel& panel);
 OverlayPopup open_popup(LayerStack& layers, Vec2 min_size, std::string name, bool holds_time);
 // Removes the popup's layer (a gone or closing one is left alone).
 void close_popup(Node* layer);
+
+// Escape (and Android's back key) presses `button` while `layer` is the
+// topmost layer that stops the pointer and the button can be pressed: the
+// close button of a popup or of a full-screen layer, or the answer that
+// only dismisses it. One press closes one layer. Either one missing: nothing.
+void close_on_escape(Node* layer, BaseButton* button);
 
 // A centred, word-wrapped text of a popup, as wide as `width`.
 Label* add_popup_text(VBox& box, std::string text, float font_size, float width);

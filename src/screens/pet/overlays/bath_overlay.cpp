@@ -72,6 +72,8 @@ void BathOverlay::_build() {
     close_button_->pressed.connect_forever([r = ref_as<BathOverlay>()] {
         if (BathOverlay* o = r.get()) o->_on_bath_close_pressed();
     });
+    // Escape closes the bath once its X shows (soaped and rinsed), not before.
+    close_on_escape(this, close_button_);
 
     keep(ctx_.loc.language_changed.connect([r = ref_as<BathOverlay>()](const std::string&) {
         BathOverlay* o = r.get();

@@ -37,7 +37,7 @@ OverlayPopup show_growth_popup(const OverlayContext& ctx, std::function<void()> 
     add_heading(p, ctx.loc.t("growth_scale_message"), 24, "growth_title");
     auto close = UIHelpers::make_close_button(ctx.close_size());
     close->set_name("growth_close");
-    add_closing_button(ctx, p, std::move(close), std::move(on_close));
+    close_on_escape(p.layer, add_closing_button(ctx, p, std::move(close), std::move(on_close)));
     ctx.sfx(SFX_JINGLE, -6.0);
     return p;
 }

@@ -89,11 +89,12 @@ OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const ReportHo
     auto close = red_close(ctx.loc);
     close->set_name("monthly_report_close");
     const int64_t skips = report.skips_awarded;
-    add_closing_button(ctx, p, std::move(close), [ctx, hooks, skips] {
+    Button* closing = add_closing_button(ctx, p, std::move(close), [ctx, hooks, skips] {
         ctx.game.commit_pending_monthly_report();
         if (hooks.start_history_blink) hooks.start_history_blink();
         if (skips > 0) show_monthly_skip_award_popup(ctx, skips, hooks.skip_award_closed);
     });
+    close_on_escape(p.layer, closing);
     ctx.sfx(SFX_JINGLE, -6.0);
     return p;
 }
@@ -125,7 +126,7 @@ OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks&
     }
     auto close = red_close(ctx.loc);
     close->set_name("progress_history_close");
-    add_closing_button(ctx, p, std::move(close));
+    close_on_escape(p.layer, add_closing_button(ctx, p, std::move(close)));
     return p;
 }
 
@@ -137,7 +138,7 @@ OverlayPopup show_history_report_detail(const OverlayContext& ctx, const Monthly
     auto close = red_close(ctx.loc);
     close->set_name("history_detail_close");
     // Quiet: the detail plays no click of its own on closing either way.
-    add_closing_button(ctx, p, std::move(close));
+    close_on_escape(p.layer, add_closing_button(ctx, p, std::move(close)));
     return p;
 }
 

@@ -67,6 +67,7 @@ void open_treatment(const PetContext& ctx, VetReason reason) {
         ctx.click(BUTTON_CLICK_DB);
         close_popup(layer);
     });
+    close_on_escape(p.layer, close);
 }
 
 void open_temperature(const PetContext& ctx, VetReason reason) {

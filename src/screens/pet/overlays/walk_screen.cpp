@@ -121,6 +121,8 @@ void WalkScreen::_build() {
     close_button_->pressed.connect_forever([r = ref_as<WalkScreen>()] {
         if (WalkScreen* w = r.get()) w->_on_walk_close_pressed();
     });
+    // Escape leaves the walk's screen as its X does; the walk goes on.
+    close_on_escape(this, close_button_);
 
     // Last, so it lies over the whole walk: the screen is a layer of its own
     // above the room's night layer, and dims itself the same way.
@@ -265,7 +267,7 @@ void WalkScreen::_show_event_popup(WalkEventKind kind) {
     } else {
         auto x = UIHelpers::make_close_button(ctx_.close_size());
         x->set_name("walk_pee_close");
-        add_closing_button(ctx_, p, std::move(x), answered);
+        close_on_escape(p.layer, add_closing_button(ctx_, p, std::move(x), answered));
     }
 }
 
