@@ -8,6 +8,8 @@
 
 #include <SDL_image.h>
 
+#include "engine/png_decode.h"
+
 namespace velmora {
 namespace {
 
@@ -49,7 +51,10 @@ bool AssetStore::exists(std::string_view path) const { return !path.empty() && f
 
 std::shared_ptr<Image> AssetStore::pixels(std::string_view path) const {
     if (!exists(path)) return nullptr;
-    SurfacePtr s{IMG_Load(resolve(path).string().c_str())};
+    const std::filesystem::path file = resolve(path);
+    if (DecodedPng png = decode_png_file(file); png.surface)
+        return std::make_shared<Image>(std::move(png.surface), std::string(path), png.opaque);
+    SurfacePtr s{IMG_Load(file.string().c_str())};
     if (!s) return nullptr;
     return std::make_shared<Image>(std::move(s), std::string(path));
 }

@@ -46,6 +46,9 @@ Image::Image(SurfacePtr surface, std::string path) : path_(std::move(path)), ver
     scan_opacity();
 }
 
+Image::Image(SurfacePtr argb, std::string path, bool opaque)
+    : surface_(std::move(argb)), path_(std::move(path)), opaque_(opaque), version_(next_version()) {}
+
 Image::Image(int w, int h) : version_(next_version()) {
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
     if (surface_) SDL_memset(surface_->pixels, 0, static_cast<size_t>(surface_->pitch) * surface_->h);

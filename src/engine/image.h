@@ -15,6 +15,8 @@ class Image {
 public:
     // Takes a surface in any format; keeps it as 32-bit ARGB.
     explicit Image(SurfacePtr surface, std::string path = {});
+    // An ARGB8888 surface whose opacity the decoder already knows.
+    Image(SurfacePtr argb, std::string path, bool opaque);
     // A blank picture of the given size (all pixels transparent).
     Image(int w, int h);
 

@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
 
 namespace velmora {
 namespace {
@@ -156,15 +159,66 @@ void fill_row(uint32_t* dst, int n, uint32_t rgb, uint32_t a) {
     for (; i < n; ++i) dst[i] = mix(rgb, dst[i], a);
 }
 
-void rgb24_to_argb_row(uint32_t* dst, const uint8_t* src, int n) {
+namespace {
+
+void rgb24_to_argb_plain(uint32_t* dst, const uint8_t* src, int n) {
     for (int i = 0; i < n; ++i, src += 3) {
         dst[i] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen pixels (48 bytes) a step: each quarter of them is one byte
+// shuffle of the bytes R, G, B into B, G, R, A. Every x86-64 processor of the
+// last fifteen years has the shuffle (SSSE3); the plain loop serves others.
+__attribute__((target("ssse3"))) void rgb24_to_argb_ssse3(uint32_t* dst, const uint8_t* src, int n) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= n; i += 16, src += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
+        auto* out = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_shuffle_epi8(a, order), opaque));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), order), opaque));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), order), opaque));
+        _mm_storeu_si128(out + 3, _mm_or_si128(_mm_shuffle_epi8(_mm_srli_si128(c, 4), order), opaque));
+    }
+    rgb24_to_argb_plain(dst + i, src, n - i);
+}
+#endif
+
+}  // namespace
+
+void rgb24_to_argb_row(uint32_t* dst, const uint8_t* src, int n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    if (shuffle) return rgb24_to_argb_ssse3(dst, src, n);
+#endif
+    rgb24_to_argb_plain(dst, src, n);
+}
+
 uint32_t rgba32_to_argb_row(uint32_t* dst, const uint8_t* src, int n) {
     uint32_t all = 0xFF;
-    for (int i = 0; i < n; ++i, src += 4) {
+    int i = 0;
+#if defined(__SSE2__)
+    // R, G, B, A to B, G, R, A: the first and third byte of each pixel swap.
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    __m128i alphas = _mm_set1_epi32(-1);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+        const __m128i swapped = _mm_or_si128(_mm_and_si128(p, keep),
+                                             _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                                          _mm_and_si128(_mm_srli_epi32(p, 16), low)));
+        alphas = _mm_and_si128(alphas, p);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), swapped);
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), alphas);
+    all &= (lanes[0] & lanes[1] & lanes[2] & lanes[3]) >> 24;
+#endif
+    for (src += 4 * i; i < n; ++i, src += 4) {
         all &= src[3];
         dst[i] = (uint32_t(src[3]) << 24) | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
     }

@@ -1,0 +1,196 @@
+#include "engine/png_decode.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/pixel_ops.h"
+
+#ifdef VELMORA_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
+namespace velmora {
+
+#ifdef VELMORA_HAVE_LIBDEFLATE
+namespace {
+
+// Pictures larger than this are left to SDL_image (none of ours come near).
+constexpr uint32_t MAX_SIDE = 16384;
+constexpr std::size_t MAX_FILE_BYTES = 256u << 20;
+constexpr std::size_t MAX_PIXEL_BYTES = 512u << 20;
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+bool chunk_is(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+// Scratch kept between pictures: a walk frame inflates to 2.7 MB, and
+// asking the allocator for that afresh 24 times a second costs page faults.
+struct Scratch {
+    std::vector<uint8_t> file, packed, raw, zero_row;
+    libdeflate_decompressor* inflater = nullptr;
+    ~Scratch() {
+        if (inflater) libdeflate_free_decompressor(inflater);
+    }
+};
+
+Scratch& scratch() {
+    thread_local Scratch s;
+    if (!s.inflater) s.inflater = libdeflate_alloc_decompressor();
+    return s;
+}
+
+uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
+    const int p = int(a) + int(b) - int(c);
+    const int pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p, pc = p > c ? p - c : c - p;
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// Undoes one row's filter in place; `prev` is the row above, already
+// unfiltered (zeros above the first). False for an unknown filter.
+bool unfilter(uint8_t kind, uint8_t* row, const uint8_t* prev, std::size_t n, std::size_t bpp) {
+    switch (kind) {
+        case 0: return true;
+        case 1:
+            for (std::size_t i = bpp; i < n; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
+            return true;
+        case 2:
+            for (std::size_t i = 0; i < n; ++i) row[i] = uint8_t(row[i] + prev[i]);
+            return true;
+        case 3:
+            for (std::size_t i = 0; i < bpp; ++i) row[i] = uint8_t(row[i] + (prev[i] >> 1));
+            for (std::size_t i = bpp; i < n; ++i) row[i] = uint8_t(row[i] + ((unsigned(row[i - bpp]) + prev[i]) >> 1));
+            return true;
+        case 4:
+            for (std::size_t i = 0; i < bpp; ++i) row[i] = uint8_t(row[i] + prev[i]);
+            for (std::size_t i = bpp; i < n; ++i) row[i] = uint8_t(row[i] + paeth(row[i - bpp], prev[i], prev[i - bpp]));
+            return true;
+        default: return false;
+    }
+}
+
+// An ARGB surface whose pixels are left as they come: the decoder writes
+// every one of them, so SDL's clearing of a fresh surface would be wasted.
+SurfacePtr uncleared_surface(int w, int h) {
+    const int pitch = w * 4;
+    void* pixels = SDL_SIMDAlloc(static_cast<std::size_t>(pitch) * h);
+    if (!pixels) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        SDL_SIMDFree(pixels);
+        return nullptr;
+    }
+    // The surface owns its pixels from here, as one SDL allocated itself.
+    s->flags = (s->flags & ~Uint32(SDL_PREALLOC)) | SDL_SIMD_ALIGNED;
+    return SurfacePtr{s};
+}
+
+}  // namespace
+
+bool quick_png_decoder_available() { return true; }
+
+DecodedPng decode_png(std::span<const uint8_t> file) {
+    static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < 8 + 25 || std::memcmp(file.data(), SIGNATURE, 8) != 0) return {};
+    const uint8_t* p = file.data() + 8;
+    const uint8_t* const end = file.data() + file.size();
+
+    // The header comes first; only 8-bit RGB and RGBA without interlacing
+    // are taken.
+    if (be32(p) != 13 || !chunk_is(p + 4, "IHDR")) return {};
+    const uint32_t w = be32(p + 8), h = be32(p + 12);
+    const uint8_t depth = p[16], colour = p[17], method = p[18], filter = p[19], interlace = p[20];
+    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE) return {};
+    if (depth != 8 || (colour != 2 && colour != 6) || method != 0 || filter != 0 || interlace != 0) return {};
+    const std::size_t bpp = colour == 6 ? 4 : 3;
+    const std::size_t stride = std::size_t(w) * bpp;
+    const std::size_t raw_size = (stride + 1) * h;
+    if (raw_size > MAX_PIXEL_BYTES) return {};
+    p += 8 + 13 + 4;
+
+    // The compressed stream: one IDAT is inflated where it lies, several
+    // (libpng writes them 8 KiB each) are joined first.
+    Scratch& s = scratch();
+    if (!s.inflater) return {};
+    const uint8_t* stream = nullptr;
+    std::size_t stream_size = 0;
+    int idats = 0;
+    bool ended = false;
+    while (end - p >= 12) {
+        const uint32_t len = be32(p);
+        const uint8_t* type = p + 4;
+        if (len > std::size_t(end - p) - 12) return {};
+        const uint8_t* data = p + 8;
+        if (chunk_is(type, "IDAT")) {
+            if (idats == 0) {
+                stream = data;
+                stream_size = len;
+            } else {
+                if (idats == 1) s.packed.assign(stream, stream + stream_size);
+                s.packed.insert(s.packed.end(), data, data + len);
+            }
+            ++idats;
+        } else if (chunk_is(type, "IEND")) {
+            ended = true;
+            break;
+        } else if (chunk_is(type, "tRNS")) {
+            return {};  // a colour key: SDL_image turns it into alpha
+        } else if (!(type[0] & 0x20) && !chunk_is(type, "PLTE")) {
+            return {};  // a critical chunk this decoder does not know
+        }
+        p += 12 + std::size_t(len);
+    }
+    if (idats == 0 || !ended) return {};
+    if (idats > 1) {
+        stream = s.packed.data();
+        stream_size = s.packed.size();
+    }
+
+    s.raw.resize(raw_size);
+    std::size_t got = 0;
+    if (libdeflate_zlib_decompress(s.inflater, stream, stream_size, s.raw.data(), raw_size, &got) != LIBDEFLATE_SUCCESS ||
+        got != raw_size)
+        return {};
+
+    SurfacePtr out = uncleared_surface(int(w), int(h));
+    if (!out) return {};
+    s.zero_row.assign(stride, 0);
+    const uint8_t* prev = s.zero_row.data();
+    uint32_t all = 0xFF;
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t* line = s.raw.data() + std::size_t(y) * (stride + 1);
+        uint8_t* row = line + 1;
+        if (!unfilter(line[0], row, prev, stride, bpp)) return {};
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + std::ptrdiff_t(y) * out->pitch);
+        if (bpp == 3) rgb24_to_argb_row(dst, row, int(w));
+        else all &= rgba32_to_argb_row(dst, row, int(w));
+        prev = row;
+    }
+    return {std::move(out), all == 0xFF};
+}
+
+DecodedPng decode_png_file(const std::filesystem::path& file) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!f) return {};
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return {};
+    const long size = std::ftell(f.get());
+    if (size <= 0 || std::size_t(size) > MAX_FILE_BYTES || std::fseek(f.get(), 0, SEEK_SET) != 0) return {};
+    std::vector<uint8_t>& bytes = scratch().file;
+    bytes.resize(std::size_t(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return {};
+    return decode_png(bytes);
+}
+
+#else
+
+bool quick_png_decoder_available() { return false; }
+DecodedPng decode_png(std::span<const uint8_t>) { return {}; }
+DecodedPng decode_png_file(const std::filesystem::path&) { return {}; }
+
+#endif
+
+}  // namespace velmora
