@@ -1,5 +1,7 @@
 // The desktop HTTP client: libcurl's multi interface, moved on by poll() from
-// the frame loop, so a request never blocks a frame and needs no thread.
+// the frame loop, so a request never blocks a frame and needs no thread. The
+// library is opened with the first request; without it every request fails
+// (get() answers false).
 #pragma once
 
 #include <memory>
