@@ -2,6 +2,7 @@
 
 #include "engine/assets.h"
 #include "engine/layers.h"
+#include "engine/pixel_ops.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "game/audio_manager.h"
@@ -13,14 +14,41 @@
 
 namespace velmora {
 
+namespace {
+
+// The room with the warm wash laid into its own pixels, once: the same
+// colour over every pixel that a full-screen translucent fill would blend on
+// every redraw, so a redraw copies one opaque picture. Null when the room is
+// missing or not opaque (the wash is then drawn over it as a fill).
+ImagePtr washed_room() {
+    const ImagePtr room = assets().image(GameWorld::ROOM_BACKGROUND);
+    if (!room || !room->is_opaque()) return nullptr;
+    SurfacePtr copy{SDL_DuplicateSurface(room->surface())};
+    if (!copy || copy->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    const Color k = GameWorld::WARM_WASH;
+    const uint32_t rgb = (uint32_t(k.r8()) << 16) | (uint32_t(k.g8()) << 8) | k.b8();
+    for (int y = 0; y < copy->h; ++y)
+        fill_row(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copy->pixels) + static_cast<std::ptrdiff_t>(y) * copy->pitch),
+                 copy->w, rgb, k.a8());
+    return std::make_shared<Image>(std::move(copy), room->path(), true);
+}
+
+}  // namespace
+
 GameWorld::GameWorld() : Node("game_world") {
     place(Anchor::full_rect);
+    ImagePtr washed;
     if (assets().exists(ROOM_BACKGROUND)) {
-        auto* room = add<Picture>(std::string_view(ROOM_BACKGROUND), Fit::cover, "world_background");
+        washed = washed_room();
+        auto* room = washed ? add<Picture>(washed, Fit::cover, "world_background")
+                            : add<Picture>(std::string_view(ROOM_BACKGROUND), Fit::cover, "world_background");
         room->place(Anchor::full_rect);
     }
+    // Kept for a world whose room could not carry the wash; hidden when the
+    // room's pixels already hold it.
     auto* wash = add<ColorRect>(WARM_WASH, "world_wash");
     wash->place(Anchor::full_rect);
+    wash->set_visible(washed == nullptr);
     host_ = add<Node>("world_host");
     host_->place(Anchor::full_rect);
     // After the host, so the controls lie above whichever screen is current.
