@@ -10,6 +10,9 @@
 #ifdef VELMORA_HAVE_LIBDEFLATE
 #include <libdeflate.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmora {
 
@@ -43,6 +46,65 @@ Scratch& scratch() {
     return s;
 }
 
+#if defined(__SSE2__)
+// The left-neighbour filters of 3- and 4-byte pixels, one pixel at a time in
+// a register (each pixel needs the one before it fully undone).
+template <std::size_t BPP>
+__m128i load_px(const uint8_t* p) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, BPP);
+    return _mm_cvtsi32_si128(static_cast<int>(v));
+}
+template <std::size_t BPP>
+void store_px(uint8_t* p, __m128i x) {
+    const uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(x));
+    std::memcpy(p, &v, BPP);
+}
+
+template <std::size_t BPP>
+void unfilter_sub(uint8_t* row, std::size_t n) {
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t i = 0; i < n; i += BPP) {
+        a = _mm_add_epi8(load_px<BPP>(row + i), a);
+        store_px<BPP>(row + i, a);
+    }
+}
+
+template <std::size_t BPP>
+void unfilter_average(uint8_t* row, const uint8_t* prev, std::size_t n) {
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t i = 0; i < n; i += BPP) {
+        const __m128i b = load_px<BPP>(prev + i);
+        // (a + b) / 2 rounded down: the rounded-up average less the odd bit.
+        const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        a = _mm_add_epi8(load_px<BPP>(row + i), mean);
+        store_px<BPP>(row + i, a);
+    }
+}
+
+template <std::size_t BPP>
+void unfilter_paeth(uint8_t* row, const uint8_t* prev, std::size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    auto abs16 = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    __m128i a = zero, c = zero;  // left and upper left, as 16-bit lanes
+    for (std::size_t i = 0; i < n; i += BPP) {
+        const __m128i b = _mm_unpacklo_epi8(load_px<BPP>(prev + i), zero);
+        const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        const __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
+        // a where pa <= pb and pa <= pc, else b where pb <= pc, else c.
+        const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
+        const __m128i bc_pick = _mm_or_si128(_mm_and_si128(not_b, c), _mm_andnot_si128(not_b, b));
+        const __m128i pred = _mm_or_si128(_mm_and_si128(not_a, bc_pick), _mm_andnot_si128(not_a, a));
+        const __m128i x = _mm_add_epi8(load_px<BPP>(row + i), _mm_packus_epi16(pred, zero));
+        store_px<BPP>(row + i, x);
+        a = _mm_unpacklo_epi8(x, zero);
+        c = b;
+    }
+}
+#endif
+
 uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
     const int p = int(a) + int(b) - int(c);
     const int pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p, pc = p > c ? p - c : c - p;
@@ -53,6 +115,20 @@ uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
 // Undoes one row's filter in place; `prev` is the row above, already
 // unfiltered (zeros above the first). False for an unknown filter.
 bool unfilter(uint8_t kind, uint8_t* row, const uint8_t* prev, std::size_t n, std::size_t bpp) {
+#if defined(__SSE2__)
+    if (kind == 1 || kind == 3 || kind == 4) {
+        if (bpp == 4) {
+            if (kind == 1) unfilter_sub<4>(row, n);
+            else if (kind == 3) unfilter_average<4>(row, prev, n);
+            else unfilter_paeth<4>(row, prev, n);
+            return true;
+        }
+        if (kind == 1) unfilter_sub<3>(row, n);
+        else if (kind == 3) unfilter_average<3>(row, prev, n);
+        else unfilter_paeth<3>(row, prev, n);
+        return true;
+    }
+#endif
     switch (kind) {
         case 0: return true;
         case 1:
