@@ -1,6 +1,7 @@
 // Drawing helpers shared by every picture module.
 #include <cstdio>
 #include "canvas.h"
+#include "frame_png.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
@@ -32,13 +33,11 @@ Canvas make_canvas(int w, int h) {
     return c;
 }
 
-bool write_png(cairo_surface_t* s, const std::string& path) {
-    cairo_surface_flush(s);
-    return cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-}
+bool write_png(cairo_surface_t* s, const std::string& path) { return write_picture_png(s, path); }
 bool write_png(const Canvas& c, const std::string& path) { return write_png(c.surface.get(), path); }
 
 Surface load_png(const std::string& path) {
+    if (cairo_surface_t* quick = read_picture_png(path)) return Surface(quick);
     Surface s(cairo_image_surface_create_from_png(path.c_str()));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     return s;

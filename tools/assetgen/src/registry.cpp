@@ -8,7 +8,7 @@
 namespace velmora::art {
 
 namespace {
-const std::vector<std::string> SHARED = {"canvas.h", "canvas.cpp", "registry.h", "registry.cpp"};
+const std::vector<std::string> SHARED = {"canvas.h", "canvas.cpp", "frame_png.h", "frame_png.cpp", "registry.h", "registry.cpp"};
 const char* FONT_FILES[] = {"600SemiBold/Nunito_600SemiBold.ttf", "800ExtraBold/Nunito_800ExtraBold.ttf",
                             "900Black/Nunito_900Black.ttf"};
 }  // namespace
