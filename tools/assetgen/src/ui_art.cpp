@@ -385,9 +385,9 @@ void register_ui(Registry& r) {
     r.module("ui", {"ui_art.cpp", "rooms.h", "rooms.cpp", "props.h", "props.cpp", "beagle.h", "beagle.cpp", "dog.h",
                     "dog.cpp"},
              true);
-    r.picture("assets/ui/wordmark_title.png", "ui", "wordmark ru", 1800, 600,
+    r.picture("assets/ui/wordmark_title.png", "ui", "wordmark ru", 1350, 450,
               [](cairo_t* cr, int w, int h) { wordmark(cr, w, h, "Вырасти своего щенка"); });
-    r.picture("assets/ui/wordmark_title_en.png", "ui", "wordmark en", 1800, 600,
+    r.picture("assets/ui/wordmark_title_en.png", "ui", "wordmark en", 1350, 450,
               [](cairo_t* cr, int w, int h) { wordmark(cr, w, h, "Raise Your Puppy"); });
     r.picture("assets/ui/btn_play.png", "ui", "button play ru", 720, 220, [](cairo_t* cr, int w, int h) {
         button(cr, w, h, "Играть", hex(0xffc061), hex(0xee8440), true);
