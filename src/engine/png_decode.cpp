@@ -32,8 +32,26 @@ bool chunk_is(const uint8_t* type, const char* name) { return std::memcmp(type, 
 
 // Scratch kept between pictures: a walk frame inflates to 2.7 MB, and
 // asking the allocator for that afresh 24 times a second costs page faults.
+// Grows without clearing what it hands out: every byte is written before
+// it is read.
+class Buffer {
+public:
+    uint8_t* get(std::size_t n) {
+        if (n > size_) {
+            data_ = std::make_unique_for_overwrite<uint8_t[]>(n);
+            size_ = n;
+        }
+        return data_.get();
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> data_;
+    std::size_t size_ = 0;
+};
+
 struct Scratch {
-    std::vector<uint8_t> file, packed, raw, zero_row;
+    Buffer file, raw;
+    std::vector<uint8_t> packed, zero_row;
     libdeflate_decompressor* inflater = nullptr;
     ~Scratch() {
         if (inflater) libdeflate_free_decompressor(inflater);
@@ -226,9 +244,9 @@ DecodedPng decode_png(std::span<const uint8_t> file) {
         stream_size = s.packed.size();
     }
 
-    s.raw.resize(raw_size);
+    uint8_t* const raw = s.raw.get(raw_size);
     std::size_t got = 0;
-    if (libdeflate_zlib_decompress(s.inflater, stream, stream_size, s.raw.data(), raw_size, &got) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_zlib_decompress(s.inflater, stream, stream_size, raw, raw_size, &got) != LIBDEFLATE_SUCCESS ||
         got != raw_size)
         return {};
 
@@ -238,7 +256,7 @@ DecodedPng decode_png(std::span<const uint8_t> file) {
     const uint8_t* prev = s.zero_row.data();
     uint32_t all = 0xFF;
     for (uint32_t y = 0; y < h; ++y) {
-        uint8_t* line = s.raw.data() + std::size_t(y) * (stride + 1);
+        uint8_t* line = raw + std::size_t(y) * (stride + 1);
         uint8_t* row = line + 1;
         if (!unfilter(line[0], row, prev, stride, bpp)) return {};
         auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + std::ptrdiff_t(y) * out->pitch);
@@ -255,10 +273,9 @@ DecodedPng decode_png_file(const std::filesystem::path& file) {
     if (std::fseek(f.get(), 0, SEEK_END) != 0) return {};
     const long size = std::ftell(f.get());
     if (size <= 0 || std::size_t(size) > MAX_FILE_BYTES || std::fseek(f.get(), 0, SEEK_SET) != 0) return {};
-    std::vector<uint8_t>& bytes = scratch().file;
-    bytes.resize(std::size_t(size));
-    if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return {};
-    return decode_png(bytes);
+    uint8_t* bytes = scratch().file.get(std::size_t(size));
+    if (std::fread(bytes, 1, std::size_t(size), f.get()) != std::size_t(size)) return {};
+    return decode_png({bytes, std::size_t(size)});
 }
 
 #else
