@@ -67,13 +67,16 @@ App::~App() {
 bool App::init(const AppOptions& options, std::string* error) {
     options_ = options;
     init_counter_ = SDL_GetPerformanceCounter();
+    // The window opens before SDL's timer thread starts: once a second
+    // thread runs, libX11 reads its Compose table through locked getc, some
+    // seven times slower.
     if (!options_.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             if (error) *error = SDL_GetError();
             return false;
         }
     } else {
-        SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
     }
     sdl_started_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
@@ -83,6 +86,7 @@ bool App::init(const AppOptions& options, std::string* error) {
     } else if (!open_window(error)) {
         return false;
     }
+    SDL_InitSubSystem(SDL_INIT_TIMER);
     renderer_ = std::make_unique<Renderer>(sdl_renderer_.get());
     refresh_output_size();
     last_counter_ = SDL_GetPerformanceCounter();
