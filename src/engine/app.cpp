@@ -231,6 +231,7 @@ void App::handle_event(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT: ui_.text(e.text.text); break;
+        case SDL_TEXTEDITING: ui_.compose(e.edit.text); break;
         default: break;
     }
 }

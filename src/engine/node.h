@@ -268,6 +268,8 @@ public:
     virtual void on_pointer(const PointerEvent&) {}
     virtual bool on_key(const KeyEvent&) { return false; }
     virtual void on_text(std::string_view) {}
+    // Text an input method is composing (not yet committed; empty: none).
+    virtual void on_compose(std::string_view) {}
     virtual bool focusable() const { return false; }
     virtual void on_focus(bool /*gained*/) {}
     virtual void on_hover(bool /*entered*/) {}

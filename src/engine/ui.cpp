@@ -334,4 +334,8 @@ void Ui::text(std::string_view utf8) {
     if (Node* f = focused_.get(); f && f->is_visible_in_tree()) f->on_text(utf8);
 }
 
+void Ui::compose(std::string_view utf8) {
+    if (Node* f = focused_.get(); f && f->is_visible_in_tree()) f->on_compose(utf8);
+}
+
 }  // namespace velmora

@@ -55,6 +55,9 @@ public:
     // Keys go to the focused node first; unhandled ones to key_pressed.
     void key(const KeyEvent& e);
     void text(std::string_view utf8);
+    // What an input method composes, shown by the focused node until the
+    // committed text arrives through text().
+    void compose(std::string_view utf8);
     Signal<const KeyEvent&> key_pressed;
 
     // The topmost node under p that takes the pointer (null: none).

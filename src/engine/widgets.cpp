@@ -295,8 +295,17 @@ void ProgressBar::draw(const Painter& p) const {
 
 // ---- TextInput ---------------------------------------------------------------
 
+TextEntryHost& text_entry_host() {
+    static TextEntryHost host;
+    return host;
+}
+
 TextInput::TextInput(std::string ph, std::string name) : Node(std::move(name)), placeholder(std::move(ph)), look(theme().input) {
     pointer_filter = PointerFilter::stop;
+}
+
+TextInput::~TextInput() {
+    if (focused_ && text_entry_host().ended) text_entry_host().ended(*this);
 }
 
 void TextInput::set_text(std::string t) {
@@ -327,7 +336,28 @@ bool TextInput::insert(std::string_view s) {
     return true;
 }
 
-void TextInput::on_text(std::string_view s) { insert(s); }
+bool TextInput::paste() {
+    char* clip = SDL_GetClipboardText();
+    std::string s = clip ? clip : "";
+    SDL_free(clip);
+    for (char& ch : s) {
+        if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+    }
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return false;
+    return insert(std::string_view(s).substr(a, s.find_last_not_of(' ') + 1 - a));
+}
+
+void TextInput::on_text(std::string_view s) {
+    // The committed text ends any composition.
+    composing_.clear();
+    insert(s);
+}
+
+void TextInput::on_compose(std::string_view s) {
+    composing_ = editable ? std::string(s) : std::string();
+    blink_ = 0;
+}
 
 bool TextInput::on_key(const KeyEvent& e) {
     if (!editable) return false;
@@ -353,6 +383,14 @@ bool TextInput::on_key(const KeyEvent& e) {
         case SDLK_RIGHT: if (caret_ < len) ++caret_; return true;
         case SDLK_HOME: caret_ = 0; return true;
         case SDLK_END: caret_ = len; return true;
+        case SDLK_v:
+            if (!e.ctrl || e.alt) return false;
+            paste();
+            return true;
+        case SDLK_INSERT:
+            if (!e.shift) return false;
+            paste();
+            return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: {
             const std::string copy = text_;
@@ -384,7 +422,11 @@ void TextInput::on_pointer(const PointerEvent& e) {
 void TextInput::on_focus(bool gained) {
     focused_ = gained;
     blink_ = 0;
+    composing_.clear();
     if (gained) SDL_StartTextInput();
+    if (const TextEntryHost& host = text_entry_host(); gained ? bool(host.began) : bool(host.ended)) {
+        (gained ? host.began : host.ended)(*this);
+    }
 }
 
 void TextInput::process(double dt) { blink_ += dt; }
@@ -415,18 +457,27 @@ void TextInput::draw(const Painter& p) const {
     const float inner_w = size().x - left - look.normal.margins[2];
     const float lh = fonts().line_height(font);
     const float y = (size().y - lh) / 2;
-    const float caret_x = fonts().measure(utf8_prefix(text_, caret_), font).x;
+    // An input method's composition shows at the caret, underlined, as if
+    // typed; the caret stands after it.
+    std::string shown = text_;
+    const std::size_t at = utf8_offset(text_, caret_);
+    if (has_focus && !composing_.empty()) shown.insert(at, composing_);
+    const float caret_x = fonts().measure(shown.substr(0, at + (has_focus ? composing_.size() : 0)), font).x;
     const float shift = scroll();
-    const float start = text_left(text_.empty() ? placeholder : text_);
+    const float start = text_left(shown.empty() ? placeholder : shown);
     p.r.push_clip({left - 2, 0, inner_w + 4, size().y}, p.xf);
-    if (text_.empty()) {
+    if (shown.empty()) {
         if (!placeholder.empty()) p.text(placeholder, font, {start, y}, placeholder_color);
     } else {
-        p.text(text_, font, {start - shift, y}, font_color);
+        p.text(shown, font, {start - shift, y}, font_color);
+        if (has_focus && !composing_.empty()) {
+            const float from = fonts().measure(text_.substr(0, at), font).x;
+            p.rect({start - shift + from, y + lh * 0.92f, caret_x - from, 1.5f}, font_color);
+        }
     }
     if (has_focus && std::fmod(blink_, 2 * CARET_BLINK_SEC) < CARET_BLINK_SEC) {
         // An empty field's caret stands where its text will begin.
-        const float caret_left = text_.empty() ? text_left("") : start;
+        const float caret_left = shown.empty() ? text_left("") : start;
         p.rect({caret_left + caret_x - shift, y + lh * 0.12f, 2, lh * 0.76f}, font_color);
     }
     p.r.pop_clip();

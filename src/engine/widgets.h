@@ -211,9 +211,21 @@ private:
 
 // A one-line text field: UTF-8 editing with a caret, a placeholder, a cap on
 // the length in characters (0: none), Enter to submit.
+class TextInput;
+
+// Where typing comes from besides the window's own key and text events: the
+// browser build raises a page input (and with it a phone's on-screen
+// keyboard) while a field has the focus, and mirrors it into the field.
+struct TextEntryHost {
+    std::function<void(TextInput&)> began;  // a field took the focus
+    std::function<void(TextInput&)> ended;  // it lost it (or went away)
+};
+TextEntryHost& text_entry_host();
+
 class TextInput : public Node {
 public:
     explicit TextInput(std::string placeholder = {}, std::string name = {});
+    ~TextInput() override;
     std::string_view kind() const override { return "TextInput"; }
     void set_text(std::string t);
     const std::string& text() const { return text_; }
@@ -237,14 +249,20 @@ public:
     void on_pointer(const PointerEvent& e) override;
     bool on_key(const KeyEvent& e) override;
     void on_text(std::string_view s) override;
+    void on_compose(std::string_view s) override;
+    const std::string& composing() const { return composing_; }
     bool focusable() const override { return editable; }
     void on_focus(bool gained) override;
     std::string display_text() const override { return text_; }
     // Inserts at the caret, cut to the cap; false when nothing fitted.
     bool insert(std::string_view s);
+    // Ctrl+V or Shift+Insert: the clipboard's text, its line breaks and
+    // tabs as spaces, trimmed, inserted as typed text is.
+    bool paste();
 
 private:
     std::string text_;
+    std::string composing_;
     std::size_t caret_ = 0;
     double blink_ = 0;
     bool focused_ = false;

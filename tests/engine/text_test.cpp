@@ -1,6 +1,8 @@
 // Text: UTF-8 counting, word wrapping (words kept whole unless a word alone
 // is too long), Cyrillic, colour spans, and the text input's length cap in
-// characters rather than bytes.
+// characters rather than bytes, an input method's composition and pasted
+// text.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/text.h"
@@ -140,6 +142,64 @@ TEST(TextInput, EnterSubmitsAndControlCharactersAreDropped) {
     EXPECT_EQ(in.display_text(), "Rex");
     in.editable = false;
     EXPECT_FALSE(in.insert("x"));
+}
+
+TEST(TextInput, ACompositionShowsUntilItsTextIsCommitted) {
+    TextInput in;
+    in.max_length = 16;
+    std::vector<std::string> changes;
+    in.text_changed.connect_forever([&](const std::string& s) { changes.push_back(s); });
+    in.on_text("Ре");
+    in.on_compose("кс");  // being composed: not yet the field's text
+    EXPECT_EQ(in.text(), "Ре");
+    EXPECT_EQ(in.composing(), "кс");
+    EXPECT_EQ(changes.size(), 1u);
+    in.on_text("кс");  // committed
+    EXPECT_EQ(in.text(), "Рекс");
+    EXPECT_EQ(in.composing(), "");
+    in.on_compose("Барбос-Младший");
+    in.on_focus(false);  // leaving the field drops what was not committed
+    EXPECT_EQ(in.composing(), "");
+    in.on_text("Барбос-Младший");  // cut to the cap like typing
+    EXPECT_EQ(in.text(), "РексБарбос-Младш");
+}
+
+TEST(TextInput, PastedTextIsTypedTextOnOneLine) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct Case {
+        const char* clipboard;
+        const char* chord;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"кс\n", "ctrl+v", "Рекс"},
+                          Case{"  Барбос\tМладший-Второй \r\n", "shift+insert", "РеБарбос Младший"},
+                          Case{"\n \t", "ctrl+v", "Ре"},
+                          Case{"кс", "v", "Ре"},           // a plain v is typed text, not a paste
+                          Case{"кс", "insert", "Ре"}}) {
+        TextInput in;
+        in.max_length = 16;
+        in.on_text("Ре");
+        ASSERT_EQ(SDL_SetClipboardText(c.clipboard), 0) << SDL_GetError();
+        const bool taken = in.on_key(KeyEvent::parse(c.chord));
+        EXPECT_EQ(in.text(), c.expected) << c.chord << " " << c.clipboard;
+        EXPECT_EQ(taken, std::string(c.chord).find('+') != std::string::npos) << c.chord;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(TextInput, TheEntryHostHearsFocusAndAFieldThatGoesAway) {
+    std::vector<std::string> heard;
+    text_entry_host().began = [&](TextInput& f) { heard.push_back("began " + f.name()); };
+    text_entry_host().ended = [&](TextInput& f) { heard.push_back("ended " + f.name()); };
+    {
+        TextInput a("", "a");
+        TextInput b("", "b");
+        a.on_focus(true);
+        a.on_focus(false);
+        b.on_focus(true);
+    }  // b goes while it has the focus
+    text_entry_host() = {};
+    EXPECT_EQ(heard, (std::vector<std::string>{"began a", "ended a", "began b", "ended b"}));
 }
 
 }  // namespace
