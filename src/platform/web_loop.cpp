@@ -11,9 +11,14 @@ namespace {
 
 velmora::App* g_app = nullptr;
 bool g_hidden = false;
+bool g_held = false;
 bool g_first_frame_told = false;
 
 void frame(void*) {
+    // Held (the page asks the player to turn the phone): nothing moves or
+    // is drawn; the pet's clock is the wall clock, so the next frame after
+    // the hold catches up as after any pause.
+    if (g_held) return;
     if (!g_app->step()) {
         emscripten_cancel_main_loop();
         return;
@@ -42,6 +47,18 @@ EMSCRIPTEN_KEEPALIVE void velmora_page_hidden(int hidden) {
         g_app->came_foreground.emit();
     }
 }
+
+// Called by the page: 1 while the game is held behind a prompt of the page
+// (a phone held upright), 0 when it goes on. A held game saves as a game in
+// the background does.
+EMSCRIPTEN_KEEPALIVE void velmora_page_held(int held) {
+    if (!g_app || (held != 0) == g_held) return;
+    g_held = held != 0;
+    velmora_page_hidden(g_held ? 1 : 0);
+}
+
+// 1 while held (for the page's tests).
+EMSCRIPTEN_KEEPALIVE int velmora_page_is_held() { return g_held ? 1 : 0; }
 }
 
 // clang-format off

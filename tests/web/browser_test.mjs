@@ -247,6 +247,205 @@ await test("the preloaded data holds the lightweight frame folders only", async 
     h.assert(loader.includes('"/velmora.ini"'), "the settings file is packed");
 });
 
+// The page's input that mirrors the game's focused field.
+const typingInput = (page) => page.evaluate(() => {
+    const e = document.getElementById("velmora-text");
+    return e ? { focused: document.activeElement === e, value: e.value } : null;
+});
+const nameField = async (page) => (await h.waitFor(page, { name: "name_input" })).text;
+async function waitName(page, text, what) {
+    const end = Date.now() + 10000;
+    let now;
+    while ((now = await nameField(page)) !== text && Date.now() < end) await sleep(100);
+    h.assertEqual(now, text, what);
+}
+async function toNaming(page, press) {
+    await press(page, { name: "menu_btn_play" }, { name: "intro_skip" });
+    await press(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
+    await press(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
+    await press(page, { name: "onboarding_next" }, { name: "name_input" });
+}
+// Taps (or clicks) `sel` until `then` shows, as clickUntil does.
+const tapUntil = async (page, sel, then) => {
+    const end = Date.now() + 45000;
+    for (;;) {
+        const done = h.pick(await h.tree(page), then);
+        if (done) return done;
+        if (h.pick(await h.tree(page), sel)) await h.tap(page, sel).catch(() => {});
+        await sleep(600);
+        if (Date.now() > end) throw new Error(`tapping ${JSON.stringify(sel)} never showed ${JSON.stringify(then)}`);
+    }
+};
+
+await test("naming on a phone: the field waits for a tap, which raises the keyboard's input; composed and pasted text, cut to 16; Done acts as Next", async () => {
+    const ctx = await h.launch(h.newProfile(), { userAgent: h.PHONE_UA, width: 844, height: 390, touch: true });
+    try {
+        await ctx.grantPermissions(["clipboard-read", "clipboard-write"]);
+        const page = await open(ctx);
+        await toNaming(page, tapUntil);
+        await sleep(500);
+        h.assertEqual((await typingInput(page)).focused, false, "the input's focus before any tap on the field");
+        // A phone opens its keyboard only for a focus given inside the tap
+        // itself: what has the focus when the tap's touchend is handled.
+        await page.evaluate(() => Module.canvas.addEventListener("touchend", () => {
+            window.focusInTap = document.activeElement && document.activeElement.id;
+        }));
+        await h.tap(page, { name: "name_input" });
+        h.assertEqual(await page.evaluate(() => window.focusInTap), "velmora-text", "the focus inside the tap");
+        h.assertEqual((await typingInput(page)).focused, true, "the input's focus after a tap on the field");
+        const cdp = await ctx.newCDPSession(page);
+        // An on-screen keyboard's word in the making, then committed.
+        await cdp.send("Input.imeSetComposition", { text: "Бо", selectionStart: 2, selectionEnd: 2 });
+        await waitName(page, "Бо", "the field while composing");
+        await cdp.send("Input.insertText", { text: "Бобик" });
+        await waitName(page, "Бобик", "the field after the composition");
+        // A paste that would run past 16 characters.
+        await page.evaluate(() => navigator.clipboard.writeText("Младший-Второй-Третий\n"));
+        await page.keyboard.press("Control+V");
+        await waitName(page, "БобикМладший-Вто", "the field after a long paste");
+        h.assertEqual((await typingInput(page)).value, "БобикМладший-Вто", "the input after the cut");
+        await cdp.detach();
+        await page.screenshot({ path: path.join(process.env.VELMORA_SHOTS ?? "/tmp", "velmora-web-phone-naming.png") });
+        // Done on the on-screen keyboard: Enter in the input.
+        await page.keyboard.press("Enter");
+        const name = await h.waitFor(page, { name: "pet_name" });
+        h.assertEqual(name.text, "БобикМладший-Вто", "the puppy's name");
+        h.assertEqual((await typingInput(page)).focused, false, "the input's focus once the field is gone");
+    } finally {
+        await ctx.close();
+    }
+});
+
+await test("naming on a desktop browser: the field takes the focus at once; composed and pasted text reach it", async () => {
+    const ctx = await h.launch(h.newProfile());
+    try {
+        await ctx.grantPermissions(["clipboard-read", "clipboard-write"]);
+        const page = await open(ctx, "?lang=en");
+        await toNaming(page, h.clickUntil);
+        await sleep(300);
+        h.assertEqual((await typingInput(page)).focused, true, "the input's focus with the field shown");
+        await page.keyboard.type("Rex");
+        await waitName(page, "Rex", "typed keys");
+        const cdp = await ctx.newCDPSession(page);
+        await cdp.send("Input.imeSetComposition", { text: "ぽ", selectionStart: 1, selectionEnd: 1 });
+        await waitName(page, "Rexぽ", "the field while composing");
+        await cdp.send("Input.insertText", { text: "ポチ" });
+        await waitName(page, "Rexポチ", "the committed composition");
+        await cdp.detach();
+        await page.keyboard.press("Backspace");
+        await page.evaluate(() => navigator.clipboard.writeText("Jr"));
+        await page.keyboard.press("Control+V");
+        await waitName(page, "RexポJr", "after Backspace and a paste");
+        // A click on the field keeps the typing there.
+        await h.click(page, { name: "name_input" });
+        await page.keyboard.type("!");
+        await waitName(page, "RexポJr!", "typing after a click on the field");
+    } finally {
+        await ctx.close();
+    }
+});
+
+await test("a phone held upright: a prompt to turn it, in the page's language, the game held until it is turned", async () => {
+    const frames = async (page) => { const s = await h.status(page); return s.frames_presented + s.frames_unchanged; };
+    for (const [query, title] of [["", "Поверните телефон"], ["?lang=en", "Turn your phone"]]) {
+        const ctx = await h.launch(h.newProfile(), { userAgent: h.PHONE_UA, width: 390, height: 844, touch: true });
+        try {
+            const page = await open(ctx, query);
+            h.assert((await h.shownText(page, "#turn")).startsWith(title), `the prompt for "${query}": ${await h.shownText(page, "#turn")}`);
+            if (!query) await page.screenshot({ path: path.join(process.env.VELMORA_SHOTS ?? "/tmp", "velmora-web-phone-portrait.png") });
+            const before = await frames(page);
+            await sleep(1000);
+            h.assertEqual(await frames(page), before, "frames while held");
+            await page.setViewportSize({ width: 844, height: 390 });
+            await sleep(500);
+            h.assertEqual(await h.shownText(page, "#turn"), "", "the prompt once turned");
+            const after = await frames(page);
+            await sleep(1000);
+            h.assert(await frames(page) > after, "the game goes on once turned");
+            if (!query) await page.screenshot({ path: path.join(process.env.VELMORA_SHOTS ?? "/tmp", "velmora-web-phone-landscape.png") });
+            await page.setViewportSize({ width: 390, height: 844 });
+            await sleep(300);
+            h.assert((await h.shownText(page, "#turn")).startsWith(title), "the prompt when held upright again");
+        } finally {
+            await ctx.close();
+        }
+    }
+    // A desktop window taller than wide is no phone.
+    const ctx = await h.launch(h.newProfile(), { width: 600, height: 900 });
+    try {
+        const page = await open(ctx);
+        h.assertEqual(await h.shownText(page, "#turn"), "", "the prompt in a tall desktop window");
+    } finally {
+        await ctx.close();
+    }
+});
+
+await test("a second tab of the same browser waits and says so, never touching the first tab's save; it plays once the first is closed", async () => {
+    const ctx = await h.launch(profile);
+    try {
+        const first = await open(ctx);
+        await toPetScreen(first);
+        const second = await open(ctx, "", { waitFirstFrame: false });
+        await second.waitForFunction(() => document.getElementById("loader").classList.contains("elsewhere"), null,
+                                     { timeout: 30000 });
+        const said = await h.shownText(second, "#elsewhere");
+        h.assert(said.includes("Velmora уже открыта в другой вкладке") && said.includes("Velmora is open in another tab"),
+                 `the second tab's words: ${said}`);
+        // The first tab goes on: a care action changes its save, and what the
+        // browser keeps is the first tab's file, byte for byte.
+        await h.click(first, { name: "care_feed" });
+        await sleep(1500);
+        const mine = await first.evaluate(() => new TextDecoder().decode(FS.readFile("/velmora_data/save_velmora.json")));
+        h.assertEqual(await h.storedFile(first, "save_velmora.json"), mine, "the stored save is the first tab's");
+        h.assert(!(await second.evaluate(() => window.velmoraFirstFrameMs)), "the second tab started a game");
+        h.assert(await second.evaluate(() => !window.Module || !Module.calledRun), "the second tab ran the game's main");
+        h.assertEqual(await h.storedFile(second, "save_velmora.json"), mine, "the stored save, read from the second tab");
+        // The first tab closed: the second one starts the same puppy.
+        await first.close();
+        await h.firstFrame(second);
+        h.assertEqual((await toPetScreen(second)).text, PET, "the second tab's puppy after the first closed");
+        h.assertEqual(await h.shownText(second, "#elsewhere"), "", "the second tab's notice once it plays");
+    } finally {
+        await ctx.close();
+    }
+});
+
+// The site's storage refused as a browser with blocked site data does: its
+// IndexedDB throws on every open.
+const BLOCK_STORAGE = () => {
+    const refuse = () => { throw new DOMException("The user denied permission to access the database.", "SecurityError"); };
+    Object.defineProperty(window, "indexedDB", { configurable: true, get: () => ({ open: refuse, deleteDatabase: refuse }) });
+};
+
+await test("blocked storage: the game runs and says that progress will not be kept, in the page's language", async () => {
+    for (const [query, words, ok] of [
+        ["", "Браузер не даёт игре хранить данные: прогресс не сохранится после закрытия страницы.", "Понятно"],
+        ["?lang=en", "This browser does not let the game store data: progress will not be kept once the page is closed.", "OK"],
+    ]) {
+        const ctx = await h.launch(h.newProfile());
+        try {
+            const page = await open(ctx, query, { init: BLOCK_STORAGE });
+            h.assertEqual(await h.shownText(page, "#storage-text"), words, `the notice for "${query}"`);
+            h.assertEqual(await h.shownText(page, "#storage-close"), ok, `its button for "${query}"`);
+            // The game itself goes on.
+            await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
+            await page.click("#storage-close");
+            h.assertEqual(await h.shownText(page, "#storage-text"), "", "the notice after its button");
+        } finally {
+            await ctx.close();
+        }
+    }
+    // Storage that works says nothing.
+    const ctx = await h.launch(h.newProfile());
+    try {
+        const page = await open(ctx);
+        await sleep(500);
+        h.assertEqual(await h.shownText(page, "#storage-text"), "", "the notice with working storage");
+    } finally {
+        await ctx.close();
+    }
+});
+
 await test("no error in the console, no failed request, nothing fetched from elsewhere", async () => {
     h.assert(h.problems.length === 0, h.problems.join("; "));
 });

@@ -42,7 +42,8 @@ function launchArgs() {
 // is the same browser profile, its IndexedDB included.
 export function newProfile() { return fs.mkdtempSync(path.join(os.tmpdir(), "velmora-web-profile-")); }
 
-export async function launch(profile, { userAgent = DESKTOP_UA, width = 1280, height = 720 } = {}) {
+// touch: a phone's screen (touch events, mobile viewport).
+export async function launch(profile, { userAgent = DESKTOP_UA, width = 1280, height = 720, touch = false } = {}) {
     return chromium.launchPersistentContext(profile, {
         executablePath: CHROMIUM,
         headless: true,
@@ -52,6 +53,8 @@ export async function launch(profile, { userAgent = DESKTOP_UA, width = 1280, he
         userAgent,
         viewport: { width, height },
         deviceScaleFactor: 1,
+        hasTouch: touch,
+        isMobile: touch,
     });
 }
 
@@ -87,10 +90,12 @@ const AUDIO_TAP = () => {
 };
 
 // Opens the game (path "" or "?lang=en") in a new page of `context`, waits
-// for its first drawn frame and returns the page.
-export async function open(context, query = "", { base, waitFirstFrame = true } = {}) {
+// for its first drawn frame and returns the page. `init` is a script run in
+// the page before any of its own.
+export async function open(context, query = "", { base, waitFirstFrame = true, init = null } = {}) {
     const page = await context.newPage();
     await page.addInitScript(AUDIO_TAP);
+    if (init) await page.addInitScript(init);
     const test = currentTest;
     page.on("console", (m) => { if (m.type() === "error") problems.push(`${test}: console error: ${m.text()}`); });
     page.on("pageerror", (e) => problems.push(`${test}: page error: ${e.message}`));
@@ -115,6 +120,12 @@ export async function firstFrame(page, timeout = 90000) {
     await page.waitForFunction(() => window.velmoraFirstFrameMs > 0 && window.Module && Module.velmora, null,
                                { timeout, polling: 100 });
 }
+
+// The text of a page element that the player sees ("" when it is hidden).
+export const shownText = (page, selector) => page.evaluate((sel) => {
+    const e = document.querySelector(sel);
+    return e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden" ? e.innerText.trim() : "";
+}, selector);
 
 export const status = (page) => page.evaluate(() => Module.velmora.status());
 export const tree = (page) => page.evaluate(() => Module.velmora.tree());
@@ -143,6 +154,14 @@ export async function centre(page, node) {
     const [x, y, w, h] = node.rect;
     const k = s.view_scale / dpr;
     return { x: (x + w / 2) * k, y: (y + h / 2) * k };
+}
+
+// A touch tap on the node that `sel` picks (waiting for it).
+export async function tap(page, sel) {
+    const node = await waitFor(page, sel);
+    const p = await centre(page, node);
+    await page.touchscreen.tap(p.x, p.y);
+    return node;
 }
 
 // A real pointer click on the node that `sel` picks (waiting for it).
