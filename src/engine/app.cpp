@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -88,6 +89,10 @@ bool App::init(const AppOptions& options, std::string* error) {
     }
     SDL_InitSubSystem(SDL_INIT_TIMER);
     renderer_ = std::make_unique<Renderer>(sdl_renderer_.get());
+    // What the renderer is decides how it is drawn, not how it was asked
+    // for: SDL_RENDER_DRIVER may hand a GPU renderer to a software request.
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(sdl_renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     refresh_output_size();
     last_counter_ = SDL_GetPerformanceCounter();
     return true;
@@ -97,8 +102,11 @@ void App::open_headless() {
     software_ = true;
     out_w_ = std::max(1, options_.width);
     out_h_ = std::max(1, options_.height);
-    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, SDL_PIXELFORMAT_ARGB8888));
+    // The kind of surface a desktop window gives (32-bit, no alpha).
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, SDL_PIXELFORMAT_RGB888));
     sdl_renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    redrawer_.forget();
+    must_draw_ = true;
 }
 
 bool App::open_window(std::string* error) {
@@ -244,21 +252,34 @@ void App::advance(double dt) {
     for (int i = 0; i < 2; ++i) ui_.layout();
 }
 
-void App::draw_frame() {
-    if (software_) renderer_->set_direct_surface(options_.headless ? surface_.get() : SDL_GetWindowSurface(window_.get()));
-    renderer_->begin_frame(fit_.scale, clear_color);
-    ui_.draw(*renderer_, Affine::scale({fit_.scale, fit_.scale}));
-    renderer_->end_frame();
+SDL_Surface* App::target_surface() {
+    if (!software_) return nullptr;
+    return options_.headless ? surface_.get() : SDL_GetWindowSurface(window_.get());
 }
 
 bool App::draw_changes() {
-    if (software_) renderer_->set_direct_surface(SDL_GetWindowSurface(window_.get()));
+    renderer_->set_direct_surface(target_surface());
     const bool full = must_draw_ || !partial_ok();
     std::vector<SDL_Rect> drawn = redrawer_.draw(ui_, *renderer_, fit_.scale, out_w_, out_h_, clear_color, full);
-    if (drawn.empty()) return false;
+    if (drawn.empty()) {
+        // The check's renderer keeps the same count of frames (what it
+        // prepares is made on the same frames as the window's).
+        if (check_renderer_) ui_.record(*check_renderer_, Affine::scale({fit_.scale, fit_.scale}), out_w_, out_h_);
+        return false;
+    }
     must_draw_ = false;
-    const bool whole = drawn.size() == 1 && drawn[0].w >= out_w_ && drawn[0].h >= out_h_;
     last_damage_ = std::move(drawn);
+    ++presented_;
+    if (options_.frame_check && frame_check_failure_.empty()) check_frame();
+    return true;
+}
+
+void App::show_drawn() {
+    if (options_.headless) {
+        SDL_RenderFlush(sdl_renderer_.get());
+        return;
+    }
+    const bool whole = last_damage_.size() == 1 && last_damage_[0].w >= out_w_ && last_damage_[0].h >= out_h_;
     if (whole || !partial_ok()) {
         SDL_RenderPresent(sdl_renderer_.get());
     } else {
@@ -266,13 +287,153 @@ bool App::draw_changes() {
         SDL_RenderFlush(sdl_renderer_.get());
         SDL_UpdateWindowSurfaceRects(window_.get(), last_damage_.data(), static_cast<int>(last_damage_.size()));
     }
+}
+
+bool App::present() {
+    if (!renderer_) return false;
+    if (!draw_changes()) return false;
+    show_drawn();
     return true;
 }
 
 bool App::partial_ok() const {
-    // Only a software window keeps its pixels between frames; a GPU's back
+    // A software target keeps its pixels between frames; a GPU's back
     // buffer does not.
-    return software_ && window_ && !options_.headless;
+    return software_;
+}
+
+bool App::read_presented(SurfacePtr& out) {
+    SDL_RenderFlush(sdl_renderer_.get());
+    if (SDL_Surface* target = target_surface()) {
+        out.reset(SDL_DuplicateSurface(target));
+        return out != nullptr;
+    }
+    out.reset(SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, SDL_PIXELFORMAT_ARGB8888));
+    return out && SDL_RenderReadPixels(sdl_renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+}
+
+namespace {
+
+constexpr int CHECK_TILE = 16;
+
+// The rectangle of the first difference between two pictures of one size
+// and format, outside `skip`: the differing pixels of the tiles that touch
+// the first differing tile, and those that touch them, and so on. Empty
+// when equal.
+SDL_Rect first_difference(const SDL_Surface* a, const SDL_Surface* b, const std::vector<SDL_Rect>& skip) {
+    const int w = a->w, h = a->h, tw = (w + CHECK_TILE - 1) / CHECK_TILE, th = (h + CHECK_TILE - 1) / CHECK_TILE;
+    std::vector<SDL_Rect> tiles(static_cast<std::size_t>(tw) * th, SDL_Rect{0, 0, 0, 0});
+    bool any = false;
+    for (int y = 0; y < h; ++y) {
+        const auto* ra = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(a->pixels) + y * a->pitch);
+        const auto* rb = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(b->pixels) + y * b->pitch);
+        if (std::memcmp(ra, rb, static_cast<std::size_t>(w) * 4) == 0) continue;
+        for (int x = 0; x < w; ++x) {
+            if (((ra[x] ^ rb[x]) & 0xFFFFFFu) == 0) continue;
+            const SDL_Point at{x, y};
+            if (std::any_of(skip.begin(), skip.end(), [&](const SDL_Rect& r) { return SDL_PointInRect(&at, &r); })) continue;
+            any = true;
+            SDL_Rect& t = tiles[static_cast<std::size_t>(y / CHECK_TILE) * tw + x / CHECK_TILE];
+            const SDL_Rect px{x, y, 1, 1};
+            if (t.w == 0) t = px;
+            else SDL_UnionRect(&t, &px, &t);
+        }
+    }
+    if (!any) return {0, 0, 0, 0};
+    std::size_t first = 0;
+    while (tiles[first].w == 0) ++first;
+    std::vector<bool> seen(tiles.size(), false);
+    std::vector<std::size_t> todo{first};
+    seen[first] = true;
+    SDL_Rect out = tiles[first];
+    while (!todo.empty()) {
+        const std::size_t i = todo.back();
+        todo.pop_back();
+        SDL_UnionRect(&out, &tiles[i], &out);
+        const int tx = static_cast<int>(i % tw), ty = static_cast<int>(i / tw);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = tx + dx, ny = ty + dy;
+                if (nx < 0 || ny < 0 || nx >= tw || ny >= th) continue;
+                const std::size_t j = static_cast<std::size_t>(ny) * tw + nx;
+                if (!seen[j] && tiles[j].w > 0) {
+                    seen[j] = true;
+                    todo.push_back(j);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void App::check_frame() {
+    ++checked_;
+    SurfacePtr shown;
+    if (!read_presented(shown)) return;
+    // The same frame drawn whole by a renderer of its own, on a target of
+    // its own: what a window that never drew partially would show.
+    if (!check_renderer_ || !check_surface_ || check_surface_->w != out_w_ || check_surface_->h != out_h_) {
+        check_renderer_.reset();
+        check_texture_.reset();
+        check_sdl_.reset();
+        check_surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, shown->format->format));
+        if (!check_surface_) return;
+        if (software_) {
+            check_sdl_.reset(SDL_CreateSoftwareRenderer(check_surface_.get()));
+            if (!check_sdl_) return;
+            check_renderer_ = std::make_unique<Renderer>(check_sdl_.get());
+        } else {
+            check_texture_.reset(SDL_CreateTexture(sdl_renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w_, out_h_));
+            if (!check_texture_) return;
+            check_renderer_ = std::make_unique<Renderer>(sdl_renderer_.get());
+        }
+    }
+    Renderer& ref = *check_renderer_;
+    if (software_) {
+        ref.set_direct_surface(check_surface_.get());
+        ref.begin_frame(fit_.scale, clear_color);
+        ui_.draw(ref, Affine::scale({fit_.scale, fit_.scale}));
+        ref.end_frame();
+        SDL_RenderFlush(check_sdl_.get());
+    } else {
+        SDL_SetRenderTarget(sdl_renderer_.get(), check_texture_.get());
+        ref.begin_frame(fit_.scale, clear_color);
+        ui_.draw(ref, Affine::scale({fit_.scale, fit_.scale}));
+        ref.end_frame();
+        SDL_RenderReadPixels(sdl_renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, check_surface_->pixels, check_surface_->pitch);
+        SDL_SetRenderTarget(sdl_renderer_.get(), nullptr);
+    }
+    // A stand-in (a picture scaled coarsely until its smooth copy is made)
+    // is drawn again by the next frame, which is checked too: its pixels
+    // count from then.
+    const std::vector<SDL_Rect> stand_ins = ref.take_provisional();
+    const SDL_Rect bad = first_difference(shown.get(), check_surface_.get(), stand_ins);
+    if (bad.w == 0) return;
+    if (const char* dir = std::getenv("VELMORA_FRAME_CHECK_PICTURES")) {
+        // Both pictures, for a look at what differs.
+        IMG_SavePNG(shown.get(), (std::string(dir) + "/presented.png").c_str());
+        IMG_SavePNG(check_surface_.get(), (std::string(dir) + "/redrawn.png").c_str());
+    }
+    // The nodes whose drawing reaches into it, in drawing order.
+    std::string names;
+    std::vector<const Node*> listed;
+    for (const DrawCommand& d : redrawer_.last()) {
+        const auto* n = static_cast<const Node*>(d.owner);
+        if (!n || d.bounds.w <= 0 || !SDL_HasIntersection(&d.bounds, &bad)) continue;
+        if (std::find(listed.begin(), listed.end(), n) != listed.end()) continue;
+        listed.push_back(n);
+        if (listed.size() > 12) {
+            names += ", …";
+            break;
+        }
+        if (!names.empty()) names += ", ";
+        names += n->name().empty() ? std::string(n->kind()) : n->name();
+    }
+    frame_check_failure_ = "frame " + std::to_string(presented_) + ": the presented pixels differ from a full redraw in " +
+                           std::to_string(bad.x) + "," + std::to_string(bad.y) + " " + std::to_string(bad.w) + "x" +
+                           std::to_string(bad.h) + " (nodes drawn there: " + (names.empty() ? "none" : names) + ")";
 }
 
 bool App::step() {
@@ -292,11 +453,12 @@ bool App::step() {
     ++stepped_;
     if (options_.exit_after_frames > 0 && stepped_ >= static_cast<uint64_t>(options_.exit_after_frames)) quit_ = true;
     if (!options_.headless) {
-        if (!draw_changes()) {
+        if (!present()) {
             ++skipped_;
             return !quit_;
         }
-        if (++presented_ == 1) {
+        if (!frame_check_failure_.empty()) quit_ = true;
+        if (presented_ == 1) {
             startup_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - init_counter_) /
                                static_cast<double>(SDL_GetPerformanceFrequency());
             first_frame_presented.emit();
@@ -319,13 +481,17 @@ void App::run() {
 
 bool App::screenshot(const std::filesystem::path& file) {
     if (!renderer_) return false;
-    draw_frame();
-    if (options_.headless) {
-        return IMG_SavePNG(surface_.get(), file.string().c_str()) == 0;
-    }
-    SurfacePtr shot{SDL_CreateRGBSurfaceWithFormat(0, out_w_, out_h_, 32, SDL_PIXELFORMAT_ARGB8888)};
-    if (!shot || SDL_RenderReadPixels(sdl_renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
-        return false;
+    SurfacePtr shot;
+    if (software_) {
+        present();
+        for (int i = 0; i < 2 && redrawer_.stand_ins(); ++i) present();
+        if (!read_presented(shot)) return false;
+    } else {
+        // A GPU's back buffer is gone once shown: the frame is drawn whole
+        // and read back before it is.
+        must_draw_ = true;
+        if (!draw_changes() || !read_presented(shot)) return false;
+        show_drawn();
     }
     return IMG_SavePNG(shot.get(), file.string().c_str()) == 0;
 }

@@ -11,8 +11,16 @@
 // /dev/dri on Linux, and a GL that is not a CPU implementation), else the
 // software one, which --software also forces.
 //
-// Headless: no window; a software renderer draws into a surface only when
-// a screenshot is asked for, so scripts run game time fast.
+// Headless: no window; a software renderer draws into a surface of the
+// window's kind, through the same recording, damage and caches, whenever
+// the driver presents a frame (present(); a screenshot presents first and
+// saves what was presented), so scripts run game time fast.
+//
+// The frame check (AppOptions::frame_check): after every presented frame
+// the pixels as presented (read back before they are shown, on a GPU) are
+// compared with a full redraw of the same frame on a separate target; the
+// first difference is kept in frame_check_failure() with its rectangle and
+// the nodes drawn there.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +49,8 @@ struct AppOptions {
     std::string title = "Velmora";
     // Quit after this many frames (0: never); for measurements.
     int exit_after_frames = 0;
+    // Check every presented frame against a full redraw (see above).
+    bool frame_check = false;
 };
 
 // Layout units → pixels for an output size, and the root's size in units.
@@ -61,6 +71,7 @@ public:
     // reason in `error` when there is no display or SDL cannot start.
     bool init(const AppOptions& options, std::string* error = nullptr);
     bool headless() const { return options_.headless; }
+    bool frame_check() const { return options_.frame_check; }
     bool is_software() const { return software_; }
     std::string renderer_name() const;
 
@@ -79,8 +90,18 @@ public:
     // Headless (and tests): update and layout one frame of dt seconds
     // without drawing.
     void advance(double dt);
-    // Draws the current frame into a PNG; false when it cannot be written.
+    // Presents the current frame (drawing what changed since the last
+    // presented one); false when nothing had changed.
+    bool present();
+    // Presents the current frame (again while it holds stand-ins, as the
+    // window's next frames would) and saves the pixels presented so far as
+    // a PNG; false when it cannot be written.
     bool screenshot(const std::filesystem::path& file);
+    // The first presented frame that differed from its full redraw, as
+    // "frame N: pixels differ in x,y wxh (nodes drawn there: a, b)"; empty
+    // while none has (or without the frame check).
+    const std::string& frame_check_failure() const { return frame_check_failure_; }
+    uint64_t checked_frames() const { return checked_; }
     // Changes the output size (the window's, or the headless surface's).
     void resize(int w, int h);
     Vec2 output_size() const { return {static_cast<float>(out_w_), static_cast<float>(out_h_)}; }
@@ -134,15 +155,30 @@ private:
     std::vector<SDL_Rect> last_damage_;
     uint64_t stepped_ = 0;
     bool must_draw_ = true;
+    // The frame check's own target and renderer (a texture on a GPU).
+    SurfacePtr check_surface_;
+    RendererPtr check_sdl_;
+    TexturePtr check_texture_;
+    std::unique_ptr<Renderer> check_renderer_;
+    std::string frame_check_failure_;
+    uint64_t checked_ = 0;
 
     bool open_window(std::string* error);
     void open_headless();
     void refresh_output_size();
     void handle_event(const SDL_Event& e);
-    void draw_frame();
+    // The surface drawn into directly (software), or null.
+    SDL_Surface* target_surface();
     // Records the frame and draws what changed; false when nothing did.
+    // Nothing is shown yet.
     bool draw_changes();
+    // Shows what draw_changes() drew.
+    void show_drawn();
     bool partial_ok() const;
+    // The presented pixels as 32-bit rows in `out` (the target's own
+    // format); false when they cannot be read.
+    bool read_presented(SurfacePtr& out);
+    void check_frame();
 };
 
 }  // namespace velmora

@@ -96,13 +96,14 @@ std::vector<SDL_Rect> Redrawer::draw(Ui& ui, Renderer& r, float scale, int w, in
     }
     provisional_.clear();
     last_ = std::move(now);
+    // The frame is drawn from its recorded calls: inside each rectangle
+    // every call that reaches into it, in order, under the same clips.
     for (const SDL_Rect& area : damage) {
         const bool whole = area.x <= 0 && area.y <= 0 && area.w >= w && area.h >= h;
-        r.begin_frame(scale, clear, whole ? nullptr : &area, &last_);
-        ui.draw(r, root);
-        r.end_frame();
-        for (const SDL_Rect& p : r.take_provisional()) provisional_.push_back(p);
+        r.replay(last_, clear, whole ? nullptr : &area);
     }
+    r.end_frame();
+    for (const SDL_Rect& p : r.take_provisional()) provisional_.push_back(p);
     return damage;
 }
 

@@ -29,6 +29,10 @@ public:
     // draws all of it (the first frame, a resize, a target that forgets).
     std::vector<SDL_Rect> draw(Ui& ui, Renderer& r, float scale, int w, int h, Color clear, bool full);
     void forget() { last_.clear(); }
+    // Something was drawn with a stand-in that the next frame replaces.
+    bool stand_ins() const { return !provisional_.empty(); }
+    // The last frame's recorded calls (good until the next draw()).
+    const std::vector<DrawCommand>& last() const { return last_; }
 
 private:
     std::vector<DrawCommand> last_;

@@ -53,7 +53,7 @@ void add_style(StateHash& h, const StyleBox& s) {
 }
 
 // Call kinds, so two different calls with equal numbers differ.
-enum : uint64_t { REC_IMAGE = 1, REC_PATCH, REC_BOX, REC_RECT, REC_LINE, REC_CONVEX, REC_TEXT, REC_SPRITES, REC_CLIP };
+enum : uint64_t { REC_IMAGE = 1, REC_PATCH, REC_BOX, REC_RECT, REC_LINE, REC_CONVEX, REC_TEXT, REC_SPRITES, REC_CLIP, REC_UNCLIP };
 
 TexturePtr texture_from(SDL_Renderer* r, SDL_Surface* s) {
     TexturePtr t{SDL_CreateTextureFromSurface(r, s)};
@@ -143,6 +143,34 @@ bool Renderer::direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect
     return true;
 }
 
+bool Renderer::direct_scaled(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst0, uint8_t alpha, uint32_t tint, int flip) {
+    if (!direct_ || !cpu || cpu->format->format != SDL_PIXELFORMAT_ARGB8888 || src.w <= 0 || src.h <= 0 || dst0.w <= 0 ||
+        dst0.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > cpu->w || src.y + src.h > cpu->h) {
+        return false;
+    }
+    SDL_Rect dst;
+    if (!direct_target(dst0, &dst)) return true;
+    ++draw_calls_;
+    // Nearest pixels, each found from its place in the whole picture, so a
+    // clip that cuts the copy leaves the rest of its pixels where they were.
+    auto pick = [](int i, int n, int from, int span, bool back) {
+        const int64_t k = (static_cast<int64_t>(back ? n - 1 - i : i) * 2 + 1) * span / (2 * static_cast<int64_t>(n));
+        return from + static_cast<int>(k);
+    };
+    scaled_cols_.resize(static_cast<std::size_t>(dst.w));
+    for (int x = 0; x < dst.w; ++x) scaled_cols_[x] = pick(dst.x - dst0.x + x, dst0.w, src.x, src.w, (flip & SDL_FLIP_HORIZONTAL) != 0);
+    scaled_row_.resize(static_cast<std::size_t>(dst.w));
+    const bool white = (tint & 0xFFFFFFu) == 0xFFFFFFu;
+    screen_rows(direct_, dst, [&](int y, uint32_t* dp) {
+        const int sy = pick(dst.y - dst0.y + y, dst0.h, src.y, src.h, (flip & SDL_FLIP_VERTICAL) != 0);
+        const auto* sp = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cpu->pixels) + sy * cpu->pitch);
+        for (int x = 0; x < dst.w; ++x) scaled_row_[x] = sp[scaled_cols_[x]];
+        if (white) blend_row(dp, scaled_row_.data(), dst.w, alpha);
+        else blend_row_tinted(dp, scaled_row_.data(), dst.w, alpha, tint);
+    });
+    return true;
+}
+
 bool Renderer::direct_fill(const SDL_Rect& dst0, Color c) {
     if (!direct_) return false;
     SDL_Rect dst;
@@ -162,29 +190,60 @@ void Renderer::blit(SDL_Texture* t, SDL_Surface* cpu, const SDL_Rect& src, const
     SDL_RenderCopy(sdl_, t, &src, &dst);
 }
 
-void Renderer::begin_frame(float view_scale, Color clear, const SDL_Rect* area, const std::vector<DrawCommand>* recorded) {
+void Renderer::begin_frame(float view_scale, Color clear) {
     ++frame_;
     draw_calls_ = 0;
     view_scale_ = view_scale;
     recording_ = false;
     clips_.clear();
-    cull_ = area && recorded ? recorded : nullptr;
-    cull_index_ = 0;
-    if (area) cull_area_ = *area;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, clear.r8(), clear.g8(), clear.b8(), clear.a8());
-    if (area) {
-        // Everything of this frame stays inside the area (nested clips
-        // intersect with it).
-        clips_.push_back(*area);
-        SDL_RenderSetClipRect(sdl_, area);
-        if (clear.a8() == 255 && direct_fill(*area, clear)) return;
-        SDL_RenderFillRect(sdl_, area);
-        return;
-    }
     SDL_RenderSetClipRect(sdl_, nullptr);
     if (direct_ && clear.a8() == 255 && direct_fill({0, 0, direct_->w, direct_->h}, clear)) return;
     SDL_RenderClear(sdl_);
+}
+
+void Renderer::replay(const std::vector<DrawCommand>& recorded, Color clear, const SDL_Rect* area) {
+    recording_ = false;
+    clips_.clear();
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+    if (area) {
+        // Everything drawn now stays inside the area (nested clips
+        // intersect with it).
+        clips_.push_back(*area);
+        SDL_RenderSetClipRect(sdl_, area);
+        if (clear.a8() != 255 || !direct_fill(*area, clear)) SDL_RenderFillRect(sdl_, area);
+    } else {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        if (!direct_ || clear.a8() != 255 || !direct_fill({0, 0, direct_->w, direct_->h}, clear)) SDL_RenderClear(sdl_);
+    }
+    for (const DrawCommand& d : recorded) {
+        // Clips are kept in step whatever they hold; a call is drawn when
+        // its pixels reach into the area.
+        if (d.kind == DrawKind::clip) exec_push_clip(d.dst, d.xf);
+        else if (d.kind == DrawKind::unclip) exec_pop_clip();
+        else if (d.kind != DrawKind::none && d.bounds.w > 0 && d.bounds.h > 0 && (!area || SDL_HasIntersection(&d.bounds, area)))
+            exec(d);
+    }
+    clips_.clear();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::exec(const DrawCommand& d) {
+    switch (d.kind) {
+        case DrawKind::image: exec_image(*d.image, d.src, d.dst, d.xf, d.color); break;
+        case DrawKind::patch: exec_nine_patch(*d.image, d.patch, d.dst, d.xf, d.color, d.flag); break;
+        case DrawKind::box: exec_box(styles_[d.first], d.dst, d.xf, d.color); break;
+        case DrawKind::rect: exec_rect(d.dst, d.xf, d.color); break;
+        case DrawKind::line: exec_polyline(points_.data() + d.first, d.count, d.width, d.xf, d.color, d.flag); break;
+        case DrawKind::convex: exec_convex(points_.data() + d.first, d.count, d.xf, d.color); break;
+        case DrawKind::text:
+            exec_text(std::string_view(chars_).substr(d.first, d.count), d.font, d.dst.pos(), d.xf, d.color);
+            break;
+        case DrawKind::sprites: exec_sprites(quads_.data() + d.first, d.count, d.image); break;
+        default: break;
+    }
 }
 
 void Renderer::end_frame() {
@@ -226,6 +285,11 @@ namespace {
 bool brightens(Color c) { return c.r > 1.002f || c.g > 1.002f || c.b > 1.002f; }
 Color base_part(Color c) { return {std::min(c.r, 1.f), std::min(c.g, 1.f), std::min(c.b, 1.f), c.a}; }
 Color bright_part(Color c) { return {std::max(0.f, c.r - 1), std::max(0.f, c.g - 1), std::max(0.f, c.b - 1), c.a}; }
+// Some channel still has colour to add.
+bool lit(Color c) { return c.r > 0.002f || c.g > 0.002f || c.b > 0.002f; }
+// A tint of any strength: ×1 passes are added on top of the picture until
+// the tint is spent (×3 is the picture and two additions).
+constexpr int MAX_BRIGHT_PASSES = 8;
 }  // namespace
 
 void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque) {
@@ -234,10 +298,13 @@ void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect&
         return;
     }
     // The picture at up to full colour, then the part of the tint above 1
-    // added on top: p·1 + p·(k − 1) = p·k.
+    // added on top, at most a whole picture at a time: p·1 + p·(k − 1) = p·k.
     copy_pass(t, tw, th, src, dst, xf, base_part(c), opaque);
     additive_ = true;
-    copy_pass(t, tw, th, src, dst, xf, bright_part(c), false);
+    Color rest = bright_part(c);
+    for (int i = 0; i < MAX_BRIGHT_PASSES && lit(rest); ++i, rest = bright_part(rest)) {
+        copy_pass(t, tw, th, src, dst, xf, base_part(rest), false);
+    }
     additive_ = false;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
@@ -261,9 +328,9 @@ void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
         const Color k = c.clamped();
-        if (!flip && !additive_ && cpu_src_ &&
-            direct_blit(cpu_src_, s, {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)},
-                        k.a8(), opaque, rgb_of(k))) {
+        const SDL_Rect di{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        if (!additive_ && cpu_src_ &&
+            ((!flip && direct_blit(cpu_src_, s, di, k.a8(), opaque, rgb_of(k))) || direct_scaled(cpu_src_, s, di, k.a8(), rgb_of(k), flip))) {
             return;
         }
         set_mod(t, c, opaque);
@@ -299,21 +366,110 @@ void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const
              {0, 1, 2, 0, 2, 3});
 }
 
+namespace {
+// The pixel size of an upright, unmirrored picture's place (0 × 0 when it
+// is not upright).
+std::pair<int, int> upright_size(const Rect& dst, const Affine& xf) {
+    if (!xf.is_axis_aligned() || xf.a <= 0 || xf.d <= 0) return {0, 0};
+    const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
+    return {static_cast<int>(std::round(p1.x) - std::round(p0.x)), static_cast<int>(std::round(p1.y) - std::round(p0.y))};
+}
+
+// A turn without shear: its angle in degrees and whether it mirrors.
+bool plain_turn(const Affine& xf, float* angle, bool* mirrored) {
+    const float sx = std::sqrt(xf.a * xf.a + xf.b * xf.b), sy = std::sqrt(xf.c * xf.c + xf.d * xf.d);
+    if (std::fabs(xf.a * xf.c + xf.b * xf.d) >= 1e-3f * sx * sy) return false;
+    *mirrored = xf.a * xf.d - xf.b * xf.c < 0;
+    *angle = (*mirrored ? std::atan2(-xf.b, -xf.a) : std::atan2(xf.b, xf.a)) * 180 / std::numbers::pi_v<float>;
+    return true;
+}
+
+// A nine-patch's prepared copies are told apart by their borders and
+// centre; angles are hundredths of a degree, and this range cannot be one.
+int patch_tag(const std::array<float, 4>& patch, bool draw_center) {
+    uint64_t code = static_cast<uint64_t>(draw_center);
+    for (float p : patch) code = code * 1009 + static_cast<uint64_t>(std::lround(p * 4));
+    return 1'000'000 + static_cast<int>(code % 1'000'000);
+}
+
+// The same for a part of a picture (0 for the whole of it).
+int part_tag(const Rect& src, bool whole) {
+    if (whole) return 0;
+    uint64_t code = 0;
+    for (float v : {src.x, src.y, src.w, src.h}) code = code * 1009 + static_cast<uint64_t>(std::lround(v * 4));
+    return 2'000'000 + static_cast<int>(code % 1'000'000);
+}
+
+// A part of a picture in whole pixels, inside it.
+SDL_Rect pixel_part(const Rect& src, int w, int h) {
+    const int x0 = std::clamp(static_cast<int>(std::lround(src.x)), 0, w), y0 = std::clamp(static_cast<int>(std::lround(src.y)), 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::lround(src.right())), x0, w), y1 = std::clamp(static_cast<int>(std::lround(src.bottom())), y0, h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
 void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod) {
     if (mod.a <= 0) return;
-    if (culled()) return;
-    if (recording_) {
-        StateHash h;
-        h.add(REC_IMAGE);
-        h.add(&img);
-        h.add(img.version());
-        h.add(src);
-        h.add(dst);
-        add_xf(h, xf);
-        h.add(mod);
-        record(h, dst, xf);
+    if (!recording_) {
+        exec_image(img, src, dst, xf, mod);
         return;
     }
+    StateHash h;
+    h.add(REC_IMAGE);
+    h.add(&img);
+    h.add(img.version());
+    h.add(src);
+    h.add(dst);
+    add_xf(h, xf);
+    h.add(mod);
+    DrawCommand& d = record(DrawKind::image, h, dst, xf);
+    d.image = &img;
+    d.src = src;
+    d.dst = dst;
+    d.xf = xf;
+    d.color = mod;
+    note_derived(img, src, dst, xf);
+}
+
+void Renderer::record_picture(uint64_t hash, const Image& img, const Rect& dst, const Affine& xf, Color mod) {
+    if (!recording_ || mod.a <= 0) return;
+    StateHash h;
+    h.add(REC_IMAGE);
+    h.add(hash);
+    add_xf(h, xf);
+    h.add(mod);
+    DrawCommand& d = record(DrawKind::image, h, dst, xf);
+    d.image = &img;
+    d.dst = dst;
+    d.xf = xf;
+    d.color = mod;
+    note_derived(img, {}, dst, xf);
+}
+
+void Renderer::note_derived(const Image& img, const Rect& src, const Rect& dst, const Affine& xf) {
+    const bool whole = src.w <= 0 || (src == Rect{0, 0, img.size().x, img.size().y});
+    if (!software_ || !img.surface()) return;
+    if (xf.is_axis_aligned()) {
+        const auto [w, h] = upright_size(dst, xf);
+        if (w > 0 && h > 0 && (w != img.width() || h != img.height() || !whole)) derived(img, {&img, w, h, part_tag(src, whole), false});
+        return;
+    }
+    float angle = 0;
+    bool mirrored = false;
+    if (!whole || !plain_turn(xf, &angle, &mirrored)) return;
+    const float sx = std::sqrt(xf.a * xf.a + xf.b * xf.b), sy = std::sqrt(xf.c * xf.c + xf.d * xf.d);
+    const int w = static_cast<int>(std::round(dst.w * sx)), h = static_cast<int>(std::round(dst.h * sy));
+    if (w > 0 && h > 0) derived(img, {&img, w, h, static_cast<int>(std::lround(angle * 100)), mirrored});
+}
+
+void Renderer::note_derived_patch(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
+                                  bool draw_center) {
+    if (!software_ || !img.surface() || dst.w <= 0 || dst.h <= 0) return;
+    const auto [w, h] = upright_size(dst, xf);
+    if (w > 0 && h > 0) derived(img, {&img, w, h, patch_tag(patch, draw_center), false});
+}
+
+void Renderer::exec_image(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod) {
     const bool whole = src.w <= 0 || (src == Rect{0, 0, img.size().x, img.size().y});
     if (direct_ && whole && img.surface() && !brightens(mod) && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0) {
         // Shown at its own size (a full-screen frame of a clip): its pixels
@@ -328,18 +484,20 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
         }
     }
     SDL_Texture* t = texture_for(img);
-    if (software_ && t && whole && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && img.surface()) {
-        // The software renderer scales with nearest pixels on every draw; a
-        // picture shown at one size for two frames running is scaled once,
-        // smoothly, and copied 1:1 from then on.
+    if (software_ && t && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && img.surface()) {
+        // The software renderer scales with nearest pixels on every draw,
+        // and where a clip cuts the picture its pixels fall elsewhere; a
+        // picture (or part of one) shown at one size for two frames running
+        // is scaled once, smoothly, and copied 1:1 from then on.
         const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
         const int w = static_cast<int>(std::round(p1.x) - std::round(p0.x));
         const int h = static_cast<int>(std::round(p1.y) - std::round(p0.y));
-        if (w > 0 && h > 0 && (w != img.width() || h != img.height())) {
-            Derived* e = derived(img, {&img, w, h, 0, false});
+        const SDL_Rect part = whole ? SDL_Rect{0, 0, img.width(), img.height()} : pixel_part(src, img.width(), img.height());
+        if (w > 0 && h > 0 && part.w > 0 && part.h > 0 && (w != img.width() || h != img.height() || !whole)) {
+            Derived* e = derived(img, {&img, w, h, part_tag(src, whole), false});
             if (e && !e->tex) {
                 SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
-                if (out && SDL_SoftStretchLinear(img.surface(), nullptr, out.get(), nullptr) == 0) {
+                if (out && SDL_SoftStretchLinear(img.surface(), &part, out.get(), nullptr) == 0) {
                     e->tex = texture_from(sdl_, out.get());
                     e->w = w;
                     e->h = h;
@@ -352,7 +510,7 @@ void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, co
                 cpu_src_ = nullptr;
                 return;
             }
-            if (e) mark_provisional(dst, xf);  // shown coarse now, smooth from the next frame
+            if (!e) mark_provisional(dst, xf);  // shown coarse now, smooth from the next frame
         }
     }
     if (software_ && t && whole && !xf.is_axis_aligned()) {
@@ -420,7 +578,10 @@ void Renderer::slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>
     }
     slices_pass(t, tw, th, ts, dst, ds, xf, base_part(c), draw_center);
     additive_ = true;
-    slices_pass(t, tw, th, ts, dst, ds, xf, bright_part(c), draw_center);
+    Color rest = bright_part(c);
+    for (int i = 0; i < MAX_BRIGHT_PASSES && lit(rest); ++i, rest = bright_part(rest)) {
+        slices_pass(t, tw, th, ts, dst, ds, xf, base_part(rest), draw_center);
+    }
     additive_ = false;
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
@@ -476,31 +637,38 @@ void Renderer::slices_pass(SDL_Texture* t, int tw, int th, const std::array<floa
 void Renderer::draw_nine_patch(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
                                Color mod, bool draw_center) {
     if (mod.a <= 0) return;
-    if (culled()) return;
-    if (recording_) {
-        StateHash h;
-        h.add(REC_PATCH);
-        h.add(&img);
-        h.add(img.version());
-        for (float p : patch) h.add(p);
-        h.add(dst);
-        add_xf(h, xf);
-        h.add(mod);
-        h.add(static_cast<uint64_t>(draw_center));
-        record(h, dst, xf);
+    if (!recording_) {
+        exec_nine_patch(img, patch, dst, xf, mod, draw_center);
         return;
     }
+    StateHash h;
+    h.add(REC_PATCH);
+    h.add(&img);
+    h.add(img.version());
+    for (float p : patch) h.add(p);
+    h.add(dst);
+    add_xf(h, xf);
+    h.add(mod);
+    h.add(static_cast<uint64_t>(draw_center));
+    DrawCommand& d = record(DrawKind::patch, h, dst, xf);
+    d.image = &img;
+    d.patch = patch;
+    d.dst = dst;
+    d.xf = xf;
+    d.color = mod;
+    d.flag = draw_center;
+    note_derived_patch(img, patch, dst, xf, draw_center);
+}
+
+void Renderer::exec_nine_patch(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
+                               Color mod, bool draw_center) {
     if (software_ && img.surface() && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && dst.w > 0 && dst.h > 0) {
         // In software the nine stretched pieces are put together once per
         // size, smoothly, and the whole copied 1:1 from then on.
         const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
         const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
         const int w = static_cast<int>(std::round(p1.x)) - x0, h = static_cast<int>(std::round(p1.y)) - y0;
-        uint64_t code = static_cast<uint64_t>(draw_center);
-        for (float p : patch) code = code * 1009 + static_cast<uint64_t>(std::lround(p * 4));
-        // Angles are hundredths of a degree; this range cannot be one.
-        const int tag = 1'000'000 + static_cast<int>(code % 1'000'000);
-        Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, tag, false}) : nullptr;
+        Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, patch_tag(patch, draw_center), false}) : nullptr;
         if (e && !e->tex) {
             const std::array<float, 4> ds = fit_borders(patch, dst);
             const int tw = img.width(), th = img.height();
@@ -602,31 +770,50 @@ SDL_Texture* Renderer::coloured(Mask& m, Color c, SDL_Surface** cpu) {
     return raw;
 }
 
+const Image* Renderer::patch_image(const std::string& path) {
+    // A missing picture draws nothing.
+    auto [it, fresh] = patch_images_.try_emplace(path);
+    if (fresh) it->second = assets().image(path);
+    return it->second.get();
+}
+
 void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf, Color mod) {
     if (style.kind == StyleBox::Kind::empty || dst.w <= 0 || dst.h <= 0 || mod.a <= 0) return;
-    if (culled()) return;
-    if (recording_) {
-        StateHash h;
-        h.add(REC_BOX);
-        add_style(h, style);
-        h.add(dst);
-        add_xf(h, xf);
-        h.add(mod);
-        // A shadow reaches beyond the box by its blur and offset.
-        const float reach = style.shadow_color.a > 0 ? style.shadow_size * 1.5f + std::max(std::fabs(style.shadow_offset.x),
-                                                                                             std::fabs(style.shadow_offset.y))
-                                                     : 0;
-        record(h, {dst.x - reach, dst.y - reach, dst.w + 2 * reach, dst.h + 2 * reach}, xf, 3);
+    const Image* patch = style.kind == StyleBox::Kind::nine_patch ? patch_image(style.texture) : nullptr;
+    if (style.kind == StyleBox::Kind::nine_patch && (!patch || (style.modulate * mod).a <= 0)) return;
+    if (!recording_) {
+        if (patch) exec_nine_patch(*patch, style.patch, dst, xf, style.modulate * mod, style.draw_center);
+        else exec_box(style, dst, xf, mod);
         return;
     }
-    if (style.kind == StyleBox::Kind::nine_patch) {
-        // The picture is held for the renderer's life; a missing one draws
-        // nothing.
-        auto [it, fresh] = patch_images_.try_emplace(style.texture);
-        if (fresh) it->second = assets().image(style.texture);
-        if (it->second) draw_nine_patch(*it->second, style.patch, dst, xf, style.modulate * mod, style.draw_center);
+    StateHash h;
+    h.add(REC_BOX);
+    add_style(h, style);
+    h.add(dst);
+    add_xf(h, xf);
+    h.add(mod);
+    // A shadow reaches beyond the box by its blur and offset.
+    const float reach = style.shadow_color.a > 0 ? style.shadow_size * 1.5f + std::max(std::fabs(style.shadow_offset.x),
+                                                                                         std::fabs(style.shadow_offset.y))
+                                                 : 0;
+    DrawCommand& d = record(patch ? DrawKind::patch : DrawKind::box, h, {dst.x - reach, dst.y - reach, dst.w + 2 * reach, dst.h + 2 * reach},
+                            xf, 3);
+    d.dst = dst;
+    d.xf = xf;
+    if (patch) {
+        d.image = patch;
+        d.patch = style.patch;
+        d.color = style.modulate * mod;
+        d.flag = style.draw_center;
+        note_derived_patch(*patch, style.patch, dst, xf, style.draw_center);
         return;
     }
+    d.color = mod;
+    d.first = static_cast<uint32_t>(styles_.size());
+    styles_.push_back(style);
+}
+
+void Renderer::exec_box(const StyleBox& style, const Rect& dst, const Affine& xf, Color mod) {
     const float s = transform_scale(xf);
     if (s <= 0) return;
     const float limit = std::min(dst.w, dst.h) / 2;
@@ -790,16 +977,22 @@ void Renderer::draw_box(const StyleBox& style, const Rect& dst, const Affine& xf
 void Renderer::fill_rect(const Rect& dst, const Affine& xf, Color c0) {
     const Color c = c0.clamped();
     if (c.a <= 0) return;
-    if (culled()) return;
-    if (recording_) {
-        StateHash h;
-        h.add(REC_RECT);
-        h.add(dst);
-        add_xf(h, xf);
-        h.add(c);
-        record(h, dst, xf);
+    if (!recording_) {
+        exec_rect(dst, xf, c);
         return;
     }
+    StateHash h;
+    h.add(REC_RECT);
+    h.add(dst);
+    add_xf(h, xf);
+    h.add(c);
+    DrawCommand& d = record(DrawKind::rect, h, dst, xf);
+    d.dst = dst;
+    d.xf = xf;
+    d.color = c;
+}
+
+void Renderer::exec_rect(const Rect& dst, const Affine& xf, Color c) {
     if (xf.is_axis_aligned()) {
         const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
         const float x0 = std::round(std::min(p0.x, p1.x)), x1 = std::round(std::max(p0.x, p1.x));
@@ -817,25 +1010,35 @@ void Renderer::fill_rect(const Rect& dst, const Affine& xf, Color c0) {
         SDL_RenderFillRectF(sdl_, &r);
         return;
     }
-    fill_convex({dst.pos(), {dst.right(), dst.y}, {dst.right(), dst.bottom()}, {dst.x, dst.bottom()}}, xf, c);
+    const Vec2 corners[4] = {dst.pos(), {dst.right(), dst.y}, {dst.right(), dst.bottom()}, {dst.x, dst.bottom()}};
+    exec_convex(corners, 4, xf, c);
 }
 
 void Renderer::fill_convex(const std::vector<Vec2>& pts, const Affine& xf, Color c0) {
     const Color c = c0.clamped();
     if (pts.size() < 3 || c.a <= 0) return;
-    if (culled()) return;
-    if (recording_) {
-        StateHash h;
-        h.add(REC_CONVEX);
-        const Rect box = add_points(h, pts);
-        add_xf(h, xf);
-        h.add(c);
-        record(h, box, xf, 2);
+    if (!recording_) {
+        exec_convex(pts.data(), pts.size(), xf, c);
         return;
     }
+    StateHash h;
+    h.add(REC_CONVEX);
+    const Rect box = add_points(h, pts);
+    add_xf(h, xf);
+    h.add(c);
+    DrawCommand& d = record(DrawKind::convex, h, box, xf, 2);
+    d.xf = xf;
+    d.color = c;
+    d.first = static_cast<uint32_t>(points_.size());
+    d.count = static_cast<uint32_t>(pts.size());
+    points_.insert(points_.end(), pts.begin(), pts.end());
+}
+
+void Renderer::exec_convex(const Vec2* pts, std::size_t count, const Affine& xf, Color c) {
     std::vector<Vec2> p;
     Vec2 centre;
-    for (const Vec2& q : pts) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2& q = pts[i];
         p.push_back(xf.apply(q));
         centre = centre + p.back();
     }
@@ -862,20 +1065,30 @@ void Renderer::fill_convex(const std::vector<Vec2>& pts, const Affine& xf, Color
 void Renderer::draw_polyline(const std::vector<Vec2>& pts0, float width, const Affine& xf, Color c0, bool closed) {
     const Color c = c0.clamped();
     if (pts0.size() < 2 || c.a <= 0) return;
-    if (culled()) return;
-    if (recording_) {
-        StateHash h;
-        h.add(REC_LINE);
-        const Rect box = add_points(h, pts0);
-        h.add(width);
-        add_xf(h, xf);
-        h.add(c);
-        h.add(static_cast<uint64_t>(closed));
-        record(h, box, xf, width * transform_scale(xf) / 2 + 2);
+    if (!recording_) {
+        exec_polyline(pts0.data(), pts0.size(), width, xf, c, closed);
         return;
     }
+    StateHash h;
+    h.add(REC_LINE);
+    const Rect box = add_points(h, pts0);
+    h.add(width);
+    add_xf(h, xf);
+    h.add(c);
+    h.add(static_cast<uint64_t>(closed));
+    DrawCommand& d = record(DrawKind::line, h, box, xf, width * transform_scale(xf) / 2 + 2);
+    d.xf = xf;
+    d.color = c;
+    d.width = width;
+    d.flag = closed;
+    d.first = static_cast<uint32_t>(points_.size());
+    d.count = static_cast<uint32_t>(pts0.size());
+    points_.insert(points_.end(), pts0.begin(), pts0.end());
+}
+
+void Renderer::exec_polyline(const Vec2* pts0, std::size_t count, float width, const Affine& xf, Color c, bool closed) {
     std::vector<Vec2> pts;
-    for (const Vec2& q : pts0) pts.push_back(xf.apply(q));
+    for (std::size_t i = 0; i < count; ++i) pts.push_back(xf.apply(pts0[i]));
     if (closed) pts.push_back(pts.front());
     const float half = std::max(0.f, width * transform_scale(xf) / 2 - 0.5f);
     // Thin lines fade instead of vanishing.
@@ -950,24 +1163,38 @@ Renderer::CachedTexture* Renderer::text_texture(std::string_view text, const Fon
 
 void Renderer::draw_text(std::string_view text, const FontStyle& font, Vec2 pos, const Affine& xf, Color c) {
     if (text.empty() || c.a <= 0) return;
+    if (!recording_) {
+        exec_text(text, font, pos, xf, c);
+        return;
+    }
     float k = 1;
     CachedTexture* e = text_texture(text, font, xf, c, &k);
     if (!e) return;
     const Rect dst{pos.x, pos.y, e->w * k, e->h * k};
-    if (culled()) return;
-    if (recording_) {
-        StateHash h;
-        h.add(REC_TEXT);
-        h.add(text);
-        h.add(font.size);
-        h.add(static_cast<uint64_t>(font.bold) | (static_cast<uint64_t>(font.oblique) << 1));
-        h.add(pos);
-        add_xf(h, xf);
-        h.add(c.clamped());
-        // An oblique run leans right by a fifth of its height.
-        record(h, {dst.x, dst.y, dst.w + (font.oblique ? dst.h * OBLIQUE_SHEAR : 0), dst.h}, xf, 2);
-        return;
-    }
+    StateHash h;
+    h.add(REC_TEXT);
+    h.add(text);
+    h.add(font.size);
+    h.add(static_cast<uint64_t>(font.bold) | (static_cast<uint64_t>(font.oblique) << 1));
+    h.add(pos);
+    add_xf(h, xf);
+    h.add(c.clamped());
+    // An oblique run leans right by a fifth of its height.
+    DrawCommand& d = record(DrawKind::text, h, {dst.x, dst.y, dst.w + (font.oblique ? dst.h * OBLIQUE_SHEAR : 0), dst.h}, xf, 2);
+    d.dst = {pos.x, pos.y, 0, 0};
+    d.xf = xf;
+    d.color = c;
+    d.font = font;
+    d.first = static_cast<uint32_t>(chars_.size());
+    d.count = static_cast<uint32_t>(text.size());
+    chars_.append(text);
+}
+
+void Renderer::exec_text(std::string_view text, const FontStyle& font, Vec2 pos, const Affine& xf, Color c) {
+    float k = 1;
+    CachedTexture* e = text_texture(text, font, xf, c, &k);
+    if (!e) return;
+    const Rect dst{pos.x, pos.y, e->w * k, e->h * k};
     c = Color{1, 1, 1, c.clamped().a};
     if (!font.oblique) {
         cpu_src_ = e->cpu.get();
@@ -1014,29 +1241,37 @@ SDL_Texture* Renderer::dot_texture(int size, Color c) {
 
 void Renderer::draw_sprites(const std::vector<SpriteQuad>& quads, const Image* img) {
     if (quads.empty()) return;
-    if (culled()) return;
-    if (recording_) {
-        StateHash h;
-        h.add(REC_SPRITES);
-        h.add(img);
-        h.add(img ? img->version() : 0);
-        Rect box{quads[0].centre.x, quads[0].centre.y, 0, 0};
-        for (const SpriteQuad& q : quads) {
-            h.add(q.centre);
-            h.add(q.size);
-            h.add(q.rotation);
-            h.add(q.color);
-            const float r = q.size * 0.75f + 1;  // a rotated square reaches √2/2 of its side
-            box = box.united({q.centre.x - r, q.centre.y - r, 2 * r, 2 * r});
-        }
-        record(h, box, Affine{}, 1);
+    if (!recording_) {
+        exec_sprites(quads.data(), quads.size(), img);
         return;
     }
+    StateHash h;
+    h.add(REC_SPRITES);
+    h.add(img);
+    h.add(img ? img->version() : 0);
+    Rect box{quads[0].centre.x, quads[0].centre.y, 0, 0};
+    for (const SpriteQuad& q : quads) {
+        h.add(q.centre);
+        h.add(q.size);
+        h.add(q.rotation);
+        h.add(q.color);
+        const float r = q.size * 0.75f + 1;  // a rotated square reaches √2/2 of its side
+        box = box.united({q.centre.x - r, q.centre.y - r, 2 * r, 2 * r});
+    }
+    DrawCommand& d = record(DrawKind::sprites, h, box, Affine{}, 1);
+    d.image = img;
+    d.first = static_cast<uint32_t>(quads_.size());
+    d.count = static_cast<uint32_t>(quads.size());
+    quads_.insert(quads_.end(), quads.begin(), quads.end());
+}
+
+void Renderer::exec_sprites(const SpriteQuad* quads, std::size_t count, const Image* img) {
     SDL_Texture* t = img ? texture_for(*img) : nullptr;
     if (!t && software_) {
         // Round dots look the same at any rotation: copied 1:1 from a
         // texture of their pixel size and colour.
-        for (const SpriteQuad& q : quads) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const SpriteQuad& q = quads[i];
             const int size = std::clamp(static_cast<int>(std::lround(q.size)), 1, 128);
             if (q.color.a <= 0.02f) continue;
             SDL_Texture* d = dot_texture(size, q.color);
@@ -1062,9 +1297,10 @@ void Renderer::draw_sprites(const std::vector<SpriteQuad>& quads, const Image* i
     }
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
-    v.reserve(quads.size() * 4);
-    idx.reserve(quads.size() * 6);
-    for (const SpriteQuad& q : quads) {
+    v.reserve(count * 4);
+    idx.reserve(count * 6);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SpriteQuad& q = quads[i];
         const Color c = q.color.clamped();
         if (c.a <= 0 || q.size <= 0) continue;
         const float h = q.size / 2;
@@ -1082,7 +1318,7 @@ void Renderer::draw_sprites(const std::vector<SpriteQuad>& quads, const Image* i
     geometry(t, v, idx);
 }
 
-void Renderer::push_clip(const Rect& local, const Affine& xf) {
+SDL_Rect Renderer::clip_rect(const Rect& local, const Affine& xf) const {
     const Vec2 corners[4] = {xf.apply(local.pos()), xf.apply({local.right(), local.y}),
                              xf.apply({local.right(), local.bottom()}), xf.apply({local.x, local.bottom()})};
     float l = corners[0].x, t = corners[0].y, r = l, b = t;
@@ -1098,22 +1334,44 @@ void Renderer::push_clip(const Rect& local, const Affine& xf) {
         if (!SDL_IntersectRect(&rect, &clips_.back(), &out)) out = {rect.x, rect.y, 0, 0};
         rect = out;
     }
-    clips_.push_back(rect);
-    if (cull_) ++cull_index_;  // keeps step with the recorded calls
-    if (recording_) {
-        StateHash h;
-        h.add(REC_CLIP);
-        record_pixels(h, rect);
+    return rect;
+}
+
+void Renderer::push_clip(const Rect& local, const Affine& xf) {
+    if (!recording_) {
+        exec_push_clip(local, xf);
         return;
     }
+    const SDL_Rect rect = clip_rect(local, xf);
+    StateHash h;
+    h.add(REC_CLIP);
+    DrawCommand& d = record_pixels(DrawKind::clip, h, rect);
+    d.dst = local;
+    d.xf = xf;
+    clips_.push_back(rect);
+}
+
+void Renderer::pop_clip() {
+    if (!recording_) {
+        exec_pop_clip();
+        return;
+    }
+    if (!clips_.empty()) clips_.pop_back();
+    StateHash h;
+    h.add(REC_UNCLIP);
+    record_pixels(DrawKind::unclip, h, {0, 0, 0, 0});
+}
+
+void Renderer::exec_push_clip(const Rect& local, const Affine& xf) {
+    const SDL_Rect rect = clip_rect(local, xf);
+    clips_.push_back(rect);
     // An empty clip rectangle would mean "no clipping" to SDL.
     SDL_Rect applied = rect.w > 0 && rect.h > 0 ? rect : SDL_Rect{-10, -10, 1, 1};
     SDL_RenderSetClipRect(sdl_, &applied);
 }
 
-void Renderer::pop_clip() {
+void Renderer::exec_pop_clip() {
     if (!clips_.empty()) clips_.pop_back();
-    if (recording_) return;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(sdl_, nullptr);
     } else {

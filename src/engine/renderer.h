@@ -30,11 +30,27 @@ struct SpriteQuad {
     Color color;
 };
 
-// One draw call as recorded: what it draws folded into a number, and the
-// output pixels it may touch (already cut to the clip).
+// What a recorded draw call does, so the frame can be drawn from the list.
+enum class DrawKind : uint8_t { none, image, patch, box, rect, line, convex, text, sprites, clip, unclip };
+
+// One draw call as recorded: what it draws folded into a number, the output
+// pixels it may touch (already cut to the clip), and everything needed to
+// draw it again within the same frame (pointers and list positions are
+// only good until the next recording).
 struct DrawCommand {
     uint64_t hash = 0;
     SDL_Rect bounds{0, 0, 0, 0};
+    DrawKind kind = DrawKind::none;
+    bool flag = false;  // a nine-patch's centre, a closed line
+    const Image* image = nullptr;
+    const void* owner = nullptr;  // the node whose drawing made it
+    Rect src, dst;
+    Affine xf;
+    Color color;
+    float width = 0;
+    std::array<float, 4> patch{0, 0, 0, 0};
+    FontStyle font;
+    uint32_t first = 0, count = 0;  // its points, quads, text or style in the renderer's lists
     bool operator==(const DrawCommand& o) const {
         return hash == o.hash && bounds.x == o.bounds.x && bounds.y == o.bounds.y && bounds.w == o.bounds.w &&
                bounds.h == o.bounds.h;
@@ -53,12 +69,14 @@ public:
     // straight into it (SDL's own per-pixel blending is several times
     // slower); everything else still goes through SDL, in order.
     void set_direct_surface(SDL_Surface* target);
-    // Clears the target; view_scale is layout units → pixels at the root.
-    // With `area`, only that pixel rectangle is cleared and drawn (the rest
-    // of the target keeps the last frame); with the frame's `recorded`
-    // commands too, calls that lie wholly outside it are skipped.
-    void begin_frame(float view_scale, Color clear, const SDL_Rect* area = nullptr,
-                     const std::vector<DrawCommand>* recorded = nullptr);
+    // Clears the target and starts a frame drawn as its calls come;
+    // view_scale is layout units → pixels at the root.
+    void begin_frame(float view_scale, Color clear);
+    // Within a recorded frame (after begin_record … end_record): clears the
+    // pixel rectangle `area` (null: all of the target) and draws there every
+    // recorded call that reaches into it, in order, under the same clips.
+    // The rest of the target keeps what it had.
+    void replay(const std::vector<DrawCommand>& recorded, Color clear, const SDL_Rect* area = nullptr);
     // Drops cached textures that were not used for a while.
     void end_frame();
     float view_scale() const { return view_scale_; }
@@ -86,15 +104,18 @@ public:
     void pop_clip();
 
     // Recording: between these, draw calls draw nothing and are kept as
-    // commands instead (on an output of w × h pixels). Everything a call
-    // draws with goes into its command, so two frames with equal commands
-    // look the same, and the bounds of those that differ are what changed.
+    // commands instead (on an output of w × h pixels), which starts a new
+    // frame. Everything a call draws with goes into its command, so two
+    // frames with equal commands look the same, and the bounds of those that
+    // differ are what changed; replay() then draws the frame from them.
     void begin_record(float view_scale, int w, int h);
     std::vector<DrawCommand> end_record();
     bool recording() const { return recording_; }
-    // While recording: a command standing for drawing done elsewhere (a
-    // cached picture), covering `local` under xf.
-    void record_marker(uint64_t hash, const Rect& local, const Affine& xf);
+    // While recording: a picture of a subtree drawn elsewhere (a cached
+    // node), standing for that subtree under the number `hash`.
+    void record_picture(uint64_t hash, const Image& img, const Rect& dst, const Affine& xf, Color mod);
+    // The node whose draw calls follow (named by the frame check).
+    void set_owner(const void* node) { owner_ = node; }
     // Rectangles drawn this frame with a stand-in that a later frame
     // replaces (a picture scaled coarsely until its smooth copy is made).
     std::vector<SDL_Rect> take_provisional();
@@ -145,15 +166,38 @@ private:
     SDL_Rect record_area_{0, 0, 0, 0};
     std::vector<DrawCommand> commands_;
     std::vector<SDL_Rect> provisional_;
-    const std::vector<DrawCommand>* cull_ = nullptr;
-    std::size_t cull_index_ = 0;
-    SDL_Rect cull_area_{0, 0, 0, 0};
-    // Drawing an area: whether the next call lies wholly outside it.
-    bool culled();
+    const void* owner_ = nullptr;
+    // What the recorded calls point into: their points, particles, text
+    // and box styles.
+    std::vector<Vec2> points_;
+    std::vector<SpriteQuad> quads_;
+    std::string chars_;
+    std::vector<StyleBox> styles_;
     // Records a call whose drawing covers `local` under xf, grown by `pad`
-    // pixels; true when recording (the caller then draws nothing).
-    bool record(const StateHash& h, const Rect& local, const Affine& xf, float pad = 1);
-    bool record_pixels(const StateHash& h, SDL_Rect px);
+    // pixels; the command is filled in by the caller.
+    DrawCommand& record(DrawKind kind, const StateHash& h, const Rect& local, const Affine& xf, float pad = 1);
+    DrawCommand& record_pixels(DrawKind kind, const StateHash& h, SDL_Rect px);
+    // The drawing itself, as the calls come or replayed.
+    void exec(const DrawCommand& d);
+    void exec_image(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod);
+    void exec_nine_patch(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf, Color mod,
+                         bool draw_center);
+    void exec_box(const StyleBox& style, const Rect& dst, const Affine& xf, Color mod);
+    void exec_rect(const Rect& dst, const Affine& xf, Color c);
+    void exec_polyline(const Vec2* pts, std::size_t n, float width, const Affine& xf, Color c, bool closed);
+    void exec_convex(const Vec2* pts, std::size_t n, const Affine& xf, Color c);
+    void exec_text(std::string_view text, const FontStyle& font, Vec2 pos, const Affine& xf, Color c);
+    void exec_sprites(const SpriteQuad* quads, std::size_t n, const Image* img);
+    void exec_push_clip(const Rect& local, const Affine& xf);
+    void exec_pop_clip();
+    // Notes, while recording, the prepared copies a picture's drawing will
+    // ask for, so they are made on the frames they would be when drawn.
+    void note_derived(const Image& img, const Rect& src, const Rect& dst, const Affine& xf);
+    void note_derived_patch(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
+                            bool draw_center);
+    // The image a nine-patch style draws (held for the renderer's life).
+    const Image* patch_image(const std::string& path);
+    SDL_Rect clip_rect(const Rect& local, const Affine& xf) const;
     void mark_provisional(const Rect& local, const Affine& xf);
     CachedTexture* text_texture(std::string_view text, const FontStyle& font, const Affine& xf, Color c, float* unit);
     float view_scale_ = 1;
@@ -192,6 +236,11 @@ private:
     // its colour.
     bool direct_blit(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha, bool opaque = false,
                      uint32_t tint = 0xFFFFFFu);
+    // A copy of `src` stretched (and flipped: SDL_RendererFlip bits) onto
+    // `dst`, with nearest pixels.
+    bool direct_scaled(SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha, uint32_t tint, int flip);
+    std::vector<int> scaled_cols_;
+    std::vector<uint32_t> scaled_row_;
     bool direct_fill(const SDL_Rect& dst, Color c);
     SDL_Rect current_clip() const;
     Mask& mask(int kind, const CornerRadii& radii_px, int border_px, int blur_px, int w_px, int h_px);

@@ -10,12 +10,20 @@
 namespace velmora {
 
 void Renderer::begin_record(float view_scale, int w, int h) {
+    // A recorded frame is a frame: what it prepares (smooth copies of
+    // pictures) counts from it, whether or not all of it is drawn.
+    ++frame_;
+    draw_calls_ = 0;
     recording_ = true;
     view_scale_ = view_scale;
     record_area_ = {0, 0, std::max(0, w), std::max(0, h)};
     commands_.clear();
+    points_.clear();
+    quads_.clear();
+    chars_.clear();
+    styles_.clear();
     clips_.clear();
-    cull_ = nullptr;
+    owner_ = nullptr;
 }
 
 std::vector<DrawCommand> Renderer::end_record() {
@@ -45,37 +53,21 @@ SDL_Rect bounds_of(const Rect& local, const Affine& xf, float pad) {
 
 }  // namespace
 
-bool Renderer::record_pixels(const StateHash& h, SDL_Rect px) {
-    if (!recording_) return false;
+DrawCommand& Renderer::record_pixels(DrawKind kind, const StateHash& h, SDL_Rect px) {
     SDL_Rect area = clips_.empty() ? record_area_ : clips_.back();
     SDL_Rect full = record_area_, cut{0, 0, 0, 0};
     SDL_Rect limit{0, 0, 0, 0};
     if (!SDL_IntersectRect(&area, &full, &limit) || !SDL_IntersectRect(&px, &limit, &cut)) cut = {0, 0, 0, 0};
-    commands_.push_back(DrawCommand{h.h, cut});
-    return true;
+    DrawCommand& d = commands_.emplace_back();
+    d.hash = h.h;
+    d.bounds = cut;
+    d.kind = kind;
+    d.owner = owner_;
+    return d;
 }
 
-bool Renderer::record(const StateHash& h, const Rect& local, const Affine& xf, float pad) {
-    if (!recording_) return false;
-    return record_pixels(h, bounds_of(local, xf, pad));
-}
-
-bool Renderer::culled() {
-    if (!cull_) return false;
-    if (cull_index_ >= cull_->size()) {
-        // More calls than were recorded: the tree changed in between; draw
-        // the rest unculled.
-        cull_ = nullptr;
-        return false;
-    }
-    const SDL_Rect& b = (*cull_)[cull_index_++].bounds;
-    return b.w <= 0 || b.h <= 0 || !SDL_HasIntersection(&b, &cull_area_);
-}
-
-void Renderer::record_marker(uint64_t hash, const Rect& local, const Affine& xf) {
-    StateHash h;
-    h.add(hash);
-    record(h, local, xf);
+DrawCommand& Renderer::record(DrawKind kind, const StateHash& h, const Rect& local, const Affine& xf, float pad) {
+    return record_pixels(kind, h, bounds_of(local, xf, pad));
 }
 
 void Renderer::mark_provisional(const Rect& local, const Affine& xf) {

@@ -162,6 +162,7 @@ void Ui::draw_node(Renderer& r, const Node& n, const Affine& parent_xf, Color pa
 }
 
 void Ui::draw_content(Renderer& r, const Node& n, const Affine& xf, Color mod) {
+    r.set_owner(&n);
     n.draw(Painter{r, xf, mod});
     if (n.children_.empty()) return;
     if (n.clip_contents) r.push_clip({0, 0, n.size_.x, n.size_.y}, xf);
@@ -199,10 +200,6 @@ void Ui::draw_cached(Renderer& r, const Node& n, const Affine& xf, Color mod) {
     }
     hash.add(s);
     const Rect dst{0, 0, w / s, h / s};
-    if (r.recording()) {
-        r.record_marker(hash.h, dst, xf);
-        return;
-    }
     if (!c.image || c.drawn_hash != hash.h) {
         own = c.target.begin(w, h, s);
         draw_content(*own, n, Affine::scale({s, s}), Color::white());
@@ -210,7 +207,12 @@ void Ui::draw_cached(Renderer& r, const Node& n, const Affine& xf, Color mod) {
         c.drawn_hash = hash.h;
         ++c.renders;
     }
-    if (c.image) Painter{r, xf, mod}.image(*c.image, dst);
+    if (!c.image) return;
+    r.set_owner(&n);
+    // Recorded as the subtree's number, so the picture counts as changed
+    // exactly when what it shows does (and when it moves, turns or fades).
+    if (r.recording()) r.record_picture(hash.h, *c.image, dst, xf, mod);
+    else Painter{r, xf, mod}.image(*c.image, dst);
 }
 
 std::shared_ptr<Image> Ui::render_to_image(const Node& n, float scale) {
