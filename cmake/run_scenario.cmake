@@ -4,6 +4,8 @@
 # with an error says so in a comment line "# exit: N".
 #   RUNNER  the command before the script's path, its words joined by "|"
 #   SCRIPT  the script;  WORK  the fresh data directory
+#   ANY_OUTPUT  set: only the exit status counts (the script run at another
+#               window size, where positions in its output differ)
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 set(expected_file ${dir}/${name}.out)
@@ -27,6 +29,9 @@ file(WRITE ${WORK}/actual.out "${out}")
 
 if(NOT rc STREQUAL expected_exit)
     message(FATAL_ERROR "${name}: exit status ${rc}, expected ${expected_exit}\n${err}")
+endif()
+if(ANY_OUTPUT)
+    return()
 endif()
 if(NOT EXISTS ${expected_file})
     message(FATAL_ERROR "${name}: no expected output ${expected_file}; actual output is in ${WORK}/actual.out")

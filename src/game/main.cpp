@@ -36,7 +36,7 @@
 namespace {
 
 struct Args {
-    bool headless = false, software = false, gallery = false, still = false;
+    bool headless = false, software = false, gallery = false, still = false, frame_check = false;
     std::string script, data_dir, assets;
     int width = 1280, height = 720, exit_after = 0;
 };
@@ -62,6 +62,7 @@ constexpr OptionHelp OPTIONS[] = {
     {"--still", "", "the gallery without its moving parts"},
     {"--size", "W H", "open the window W x H pixels large (default 1280 720)"},
     {"--exit-after", "N", "quit after N frames and print how they were drawn"},
+    {"--frame-check", "", "check every shown frame against a full redraw; stop at the first difference"},
     {"--version", "", "print the version and quit"},
     {"--help", "", "print this help and quit"},
 };
@@ -112,6 +113,7 @@ Parsed parse(int argc, char** argv, Args& a, std::string* why) {
         else if (s == "--software") a.software = true;
         else if (s == "--gallery") a.gallery = true;
         else if (s == "--still") a.still = true;
+        else if (s == "--frame-check") a.frame_check = true;
         else if (s == "--version") return Parsed::version;
         else if (s == "--help" || s == "-h") return Parsed::help;
         else if (s == "--script") { if (!next(a.script)) return Parsed::bad; }
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
     opt.app.width = args.width;
     opt.app.height = args.height;
     opt.app.exit_after_frames = args.exit_after;
+    opt.app.frame_check = args.frame_check;
     opt.asset_root = resource_root(args);
     if (!args.script.empty() && args.data_dir.empty() && !std::getenv("VELMORA_DATA_DIR")) {
         opt.data_dir = temporary_data_dir();
@@ -290,6 +293,10 @@ int main(int argc, char** argv) {
     run_in_browser(shell.app());
 #endif
     shell.app().run();
+    if (!shell.app().frame_check_failure().empty()) {
+        std::cerr << "velmora: " << shell.app().frame_check_failure() << '\n';
+        return 1;
+    }
     if (args.exit_after > 0) {
         std::cerr << "velmora: " << shell.app().renderer_name() << " renderer, first frame after " << shell.app().startup_seconds()
                   << " s; " << shell.app().presented_frames()

@@ -68,10 +68,21 @@ void find_matches(Node& n, std::string_view kind, std::string_view value, Node*&
     for (Node* c : n.draw_order()) find_matches(*c, kind, value, best);
 }
 
+// Headless, a frame is presented for a screenshot; with the frame check
+// also as a window would present a run of frames, but a long wait only
+// every PRESENT_EVERY-th frame after its first PRESENT_ALL, so hours of
+// game time stay quick. Either way every presented frame is drawn the
+// window's way, onto what the last one left.
+constexpr int64_t PRESENT_ALL = 90;
+constexpr int64_t PRESENT_EVERY = 30;
+
 void run_frames(GameShell& shell, ScriptContext& ctx, int64_t n) {
     for (int64_t i = 0; i < n; ++i) {
         ctx.clock.advance(FRAME_SECONDS);
         shell.app().advance(FRAME_SECONDS);
+        if (shell.app().frame_check() && (i < PRESENT_ALL || i % PRESENT_EVERY == PRESENT_EVERY - 1 || i == n - 1)) {
+            shell.app().present();
+        }
     }
 }
 
@@ -263,6 +274,10 @@ int run_ui_script(GameShell& shell, ScriptContext& ctx, std::istream& in, std::o
         if (!e.empty()) {
             err << "line " << number << ": " << e << '\n';
             return 2;
+        }
+        if (const std::string& bad = shell.app().frame_check_failure(); !bad.empty()) {
+            err << "line " << number << ": " << bad << '\n';
+            return 3;
         }
     }
     return 0;

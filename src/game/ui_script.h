@@ -48,7 +48,8 @@ Node* select_node(Node& root, std::string_view selector, std::string* error = nu
 void register_ui_commands(CommandTable& table, GameShell& shell);
 
 // Runs a whole script; returns the exit status (0, or 2 at the first line
-// that cannot run, reported on `err`).
+// that cannot run, or 3 at the first whose frames failed the frame check,
+// reported on `err`).
 int run_ui_script(GameShell& shell, ScriptContext& ctx, std::istream& in, std::ostream& err);
 
 }  // namespace velmora

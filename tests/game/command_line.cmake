@@ -25,7 +25,7 @@ run(0 "^velmora ${version_re}\n$" "^$" --headless --version)
 # after it (its value's name may stand between).
 run(0 "^usage: velmora" "^$" --help)
 set(help "${last_out}")
-foreach(option --headless --script --data-dir --assets --software --gallery --still --size --exit-after --version --help)
+foreach(option --headless --script --data-dir --assets --software --gallery --still --size --exit-after --frame-check --version --help)
     if(NOT help MATCHES "\n  ${option}( [A-Z][A-Z ]*)?  +[a-z][^\n]+\n")
         message(SEND_ERROR "--help has no line saying what ${option} does:\n${help}")
     endif()
