@@ -259,8 +259,10 @@ SDL_Surface* App::target_surface() {
 
 bool App::draw_changes() {
     renderer_->set_direct_surface(target_surface());
-    const bool full = must_draw_ || !partial_ok();
-    std::vector<SDL_Rect> drawn = redrawer_.draw(ui_, *renderer_, fit_.scale, out_w_, out_h_, clear_color, full);
+    // A GPU's back buffer is not kept: a frame with any change is drawn
+    // whole there, and one without none is shown again.
+    std::vector<SDL_Rect> drawn =
+        redrawer_.draw(ui_, *renderer_, fit_.scale, out_w_, out_h_, clear_color, must_draw_, !partial_ok());
     if (drawn.empty()) {
         // The check's renderer keeps the same count of frames (what it
         // prepares is made on the same frames as the window's).

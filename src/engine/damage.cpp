@@ -79,7 +79,7 @@ std::vector<SDL_Rect> damage_between(const std::vector<DrawCommand>& before, con
     return damage;
 }
 
-std::vector<SDL_Rect> Redrawer::draw(Ui& ui, Renderer& r, float scale, int w, int h, Color clear, bool full) {
+std::vector<SDL_Rect> Redrawer::draw(Ui& ui, Renderer& r, float scale, int w, int h, Color clear, bool full, bool whole) {
     const Affine root = Affine::scale({scale, scale});
     std::vector<DrawCommand> now = ui.record(r, root, w, h);
     // The clear colour is part of the picture too.
@@ -91,6 +91,7 @@ std::vector<SDL_Rect> Redrawer::draw(Ui& ui, Renderer& r, float scale, int w, in
         damage = damage_between(last_, now, w, h);
         // What was drawn coarsely last time is drawn properly now.
         for (const SDL_Rect& p : provisional_) add_damage(damage, p, w, h);
+        if (whole && !damage.empty()) damage = {SDL_Rect{0, 0, w, h}};
     } else {
         damage = {SDL_Rect{0, 0, w, h}};
     }
@@ -99,8 +100,8 @@ std::vector<SDL_Rect> Redrawer::draw(Ui& ui, Renderer& r, float scale, int w, in
     // The frame is drawn from its recorded calls: inside each rectangle
     // every call that reaches into it, in order, under the same clips.
     for (const SDL_Rect& area : damage) {
-        const bool whole = area.x <= 0 && area.y <= 0 && area.w >= w && area.h >= h;
-        r.replay(last_, clear, whole ? nullptr : &area);
+        const bool all = area.x <= 0 && area.y <= 0 && area.w >= w && area.h >= h;
+        r.replay(last_, clear, all ? nullptr : &area);
     }
     r.end_frame();
     for (const SDL_Rect& p : r.take_provisional()) provisional_.push_back(p);

@@ -26,8 +26,9 @@ void add_damage(std::vector<SDL_Rect>& damage, SDL_Rect r, int w, int h);
 class Redrawer {
 public:
     // The rectangles drawn (empty: nothing changed, nothing drawn); `full`
-    // draws all of it (the first frame, a resize, a target that forgets).
-    std::vector<SDL_Rect> draw(Ui& ui, Renderer& r, float scale, int w, int h, Color clear, bool full);
+    // draws all of it (the first frame, a resize); `whole` draws all of it
+    // when anything changed (a target that forgets what it showed).
+    std::vector<SDL_Rect> draw(Ui& ui, Renderer& r, float scale, int w, int h, Color clear, bool full, bool whole = false);
     void forget() { last_.clear(); }
     // Something was drawn with a stand-in that the next frame replaces.
     bool stand_ins() const { return !provisional_.empty(); }
