@@ -136,6 +136,11 @@ Rect Picture::picture_rect() const {
 }
 
 void Picture::draw(const Painter& p) const {
+    if (backdrop) {
+        const ImagePtr& img = image();
+        const bool covers = img && img->is_opaque() && fit != Fit::contain && img->width() > 0 && img->height() > 0;
+        if (!covers) p.rect({0, 0, size().x, size().y}, *backdrop);
+    }
     if (!image()) return;
     Rect src = region.w > 0 ? region : Rect{0, 0, image_->size().x, image_->size().y};
     if (fit == Fit::cover && src.w > 0 && src.h > 0 && size().x > 0 && size().y > 0) {

@@ -106,6 +106,12 @@ public:
     bool use_image_size = false;
     // A sub-rectangle of the picture in its pixels (empty: all of it).
     Rect region;
+    // A colour filled under the picture wherever it may not cover the node:
+    // no picture (none yet, or one that failed), one with transparency, or
+    // the contain fit's bars. An opaque picture stretched or cropped over the
+    // whole node hides it, so a full-screen frame is not laid over a
+    // full-screen fill it covers anyway.
+    std::optional<Color> backdrop;
     Vec2 content_min_size() const override;
     void draw(const Painter& p) const override;
     // Where the picture lands inside the node for its fit mode.

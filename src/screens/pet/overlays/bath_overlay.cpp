@@ -41,9 +41,11 @@ BathOverlay::BathOverlay(OverlayContext ctx) : Node("bath_overlay"), ctx_(std::m
 BathOverlay::~BathOverlay() = default;
 
 void BathOverlay::_build() {
-    add<ColorRect>(Color{0, 0, 0, 1}, "bath_background")->place(Anchor::full_rect);
+    // The black background is the frame's own backdrop: drawn only where no
+    // opaque frame covers the screen.
     frame_ = add<Picture>(ImagePtr{}, Fit::stretch, "bath_frame");
     frame_->place(Anchor::full_rect);
+    frame_->backdrop = Color{0, 0, 0, 1};
 
     const float icon = ctx_.icon_size();
     auto* column = add<VBox>(ctx_.bath_button_gap(), "bath_buttons");

@@ -56,10 +56,11 @@ std::string WalkScreen::_walk_folder() const {
 }
 
 void WalkScreen::_build() {
-    background_ = add<ColorRect>(Color{0, 0, 0, 1}, "walk_background");
-    background_->place(Anchor::full_rect);
+    // The black background is the scene's own backdrop: drawn only where no
+    // opaque frame covers the screen.
     scene_ = add<Picture>(ImagePtr{}, Fit::stretch, "walk_scene");
     scene_->place(Anchor::full_rect);
+    scene_->backdrop = Color{0, 0, 0, 1};
 
     // The action box: 251 left of and above the centre to 331 right of and below it.
     action_ = add<WalkActionView>();

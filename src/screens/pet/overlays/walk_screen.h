@@ -101,7 +101,6 @@ private:
     std::array<FrameList, 2> _walk_frame_paths;
     bool lists_read_ = false;
 
-    ColorRect* background_ = nullptr;
     Picture* scene_ = nullptr;
     WalkActionView* action_ = nullptr;
     Picture* poop_prop_ = nullptr;
