@@ -244,9 +244,17 @@ DecodedPng decode_png(std::span<const uint8_t> file) {
         stream_size = s.packed.size();
     }
 
+    // The zlib wrapper: deflate with a window of at most 32 KiB, no preset
+    // dictionary. Its closing Adler-32 is not checked (as libpng can be told
+    // not to): the deflate stream itself must still be whole and inflate to
+    // exactly the rows, and the pictures come from our own read-only tree.
+    if (stream_size < 2 + 4) return {};
+    const uint8_t cmf = stream[0], flg = stream[1];
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20) || ((cmf << 8) | flg) % 31 != 0) return {};
     uint8_t* const raw = s.raw.get(raw_size);
-    std::size_t got = 0;
-    if (libdeflate_zlib_decompress(s.inflater, stream, stream_size, raw, raw_size, &got) != LIBDEFLATE_SUCCESS ||
+    std::size_t used = 0, got = 0;
+    if (libdeflate_deflate_decompress_ex(s.inflater, stream + 2, stream_size - 2, raw, raw_size, &used, &got) !=
+            LIBDEFLATE_SUCCESS ||
         got != raw_size)
         return {};
 

@@ -218,6 +218,9 @@ TEST_F(QuickPng, LeavesOtherLayoutsAndDamagedFilesToSdlImage) {
              b[idat_data + 3] = static_cast<uint8_t>(b[idat_data + 3] - 4);
              b[idat_data + 5] = static_cast<uint8_t>(~b[idat_data + 3]);
          })},
+        {"a stream not deflated", damaged([&](Bytes& b) { b[idat_data] = 0x79; })},
+        // 0x78 0x20 passes the header's check and names a preset dictionary.
+        {"a preset dictionary", damaged([&](Bytes& b) { b[idat_data + 1] = 0x20; })},
         {"a chunk longer than the file", damaged([&](Bytes& b) { b[idat_data - 8] = 0x7F; })},
         {"zero width", damaged([&](Bytes& b) { std::fill(b.begin() + 16, b.begin() + 20, 0); })},
         {"a side over 16384", damaged([&](Bytes& b) {
