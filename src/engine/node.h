@@ -220,6 +220,9 @@ public:
     PointerFilter pointer_filter = PointerFilter::ignore;
     // The pointer shows the pointing hand over it while it is enabled (cursor.h).
     bool hand_cursor = false;
+    // What Enter or Space does to a node that is no button but acts on a
+    // click (a card): set, the keyboard focus reaches it (focus.h).
+    std::function<void()> key_press;
     // Children outside the node's rectangle are cut off (and get no pointer).
     bool clip_contents = false;
     // The node and its subtree are drawn once into a picture, cut to the

@@ -288,6 +288,7 @@ void Ui::pointer_move(Vec2 p) {
 }
 
 void Ui::pointer_down(Vec2 p, int button) {
+    if (nav_) nav_->pointer_used();
     pointer_move(p);
     Node* target = hit_test(p);
     if (!target || !target->focusable()) set_focus(nullptr);
@@ -327,8 +328,14 @@ void Ui::set_focus(Node* n) {
     if (n) n->on_focus(true);
 }
 
+FocusNav& Ui::focus_nav() {
+    if (!nav_) nav_ = std::make_unique<FocusNav>(*this);
+    return *nav_;
+}
+
 void Ui::key(const KeyEvent& e) {
     if (Node* f = focused_.get(); f && f->is_visible_in_tree() && f->on_key(e)) return;
+    if (focus_nav().key(e)) return;
     key_pressed.emit(e);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/signal.h"
+#include "engine/focus.h"
 #include "engine/layers.h"
 #include "engine/node.h"
 #include "engine/tween.h"
@@ -52,7 +53,8 @@ public:
     void pointer_wheel(Vec2 p, float dy);
     // The pointer left the window: hover ends.
     void pointer_leave();
-    // Keys go to the focused node first; unhandled ones to key_pressed.
+    // Keys go to the focused node first, then to keyboard navigation (Tab,
+    // arrows, Enter, Space); unhandled ones to key_pressed.
     void key(const KeyEvent& e);
     void text(std::string_view utf8);
     // What an input method composes, shown by the focused node until the
@@ -65,6 +67,8 @@ public:
     Node* hovered() const { return hovered_.get(); }
     Node* focused() const { return focused_.get(); }
     void set_focus(Node* n);
+    // Keyboard navigation between the controls, with its focus ring.
+    FocusNav& focus_nav();
 
     // ---- deferred work -------------------------------------------------
     void add_tween(std::shared_ptr<Tween> t);
@@ -89,6 +93,7 @@ private:
     };
     std::unique_ptr<Node> root_;
     NodeRef<LayerStack> layers_;
+    std::unique_ptr<FocusNav> nav_;
     std::vector<std::shared_ptr<Tween>> tweens_, new_tweens_;
     std::vector<Timer> timers_;
     std::vector<NodeRef<Node>> to_free_;

@@ -190,6 +190,28 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                       sh->app().ui().key(k);
                       return {};
                   }});
+    // Tab pressed until the keyboard focus is on the node (or inside it):
+    // how a player without a mouse gets to a control. Fails when a whole
+    // round of Tab never gets there (hidden, disabled, under a popup).
+    t.add("tab_to", {1, 1, false, "tab_to SELECTOR", [sh](ScriptContext&, const ScriptLine& l) -> CommandError {
+                         std::string err;
+                         Ui& ui = sh->app().ui();
+                         Node* target = select_node(ui.root(), l.args[0].text, &err);
+                         if (!err.empty()) return err;
+                         if (!target) return no_match(*sh, l.args[0].text);
+                         FocusNav& nav = ui.focus_nav();
+                         auto there = [&] {
+                             for (Node* n = nav.current(); nav.shown() && n; n = n->parent()) {
+                                 if (n == target) return true;
+                             }
+                             return false;
+                         };
+                         const std::size_t round = nav.controls().size() + 1;
+                         KeyEvent tab = KeyEvent::parse("tab");
+                         for (std::size_t i = 0; i <= round && !there(); ++i) ui.key(tab);
+                         if (!there()) return "Tab never reaches " + l.args[0].text;
+                         return {};
+                     }});
     t.add("screenshot", {1, 1, false, "screenshot FILE", [sh](ScriptContext&, const ScriptLine& l) -> CommandError {
                              sh->app().advance(0);
                              if (!sh->app().screenshot(l.args[0].text)) return "cannot write the screenshot " + l.args[0].text;
@@ -238,6 +260,19 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                        ctx.print_line(j);
                        return {};
                    }});
+    // Where the keyboard focus is: the control's name, kind and text (the
+    // caption of a picture button), and whether its ring shows.
+    t.add("focus", {0, 0, false, "focus", [sh](ScriptContext& ctx, const ScriptLine&) -> CommandError {
+                        FocusNav& nav = sh->app().ui().focus_nav();
+                        nlohmann::ordered_json j;
+                        Node* n = nav.current();
+                        j["focus"] = n ? n->name() : std::string();
+                        j["kind"] = n ? std::string(n->kind()) : std::string();
+                        j["text"] = !n ? std::string() : n->display_text().empty() ? n->caption() : n->display_text();
+                        j["ring"] = nav.shown();
+                        ctx.print_line(j);
+                        return {};
+                    }});
     // How many shown nodes match; 0 is an answer, not a failure (stacked
     // popups of one kind, something that must not be there).
     t.add("count", {1, 1, false, "count SELECTOR", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {

@@ -14,6 +14,8 @@
 //   node SEL            one node: name, kind, text, visible, disabled,
 //                       hovered, focused (for tests that check one widget)
 //   count SEL           how many shown nodes match (0 included): {"count": SEL, "shown": N}
+//   tab_to SEL          press Tab until the keyboard focus is on that node
+//   focus               the keyboard focus: {"focus": NAME, "kind", "text", "ring": shown}
 //   gallery             show the widget gallery
 // A selector is name:NAME, text:TEXT (a visible control showing exactly that
 // text) or caption:TEXT (a picture button with that hover caption); the

@@ -144,6 +144,8 @@ void OnboardingScreen::_build_breed_list() {
         keep(card->pointer_input.connect([this, id](const PointerEvent& e) {
             if (e.type == PointerEvent::Type::down && e.button == 1) _select_breed(id);
         }));
+        // Chosen from the keyboard too (Enter or Space on the focused card).
+        card->key_press = [this, id] { _select_breed(id); };
         _breed_cards[id] = card;
     }
     _update_cards();
