@@ -87,6 +87,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://drevant.games/velmora)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The HTTP client is opened only when the update check runs (dlopen), so
+# the linked libraries do not name it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.16.2)")
 set(CPACK_PRE_BUILD_SCRIPTS ${VELMORA_PACKAGING}/debian_layout.cmake)
 set(CPACK_DEBIAN_PACKAGE_RELEASE "")
 # The control files with the modes dpkg expects (0644, scripts 0755).
