@@ -114,8 +114,14 @@ add_custom_command(
     VERBATIM)
 add_custom_target(web_data ALL DEPENDS "${VELMORA_SITE}/velmora.data")
 
-# The page, with the game's icon as its own.
-configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${VELMORA_SITE}/index.html" COPYONLY)
+# The page, with the game's icon as its own, its service worker and its web
+# app manifest, each naming the files it loads by their content
+# (scripts/web/finish_site.mjs; it rewrites only what changed).
 add_custom_target(web_icon ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${VELMORA_ASSET_TREE}/ui/app_icon.png" "${VELMORA_SITE}/favicon.png"
     COMMENT "The page's icon")
+find_program(VELMORA_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_custom_target(web_site ALL
+    COMMAND ${VELMORA_NODE} "${CMAKE_SOURCE_DIR}/scripts/web/finish_site.mjs" "${CMAKE_SOURCE_DIR}/web" "${VELMORA_SITE}"
+    COMMENT "The page, its service worker and manifest")
+add_dependencies(web_site velmora web_data web_icon)

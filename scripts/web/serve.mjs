@@ -2,6 +2,12 @@
 //   node scripts/web/serve.mjs [PORT] [FOLDER]
 // PORT defaults to 8080 (0 picks a free one), FOLDER to build-web/site.
 // The browser tests start the same server through startServer().
+//
+// Caching, as any static host should be set up for the site: an address
+// with ?v= names its file's content (the build writes them so), so it may be
+// kept for good ("public, max-age=31536000, immutable"); everything else
+// (the page, sw.js, the manifest) is revalidated on every use ("no-cache"
+// with an ETag, answered 304 when unchanged).
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -17,15 +23,20 @@ const TYPES = {
     ".png": "image/png",
     ".webp": "image/webp",
     ".css": "text/css",
+    ".webmanifest": "application/manifest+json",
 };
 
-// Resolves with { server, port, url }.
+// Resolves with { server, port, url, served }: served lists every answer
+// ({ path, status, bytes }) for the tests.
 export function startServer({ root, port = 0, host = "127.0.0.1" }) {
     const base = path.resolve(root);
+    const served = [];
     const server = http.createServer((req, res) => {
-        let rel;
+        let rel, versioned;
         try {
-            rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
+            const u = new URL(req.url, "http://x");
+            rel = decodeURIComponent(u.pathname);
+            versioned = u.searchParams.has("v");
         } catch {
             res.writeHead(400).end();
             return;
@@ -42,11 +53,19 @@ export function startServer({ root, port = 0, host = "127.0.0.1" }) {
                 res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
                 return;
             }
-            res.writeHead(200, {
+            const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+            const headers = {
                 "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                "Content-Length": st.size,
-                "Cache-Control": "no-cache",
-            });
+                "Cache-Control": versioned ? "public, max-age=31536000, immutable" : "no-cache",
+                ETag: etag,
+            };
+            if (req.headers["if-none-match"] === etag) {
+                served.push({ path: rel, status: 304, bytes: 0 });
+                res.writeHead(304, headers).end();
+                return;
+            }
+            served.push({ path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : st.size });
+            res.writeHead(200, { ...headers, "Content-Length": st.size });
             if (req.method === "HEAD") res.end();
             else fs.createReadStream(file).pipe(res);
         });
@@ -55,7 +74,7 @@ export function startServer({ root, port = 0, host = "127.0.0.1" }) {
         server.once("error", reject);
         server.listen(port, host, () => {
             const p = server.address().port;
-            resolve({ server, port: p, url: `http://${host}:${p}/` });
+            resolve({ server, port: p, url: `http://${host}:${p}/`, served });
         });
     });
 }

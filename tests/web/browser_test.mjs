@@ -3,6 +3,7 @@
 // browser's own storage and audio output.
 //   node tests/web/browser_test.mjs [SITE]     (SITE: build-web/site)
 // Ends with the line "N passed, N failed"; exit status 1 when any failed.
+import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -441,6 +442,76 @@ await test("blocked storage: the game runs and says that progress will not be ke
         const page = await open(ctx);
         await sleep(500);
         h.assertEqual(await h.shownText(page, "#storage-text"), "", "the notice with working storage");
+    } finally {
+        await ctx.close();
+    }
+});
+
+// The content-named addresses the page loads its files by.
+const pageFiles = (html) => JSON.parse(/var files = (\{[^;]*\});/.exec(html)[1]);
+
+await test("caching: each file the page loads is named by its content and kept for good; the page is revalidated", async () => {
+    const page = await fetch(base);
+    h.assertEqual(page.headers.get("cache-control"), "no-cache", "the page's caching");
+    const etag = page.headers.get("etag");
+    h.assert(etag, "the page has an ETag");
+    h.assertEqual((await fetch(base, { headers: { "If-None-Match": etag } })).status, 304, "the page revalidated unchanged");
+    const files = pageFiles(await page.text());
+    h.assertEqual(Object.keys(files).sort().join(" "), "favicon.png velmora.data velmora.data.js velmora.js velmora.wasm",
+                  "the files named by content");
+    for (const [name, address] of Object.entries(files)) {
+        const digest = crypto.createHash("sha256").update(fs.readFileSync(path.join(site, name))).digest("hex");
+        h.assertEqual(address, `${name}?v=${digest.slice(0, 16)}`, `${name}'s address`);
+        const r = await fetch(base + address, { method: "HEAD" });
+        h.assertEqual(r.headers.get("cache-control"), "public, max-age=31536000, immutable", `${name}'s caching`);
+    }
+    for (const name of ["sw.js", "manifest.webmanifest"]) {
+        h.assertEqual((await fetch(base + name, { method: "HEAD" })).headers.get("cache-control"), "no-cache", `${name}'s caching`);
+    }
+});
+
+await test("installable; a repeat visit fetches nothing unchanged; once visited the game starts and plays offline", async () => {
+    // A site of its own: its own service worker, and a server to switch off.
+    const own = await h.serve(site);
+    const at = (query = "") => ({ base: own.url, query });
+    const profile = h.newProfile();
+    let ctx = await h.launch(profile);
+    try {
+        const page = await open(ctx, "", { base: own.url });
+        await page.waitForFunction(() => window.velmoraKeptOffline === true, null, { timeout: 90000 });
+        const manifest = await page.evaluate(async () => {
+            const m = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+            const icon = await fetch(new URL(m.icons[0].src, location.href));
+            return { ...m, iconType: icon.headers.get("content-type") };
+        });
+        h.assertEqual(manifest.name, "Velmora", "the app's name");
+        h.assertEqual(manifest.iconType, "image/png", "the app's icon");
+        h.assert(manifest.start_url && manifest.display === "fullscreen" && manifest.orientation === "landscape",
+                 `the manifest: ${JSON.stringify(manifest)}`);
+    } finally {
+        await ctx.close();
+    }
+    own.served.length = 0;
+    ctx = await h.launch(profile);
+    try {
+        await open(ctx, "", { base: own.url });
+        const fetched = own.served.filter((s) => s.status === 200);
+        const bytes = fetched.reduce((n, s) => n + s.bytes, 0);
+        h.assert(!fetched.some((s) => /velmora\.|favicon/.test(s.path)) && bytes < 64 * 1024,
+                 `fetched again: ${JSON.stringify(fetched)}`);
+    } finally {
+        await ctx.close();
+    }
+    // No server at all: the game starts from what the browser kept, and plays.
+    own.server.closeAllConnections();
+    await new Promise((done) => own.server.close(done));
+    ctx = await h.launch(profile);
+    try {
+        const page = await ctx.newPage();
+        await page.goto(own.url + "?lang=en");
+        await h.firstFrame(page);
+        await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
+        await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
     } finally {
         await ctx.close();
     }
