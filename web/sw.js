@@ -44,6 +44,10 @@ self.addEventListener("fetch", (event) => {
     const req = event.request;
     if (req.method !== "GET" || new URL(req.url).origin !== self.location.origin) return;
     if (req.mode === "navigate") {
+        // Only the game's own page; other pages of the site are not ours.
+        const scope = new URL(self.registration.scope).pathname;
+        const at = new URL(req.url).pathname;
+        if (at !== scope && at !== scope + "index.html") return;
         event.respondWith((async () => {
             const cache = await caches.open(CACHE);
             try {

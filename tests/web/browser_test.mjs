@@ -207,7 +207,8 @@ await test("F9 opens and closes the debug panel; Ctrl+Shift+D does nothing in th
 await test("quitting leads the top page to the quit address, or the game's frame when it may not", async () => {
     const ini = fs.readFileSync(path.join(site, "..", "stage", "velmora.ini"), "utf8");
     const quitUrl = /^\s*quit_url\s*=\s*(\S+)/m.exec(ini)[1];
-    const ctx = await h.launch(h.newProfile());
+    // The hosting page is routed by the test, out of the worker's sight.
+    const ctx = await h.launch(h.newProfile(), { workers: false });
     try {
         // Nothing leaves this machine: the quit page is answered here.
         h.allowForeign(quitUrl);

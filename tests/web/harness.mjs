@@ -42,8 +42,11 @@ function launchArgs() {
 // is the same browser profile, its IndexedDB included.
 export function newProfile() { return fs.mkdtempSync(path.join(os.tmpdir(), "velmora-web-profile-")); }
 
-// touch: a phone's screen (touch events, mobile viewport).
-export async function launch(profile, { userAgent = DESKTOP_UA, width = 1280, height = 720, touch = false } = {}) {
+// touch: a phone's screen (touch events, mobile viewport); workers: false
+// keeps the site's service worker away (the pages a test routes itself would
+// otherwise be asked of the worker, which the test's routes do not see).
+export async function launch(profile, { userAgent = DESKTOP_UA, width = 1280, height = 720, touch = false,
+                                        workers = true } = {}) {
     return chromium.launchPersistentContext(profile, {
         executablePath: CHROMIUM,
         headless: true,
@@ -55,6 +58,7 @@ export async function launch(profile, { userAgent = DESKTOP_UA, width = 1280, he
         deviceScaleFactor: 1,
         hasTouch: touch,
         isMobile: touch,
+        serviceWorkers: workers ? "allow" : "block",
     });
 }
 
