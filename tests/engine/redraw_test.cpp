@@ -4,8 +4,13 @@
 // drawn in full, and unchanged frames draw nothing.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <filesystem>
 #include <functional>
 
+#include "engine/assets.h"
+#include "engine/canvas.h"
 #include "engine/containers.h"
 #include "engine/damage.h"
 #include "engine/particles.h"
@@ -37,6 +42,21 @@ ImagePtr two_colour(uint32_t left, uint32_t right, int w = 24, int h = 16) {
     cv.fill_rect({w / 2.f, 0, w / 2.f, static_cast<float>(h)}, Color::hex(right));
     img->touch();
     return img;
+}
+
+// A nine-patch's picture, written where the asset store looks while the
+// cases run.
+constexpr const char* PATCH_PICTURE = "assets/ui/redraw_patch.png";
+
+std::filesystem::path patch_root() {
+    const auto root = std::filesystem::path(testing::TempDir()) / "velmora-redraw-patch";
+    std::filesystem::create_directories(root / "assets/ui");
+    Image img(18, 18);
+    Canvas cv(img);
+    cv.fill_rect({0, 0, 18, 18}, Color::hex(0x4A3B2A));
+    cv.fill_rect({5, 5, 8, 8}, Color::hex(0xFBF0D9));
+    IMG_SavePNG(img.surface(), (root / PATCH_PICTURE).string().c_str());
+    return root;
 }
 
 struct Case {
@@ -88,6 +108,57 @@ std::vector<Case> cases() {
         r->parent()->clip_contents = true;
     });
     rect_case("new child", [](ColorRect* r) { r->add<ColorRect>(Color::black())->set_rect({5, 5, 10, 10}); });
+
+    // What did not change but overlaps a change is drawn again whole, in
+    // order, under the same clips: a nine-patch or a turned fill beneath, a
+    // stretched part of a picture cut by the damage, a veil above; and a
+    // cached subtree that fades is a change of its own.
+    auto overlap_case = [&](const char* what, std::function<void(Node*)> scene) {
+        c.push_back({what, [scene](Ui& ui) -> std::function<void()> {
+                         auto* holder = ui.root().add<Node>("holder");
+                         holder->set_rect({0, 0, W, H});
+                         scene(holder);
+                         auto* small = holder->add<ColorRect>(Color::hex(0x5B8C7B));
+                         small->set_rect({70, 60, 10, 10});
+                         return [small] { small->color = Color::hex(0xD98C7A); };
+                     }});
+    };
+    overlap_case("over a nine-patch box", [](Node* h) {
+        auto* panel = h->add<ColorRect>(Color::white());
+        StyleBox patch;
+        patch.kind = StyleBox::Kind::nine_patch;
+        patch.texture = PATCH_PICTURE;
+        patch.patch = {6, 6, 6, 6};
+        panel->box = patch;
+        panel->set_rect({30, 30, 120, 70});
+        h->add<ColorRect>(Color::hex(0xE9B872))->set_rect({60, 50, 80, 40});
+        h->add<ColorRect>(Color::hex(0x2060C0))->set_rect({250, 150, 20, 20});  // far from the change
+    });
+    overlap_case("over a turned fill", [](Node* h) {
+        auto* turned = h->add<ColorRect>(Color::hex(0x2060C0));
+        turned->set_rect({30, 30, 100, 60});
+        turned->set_rotation(0.2f);
+        h->add<ColorRect>(Color::hex(0xE9B872))->set_rect({60, 50, 80, 40});
+        h->add<ColorRect>(Color::hex(0x2060C0))->set_rect({250, 150, 20, 20});
+    });
+    overlap_case("over a stretched part of a picture", [](Node* h) {
+        auto* p = h->add<Picture>(two_colour(0xE9B872, 0x2060C0), Fit::stretch);
+        p->region = {3, 2, 15, 11};
+        p->set_rect({20, 20, 150, 90});
+    });
+    overlap_case("under a veil", [](Node* h) {
+        auto* veil = h->add<ColorRect>(Color{0.1f, 0.1f, 0.1f, 0.4f});
+        veil->set_rect({0, 0, W, H});
+        veil->set_z_index(10);
+        h->add<Label>("Привет", 18)->set_rect({60, 55, 100, 30});
+    });
+    c.push_back({"cached subtree faded", [](Ui& ui) -> std::function<void()> {
+                     auto* page = ui.root().add<ColorRect>(Color::hex(0xFBF0D9));
+                     page->set_rect({20, 10, 120, 90});
+                     page->cache_as_image = true;
+                     page->add<ColorRect>(Color::hex(0x5B8C7B))->set_rect({10, 10, 40, 30});
+                     return [page] { page->set_opacity(0.5f); };
+                 }});
 
     auto label_case = [&](const char* what, std::function<void(Label*)> change) {
         c.push_back({what, [change](Ui& ui) -> std::function<void()> {
@@ -283,6 +354,8 @@ void settle(Ui& ui) {
 }
 
 TEST(Redraw, EveryDrawablePropertyRedrawsWhatItChangesAndNothingElse) {
+    const auto old_root = assets().root();
+    assets().set_root(patch_root());
     for (const Case& k : cases()) {
         SCOPED_TRACE(k.what);
         Ui ui;
@@ -306,6 +379,7 @@ TEST(Redraw, EveryDrawablePropertyRedrawsWhatItChangesAndNothingElse) {
         for (std::size_t i = 0; i < got.size(); ++i) wrong += got[i] != expected[i];
         EXPECT_EQ(wrong, 0) << "pixels differ from a full redraw";
     }
+    assets().set_root(old_root);
 }
 
 TEST(Redraw, OnlyTheChangedRectanglesAreDrawn) {

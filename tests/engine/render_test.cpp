@@ -78,11 +78,18 @@ TEST(Render, TintMultipliesAndBrightensAboveOne) {
 }
 
 // A picture tinted above 1 comes out brighter by the tint (to 255), by
-// every way a picture is drawn: 1:1, scaled, rotated, as a nine-patch.
+// every way a picture is drawn: 1:1, scaled, rotated, as a nine-patch; and
+// by all of the tint, well past 2 (the adult's growth flash asks for 3).
 TEST(Render, PicturesTintedAboveOneBrighten) {
     auto img = std::make_shared<Image>(20, 20);
-    Canvas(*img).fill_rect({0, 0, 20, 20}, Color::rgb8(100, 150, 200));
-    img->touch();
+    struct Tint {
+        Color picture, k, expected;
+    };
+    const Tint tints[] = {
+        {Color::rgb8(60, 70, 80), {3, 3, 3, 1}, Color::rgb8(180, 210, 240)},
+        {Color::rgb8(60, 70, 80), {2.5f, 1.2f, 3.5f, 1}, Color::rgb8(150, 84, 255)},
+        {Color::rgb8(100, 150, 200), {1.1f, 1.5f, 1.1f, 1}, Color::rgb8(110, 225, 220)},  // the picture used below
+    };
     struct Path {
         const char* what;
         std::function<void(Renderer&, Color)> draw;
@@ -97,14 +104,18 @@ TEST(Render, PicturesTintedAboveOneBrighten) {
     };
     for (const Path& p : paths) {
         SCOPED_TRACE(p.what);
-        for (int frame = 0; frame < 3; ++frame) {  // the first frame and the steady ones
-            Canvas2D c(40, 40);
-            for (int i = 0; i <= frame; ++i) {
-                c.renderer->begin_frame(1, BG);
-                p.draw(*c.renderer, {1.1f, 1.5f, 1.1f, 1});
-                c.renderer->end_frame();
+        for (const Tint& t : tints) {
+            Canvas(*img).fill_rect({0, 0, 20, 20}, t.picture);
+            img->touch();
+            for (int frame = 0; frame < 3; ++frame) {  // the first frame and the steady ones
+                Canvas2D c(40, 40);
+                for (int i = 0; i <= frame; ++i) {
+                    c.renderer->begin_frame(1, BG);
+                    p.draw(*c.renderer, t.k);
+                    c.renderer->end_frame();
+                }
+                expect_color(c.at(20, 20), t.expected, 3.f / 255);
             }
-            expect_color(c.at(20, 20), Color::rgb8(110, 225, 220), 3.f / 255);
         }
     }
     // The hover tint of a picture button changes its pixels.
