@@ -19,7 +19,7 @@
 #include "engine/app.h"
 #include "engine/assets.h"
 #include "engine/style.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 

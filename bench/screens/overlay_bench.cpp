@@ -36,7 +36,7 @@
 
 #include "engine/widgets.h"
 #include "game/game_world.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "screens/pet/pet_screen.h"
 #include "screens/pet/overlays/bath_overlay.h"
 #include "screens/pet/overlays/walk_screen.h"

@@ -5,7 +5,7 @@
 #include "engine/assets.h"
 #include "engine/widgets.h"
 #include "game/game_shell.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/avatar/pet_avatar.h"
 
 namespace velmora {

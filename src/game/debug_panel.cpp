@@ -7,7 +7,7 @@
 #include "engine/containers.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "platform/data_dir.h"
 #include "services/game_data.h"
 #include "services/loc.h"

@@ -8,7 +8,7 @@
 #include "engine/particles.h"
 #include "engine/tween.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/debug_panel.h"
 #include "game/intro_video.h"
 #include "game/main_menu.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "game/update_popup.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/http_curl.h"

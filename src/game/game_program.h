@@ -10,7 +10,7 @@
 
 #include "core/signal.h"
 #include "engine/node.h"
-#include "game/app_settings.h"
+#include "kit/app_settings.h"
 #include "game/loading_screen.h"
 #include "game/scene_registry.h"
 

@@ -3,9 +3,9 @@
 #include "engine/assets.h"
 #include "engine/style.h"
 #include "engine/text.h"
-#include "game/audio_manager.h"
+#include "kit/audio_manager.h"
 #include "game/gallery.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 

@@ -1,11 +1,11 @@
 #include "game/intro_video.h"
 
 #include "engine/assets.h"
-#include "game/audio_manager.h"
+#include "kit/audio_manager.h"
 #include "game/loading_screen.h"
 #include "game/scene_registry.h"
-#include "game/services.h"
-#include "game/ui_helpers.h"
+#include "kit/services.h"
+#include "kit/ui_helpers.h"
 #include "platform/data_dir.h"
 #include "services/loc.h"
 

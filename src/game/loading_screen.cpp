@@ -8,7 +8,7 @@
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/text.h"
-#include "game/audio_manager.h"
+#include "kit/audio_manager.h"
 #include "services/loc.h"
 
 namespace velmora {

@@ -17,7 +17,7 @@
 #include "core/random.h"
 #include "engine/app.h"
 #include "engine/assets.h"
-#include "game/app_settings.h"
+#include "kit/app_settings.h"
 #include "game/gallery.h"
 #include "game/game_program.h"
 #include "game/game_shell.h"

@@ -3,7 +3,7 @@
 #include "game/game_shell.h"
 #include "game/game_world.h"
 #include "game/loading_screen.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "platform/data_dir.h"
 
 namespace velmora {

@@ -2,8 +2,8 @@
 
 #include "engine/containers.h"
 #include "engine/widgets.h"
-#include "game/services.h"
-#include "game/ui_helpers.h"
+#include "kit/services.h"
+#include "kit/ui_helpers.h"
 #include "services/app_update.h"
 #include "services/loc.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/app.h"
 #include "engine/widgets.h"
-#include "game/audio_manager.h"
+#include "kit/audio_manager.h"
 #include "game/main_menu.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "game/ui_script.h"
 #include "services/loc.h"
 

@@ -12,7 +12,7 @@
 #include "../engine/audio_wav_fixture.h"
 #include "engine/node.h"
 #include "engine/ui.h"
-#include "game/audio_manager.h"
+#include "kit/audio_manager.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/ui.h"
 #include "engine/widgets.h"
 #include "game/debug_panel.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 

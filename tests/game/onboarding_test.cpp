@@ -6,7 +6,7 @@
 #include "engine/containers.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "screens/onboarding_screen.h"
 #include "services/game_data.h"
 #include "services/loc.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/log.h"
-#include "game/app_settings.h"
-#include "game/audio_manager.h"
+#include "kit/app_settings.h"
+#include "kit/audio_manager.h"
 #include "platform/data_dir.h"
 #include "platform/ini_file.h"
 #include "platform/open_url.h"

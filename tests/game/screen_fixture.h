@@ -13,7 +13,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "engine/ui.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 

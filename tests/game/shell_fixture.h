@@ -19,8 +19,8 @@
 #include "engine/app.h"
 #include "engine/assets.h"
 #include "engine/audio/audio_engine.h"
-#include "game/audio_manager.h"
-#include "game/services.h"
+#include "kit/audio_manager.h"
+#include "kit/services.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/app_settings.h"
+#include "kit/app_settings.h"
 #include "game/debug_panel.h"
 #include "game/game_program.h"
 #include "game/game_shell.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "game/main_menu.h"
 #include "game/debug_panel.h"
 #include "game/update_popup.h"

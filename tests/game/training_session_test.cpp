@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/training/training_session.h"
 
 namespace velmora {

@@ -12,8 +12,8 @@
 #include "engine/app.h"
 #include "engine/assets.h"
 #include "engine/ui.h"
-#include "game/services.h"
-#include "game/ui_helpers.h"
+#include "kit/services.h"
+#include "kit/ui_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 

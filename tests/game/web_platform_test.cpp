@@ -12,9 +12,9 @@
 
 #include "core/data_written.h"
 #include "engine/assets.h"
-#include "game/audio_manager.h"
+#include "kit/audio_manager.h"
 #include "game/game_shell.h"
-#include "game/services.h"
+#include "kit/services.h"
 #include "platform/data_dir.h"
 #include "platform/web_package.h"
 #include "platform/web_page.h"

@@ -9,8 +9,8 @@
 #include "engine/image.h"
 #include "engine/tween.h"
 #include "engine/widgets.h"
-#include "game/audio_manager.h"
-#include "game/services.h"
+#include "kit/audio_manager.h"
+#include "kit/services.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 

@@ -9,8 +9,8 @@
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/widgets.h"
-#include "game/audio_manager.h"
-#include "game/ui_helpers.h"
+#include "kit/audio_manager.h"
+#include "kit/ui_helpers.h"
 #include "screens/book/book_entry.h"
 #include "services/loc.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/random.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/pet/care_toolbar.h"
 #include "screens/avatar/pet_avatar.h"
 #include "screens/pet/pet_context.h"

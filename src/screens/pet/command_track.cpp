@@ -1,7 +1,7 @@
 #include "screens/pet/command_track.h"
 
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/pet/overlays/celebrations.h"
 #include "screens/pet/overlays/popup_parts.h"
 #include "screens/training/training_session.h"

@@ -5,7 +5,7 @@
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/book/pet_book.h"
 #include "screens/pet/overlays/popup_parts.h"
 #include "services/game_data.h"

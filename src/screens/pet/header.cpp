@@ -4,7 +4,7 @@
 
 #include "engine/containers.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/pet/pet_context.h"
 #include "services/loc.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/containers.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/avatar/pet_avatar.h"
 #include "screens/pet/pet_context.h"
 #include "screens/pet/pet_screen.h"

@@ -4,7 +4,7 @@
 
 #include "engine/node.h"
 #include "engine/widgets.h"
-#include "game/audio_manager.h"
+#include "kit/audio_manager.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 
 namespace velmora {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/containers.h"
 #include "engine/tween.h"
 #include "engine/widgets.h"
-#include "game/audio_manager.h"
-#include "game/ui_helpers.h"
+#include "kit/audio_manager.h"
+#include "kit/ui_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 

@@ -4,7 +4,7 @@
 #include "engine/style.h"
 #include "engine/text.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include "engine/containers.h"
 #include "engine/tween.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/pet/overlays/celebrations.h"
 #include "screens/pet/overlays/fireworks.h"
 #include "screens/pet/overlays/popup_parts.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/pet/care_toolbar.h"
 #include "screens/pet/pet_context.h"
 #include "screens/pet/pet_screen.h"

@@ -7,7 +7,7 @@
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/widgets.h"
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 #include "screens/pet/care_actions.h"
 #include "screens/pet/overlays/night_layer.h"
 #include "screens/pet/overlays/popup_parts.h"

@@ -1,4 +1,4 @@
-#include "game/services.h"
+#include "kit/services.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "game/app_settings.h"
+#include "kit/app_settings.h"
 
 #include "platform/ini_file.h"
 

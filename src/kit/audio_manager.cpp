@@ -1,4 +1,4 @@
-#include "game/audio_manager.h"
+#include "kit/audio_manager.h"
 
 #include <algorithm>
 #include <cctype>

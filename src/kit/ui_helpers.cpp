@@ -1,4 +1,4 @@
-#include "game/ui_helpers.h"
+#include "kit/ui_helpers.h"
 
 #include <cmath>
 #include <numbers>
@@ -7,8 +7,8 @@
 #include "engine/assets.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-#include "game/audio_manager.h"
-#include "game/services.h"
+#include "kit/audio_manager.h"
+#include "kit/services.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
