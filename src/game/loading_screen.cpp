@@ -335,7 +335,8 @@ bool LoadingScreen::_preload_one(std::size_t index) {
     }
     if (!exists) return false;
     if (!loaded) {
-        std::cout << "LoadingScreen preload failed: " << path << std::endl;
+        // A warning, not output: a script's standard output stays its own lines.
+        std::cerr << "LoadingScreen preload failed: " << path << std::endl;
         return false;
     }
     _cache.emplace(std::string(path), std::move(*loaded));

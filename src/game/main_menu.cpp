@@ -169,7 +169,7 @@ void MainMenu::press_button(std::string_view id) {
     } else if (id == "quit" || id == "exit") {
         _quit_to_drevant();
     } else {
-        std::cout << "Main menu: unknown button id '" << id << "' (no action wired)." << std::endl;
+        std::cerr << "Main menu: unknown button id '" << id << "' (no action wired)." << std::endl;
     }
 }
 

@@ -118,10 +118,14 @@ TEST_F(Loading, MissingAssetsAreSkippedSilentlyAndBrokenOnesLogged) {
     file("assets/ui/theme.json", "[1, 2]");           // not an object: a resource that fails
     file("assets/ui/btn_play.json", R"({"type": "texture", "texture": "assets/ui/btn_play.png"})");
     make();
+    // The warnings go to standard error, none to standard output (a script's
+    // JSON lines).
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     loading_->preload_and_change_scene("scenes/main");
     frames_until_hidden();
-    const std::string log = ::testing::internal::GetCapturedStdout();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(log,
               "LoadingScreen preload failed: assets/ui/panel_main.png\n"
               "LoadingScreen preload failed: assets/ui/theme.json\n");

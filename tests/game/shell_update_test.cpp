@@ -293,10 +293,13 @@ TEST_F(Program, MenuButtonsActByTheirIds) {
     start(PlatformKind::desktop);
     auto* menu = dynamic_cast<MainMenu*>(find("main_menu"));
     ASSERT_NE(menu, nullptr);
+    // A warning goes to standard error: a script's standard output is its own.
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     for (const char* id : {"back", "settings", "options", "credits"}) menu->press_button(id);
     menu->press_button("jump");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Main menu: unknown button id 'jump' (no action wired).\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Main menu: unknown button id 'jump' (no action wired).\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(program_->loading().is_busy()) << "no settings or credits screen exists";
     EXPECT_TRUE(shell_.app().step());
 
