@@ -79,6 +79,26 @@ bool AppUpdate::is_plain_version(std::string_view text) {
     return digit_before;
 }
 
+namespace {
+
+// Whether UTF-8 text holds a bidirectional control: the Arabic letter mark
+// U+061C, the marks U+200E and U+200F, the embeddings and overrides U+202A
+// to U+202E and the isolates U+2066 to U+2069.
+bool has_direction_control(std::string_view s) {
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        const auto b1 = static_cast<unsigned char>(s[i + 1]);
+        if (b0 == 0xD8 && b1 == 0x9C) return true;
+        if (b0 != 0xE2 || i + 2 >= s.size()) continue;
+        const auto b2 = static_cast<unsigned char>(s[i + 2]);
+        if (b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) return true;
+        if (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool AppUpdate::is_https_url(std::string_view url) {
     constexpr std::string_view scheme = "https://";
     if (url.size() <= scheme.size()) return false;
@@ -88,6 +108,10 @@ bool AppUpdate::is_https_url(std::string_view url) {
     // A host must follow, and no control characters or spaces anywhere.
     const char after = url[scheme.size()];
     if (after == '/' || after == '?' || after == '#') return false;
+    // A backslash reads as a slash to some browsers (another host than the
+    // one shown); a direction control makes the address read otherwise than
+    // it goes.
+    if (url.find('\\') != std::string_view::npos || has_direction_control(url)) return false;
     return std::none_of(url.begin(), url.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return u <= 0x20 || u == 0x7f;

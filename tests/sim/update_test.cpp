@@ -169,6 +169,13 @@ TEST(AppUpdateCheck, HttpsAddressesOnly) {
         {"http://a.example/x.apk", false}, {"https://", false}, {"https:///x", false},
         {"https://a.example/x y.apk", false}, {"https://a.example/\n", false},
         {"ftp://a.example", false}, {"", false}, {" https://a.example", false},
+        // A backslash may lead a browser to another host than the one shown.
+        {"https://a.example\\@evil.example/x.apk", false}, {"https:\\\\evil.example/x.apk", false},
+        // Direction controls make the address read otherwise than it goes.
+        {"https://a.example/\u202ekpa.exe", false}, {"https://a.example/\u2067x.apk", false},
+        {"https://a.example/\u200fx.apk", false}, {"https://a.example/\u061cx.apk", false},
+        // Other characters beyond ASCII are no direction control.
+        {"https://a.example/\u00e9t\u00e9.apk", true}, {"https://a.example/\u2026.apk", true},
     };
     for (const auto& c : cases) EXPECT_EQ(AppUpdate::is_https_url(c.url), c.ok) << c.url;
 }
