@@ -53,12 +53,58 @@ std::string utf8_prefix_chars(const std::string& s, std::size_t chars) {
     return s;
 }
 
+// Characters a name may not begin or end with: white space, the other
+// spaces of Unicode, and the ones that show nothing at all (zero-width
+// spaces and joiners, direction marks, the byte-order mark, the soft
+// hyphen). A name of nothing else is an empty name.
+bool is_blank_code_point(char32_t c) {
+    switch (c) {
+        case U' ': case U'\t': case U'\n': case U'\r': case U'\v': case U'\f':
+        case 0x00A0: case 0x00AD: case 0x034F: case 0x061C: case 0x115F: case 0x1160: case 0x1680: case 0x180E:
+        case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0x3164: case 0xFEFF: case 0xFFA0:
+            return true;
+        default:
+            return (c >= 0x2000 && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F);
+    }
+}
+
+// The character that starts at byte `pos`: its code point and byte length
+// (a broken sequence reads as one byte of U+FFFD, which is not blank).
+struct CodePoint {
+    char32_t value;
+    std::size_t bytes;
+};
+
+CodePoint code_point_at(std::string_view s, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || pos + len > s.size()) return {0xFFFD, 1};
+    char32_t c = len == 1 ? lead : lead & (0x7F >> len);
+    for (std::size_t i = 1; i < len; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return {0xFFFD, 1};
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    return {c, len};
+}
+
 std::string_view trim_white_space(std::string_view s) {
-    constexpr std::string_view WS = " \t\n\r\v\f";
-    const auto b = s.find_first_not_of(WS);
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(WS);
-    return s.substr(b, e - b + 1);
+    std::size_t b = 0;
+    while (b < s.size()) {
+        const CodePoint c = code_point_at(s, b);
+        if (!is_blank_code_point(c.value)) break;
+        b += c.bytes;
+    }
+    std::size_t e = s.size();
+    while (e > b) {
+        // Back to the start of the last character (at most three continuation bytes).
+        std::size_t start = e - 1;
+        while (start > b && e - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        const CodePoint c = code_point_at(s, start);
+        if (start + c.bytes != e || !is_blank_code_point(c.value)) break;
+        e = start;
+    }
+    return s.substr(b, e - b);
 }
 
 }  // namespace

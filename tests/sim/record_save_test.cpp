@@ -212,6 +212,16 @@ TEST(Adoption, TrimsTheNameAndAnEmptyNameFollowsTheLanguage) {
         {"Big Rex", "Big Rex"},
         {"   ", ""},
         {"", ""},
+        // Characters that show nothing count as spaces: zero-width spaces, a
+        // joiner, a direction mark, the byte-order mark, no-break spaces.
+        {"\u200b\u200b\u200b", ""},
+        {"\u200b \u2060\ufeff\u200f", ""},
+        {"\u00a0\u3000", ""},
+        {"\u200bRex\u200d ", "Rex"},
+        // Inside a name they stay, as does a character that is not blank.
+        {"Big\u200bRex", "Big\u200bRex"},
+        {"\u00e9\U0001f436", "\u00e9\U0001f436"},
+        {"\xe2\x80", "\xe2\x80"},
     };
     for (const Case& c : cases) {
         SimWorld w;
