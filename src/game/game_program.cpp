@@ -6,6 +6,7 @@
 #include "game/debug_panel.h"
 #include "game/intro_video.h"
 #include "game/main_menu.h"
+#include "game/save_notice.h"
 #include "kit/services.h"
 #include "game/update_popup.h"
 #ifndef __EMSCRIPTEN__
@@ -75,6 +76,9 @@ GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClie
         if (SceneBuilder b = scenes().load(SceneRegistry::INTRO_VIDEO)) sh->show(b());
     };
 
+    // Saves that fail are shown over everything until one succeeds again.
+    save_notice_ = std::make_unique<SaveNoticeKeeper>(shell_.app().ui().layers());
+
     shell_.first_screen = [this] {
         start_run();
         return build_main_menu();
@@ -102,6 +106,7 @@ void GameProgram::start_run() {
         }
         services().notifications = g->notifications();
     }
+    save_notice_->follow(services().game_data);
     update_connection_.disconnect();
     app_update_ = std::make_unique<AppUpdate>(services().platform.kind, http_, settings_.version_host);
     services().app_update = app_update_.get();

@@ -1,5 +1,6 @@
 // The start-up side of the program: the screen registry, the loading
-// overlay, the update check and its popup, the settings file, and the app's
+// overlay, the update check and its popup, the notice shown while the game
+// cannot save, the settings file, and the app's
 // life cycle (background, close and return reach GameData, which saves and
 // schedules or cancels the reminders). Made once after the shell has its
 // window; `start_run` is called at every program start (the script's
@@ -21,6 +22,7 @@ class AppUpdate;
 class DebugPanel;
 class HttpClient;
 class Notifications;
+class SaveNoticeKeeper;
 
 class GameProgram {
 public:
@@ -53,6 +55,7 @@ private:
     Connection update_connection_;
     Connection background_, close_, foreground_;
     std::unique_ptr<Notifications> own_notifications_;
+    std::unique_ptr<SaveNoticeKeeper> save_notice_;
 };
 
 }  // namespace velmora

@@ -81,6 +81,10 @@ public:
     // Every event above as (name, argument or null), in firing order; tools
     // and tests listen here instead of to each signal.
     Signal<std::string, nlohmann::json> any_event;
+    // Saving began to fail (true) or works again (false): the screens tell
+    // the player, whose progress is not on disk meanwhile. Not one of the
+    // simulation's events (any_event does not carry it).
+    Signal<bool> save_failing_changed;
 
     // The debug panel tells the world screen that it replaced or erased the
     // pet; every other event is fired by the simulation itself.
@@ -122,6 +126,8 @@ public:
     // False when the save could not be written (the reason is logged); the
     // game goes on and the next save tries again.
     bool save_game();
+    // The last save failed; what the player did since is not on disk.
+    bool is_save_failing() const { return save_file_.failing(); }
     void load_game();
     std::string pet_name() const;
     void set_pet_name(std::string_view name);

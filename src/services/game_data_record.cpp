@@ -208,8 +208,14 @@ bool GameData::save_game() {
     // A name with broken UTF-8 is written with replacement characters rather
     // than failing the whole save.
     const std::string text = to_save_json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    // On failure the old file stays as it was.
-    return save_file_.write(text + "\n");
+    const bool was_failing = save_file_.failing();
+    // On failure the old file stays as it was. Nothing is written that the
+    // loader would refuse (too long is refused by the file itself).
+    const bool ok = json_nesting_within(text, SAVE_MAX_NESTING)
+                        ? save_file_.write(text + "\n")
+                        : save_file_.refuse("values nested deeper than " + std::to_string(SAVE_MAX_NESTING) + " levels");
+    if (save_file_.failing() != was_failing) save_failing_changed.emit(save_file_.failing());
+    return ok;
 }
 
 void GameData::load_game() {

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -109,27 +112,104 @@ std::optional<std::string> read_optional_file(const std::filesystem::path& path,
     return std::move(r.bytes);
 }
 
+namespace {
+
+// Opens a new temporary file `base` + six letters and digits of its own:
+// created exclusively (a name that is taken, a link planted there included,
+// is never opened; another name is tried) with the usual permissions.
+int open_new_temporary(const std::string& base, std::string& name) {
+    static constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = base;
+        for (int i = 0; i < 6; ++i) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            name += LETTERS[(state >> 33) % (sizeof LETTERS - 1)];
+        }
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Where a write to `path` lands: `path` itself, or, when it is a symbolic
+// link, the regular file it leads to (the player's own arrangement, a save
+// kept elsewhere). A link that leads nowhere or to something other than a
+// regular file is left alone.
+bool write_target(const std::filesystem::path& path, std::filesystem::path& target, std::string& reason) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        target = path;
+        return true;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        reason = "a symbolic link to nothing; it is left as it is";
+        return false;
+    }
+    target = resolved;
+    std::free(resolved);
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = "a symbolic link to something other than a file; it is left as it is";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string* reason) {
     ignore_file_size_signal();
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
+    std::string why;
+    std::filesystem::path target;
+    if (!write_target(path, target, why)) {
+        if (reason) *reason = why;
+        return false;
+    }
+    // A temporary file of this write's own, made new (never one that is
+    // there already, never through a link), beside the file it replaces.
+    std::string tmp;
     const auto fail = [&](int error, bool remove_tmp) {
         if (reason) *reason = system_reason(error);
         if (remove_tmp) ::unlink(tmp.c_str());
         return false;
     };
     {
-        FileDescriptor f(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        FileDescriptor f(open_new_temporary(target.string() + std::string(TEMPORARY_SUFFIX), tmp));
         if (f.fd < 0) return fail(errno, false);
+        // The file keeps the permissions it had (a new one has the usual ones).
+        struct stat old {};
+        if (::stat(target.c_str(), &old) == 0 && ::fchmod(f.fd, old.st_mode & 07777) != 0) {
+            return fail(errno, true);
+        }
         if (!write_all(f.fd, bytes) || ::fsync(f.fd) != 0) return fail(errno, true);
         if (!f.close_now()) return fail(errno, true);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno, true);
+    if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno, true);
     // The folder is not synced: after a power cut the rename may be lost,
     // which leaves the previous complete file, never a cut-off one, and
     // saves a second flush on every action.
     note_data_written();
     return true;
+}
+
+void remove_stale_temporary_files(const std::filesystem::path& path, double older_than_seconds) {
+    const std::string prefix = path.filename().string() + std::string(TEMPORARY_SUFFIX);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(path.parent_path(), ec), end;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        // Only our own leftovers: plain files, never a link or a folder.
+        std::error_code e;
+        if (!it->is_regular_file(e) || it->is_symlink(e)) continue;
+        const auto written = std::filesystem::last_write_time(it->path(), e);
+        if (e || std::chrono::duration<double>(now - written).count() < older_than_seconds) continue;
+        std::filesystem::remove(it->path(), e);
+    }
 }
 
 bool json_nesting_within(std::string_view text, int max_depth) {
@@ -168,7 +248,18 @@ std::filesystem::path SaveFile::damaged_copy_path(int n) const {
 }
 
 FileRead SaveFile::read() {
+    // A write cut short by a kill leaves its temporary file; nothing else
+    // writes to this folder meanwhile (one game per data folder).
+    remove_stale_temporary_files(path_, STALE_TEMPORARY_SECONDS);
     FileRead r = read_regular_file(path_, MAX_BYTES);
+    struct stat st {};
+    if (r.status == FileRead::Status::unreadable && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // The player's own link, leading to something that is no save: it
+        // stays as it is, and so nothing can be saved (the writes say so).
+        log_line("cannot read the save " + path_.string() + " (a symbolic link to something other than a file, " +
+                 r.reason + "); it is left as it is");
+        return r;
+    }
     if (r.status == FileRead::Status::unreadable) {
         must_move_aside_ = true;
         log_line("cannot read the save " + path_.string() + " (" + r.reason +
@@ -180,12 +271,22 @@ FileRead SaveFile::read() {
 std::optional<std::filesystem::path> SaveFile::free_damaged_copy_path(std::optional<std::string_view> same_bytes,
                                                                        bool& already_kept) const {
     already_kept = false;
-    std::optional<std::filesystem::path> free;
+    std::optional<std::filesystem::path> free, oldest;
+    struct timespec oldest_time {};
     for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
         const std::filesystem::path p = damaged_copy_path(n);
-        if (!path_is_taken(p)) {
-            if (!free) free = p;
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno == ENOENT && !free) free = p;
             continue;
+        }
+        // Only a plain file of ours may make room; a folder or a link there
+        // is not a copy we kept.
+        const bool older = !oldest || st.st_mtim.tv_sec < oldest_time.tv_sec ||
+                           (st.st_mtim.tv_sec == oldest_time.tv_sec && st.st_mtim.tv_nsec < oldest_time.tv_nsec);
+        if (S_ISREG(st.st_mode) && older) {
+            oldest = p;
+            oldest_time = st.st_mtim;
         }
         if (!same_bytes) continue;
         const FileRead kept = read_regular_file(p, MAX_BYTES);
@@ -194,7 +295,11 @@ std::optional<std::filesystem::path> SaveFile::free_damaged_copy_path(std::optio
             return std::nullopt;
         }
     }
-    return free;
+    if (free) return free;
+    // Every name is taken: the oldest copy makes room, so that the newest
+    // damage is always kept and saving never stops.
+    if (oldest) log_line("dropping the oldest copy of a damaged save, " + oldest->string() + ", to keep the newest");
+    return oldest;
 }
 
 void SaveFile::keep_damaged(std::string_view bytes) {
@@ -203,7 +308,7 @@ void SaveFile::keep_damaged(std::string_view bytes) {
     bool already_kept = false;
     const std::optional<std::filesystem::path> copy = free_damaged_copy_path(bytes, already_kept);
     if (already_kept) return;
-    std::string reason = std::to_string(MAX_DAMAGED_COPIES) + " damaged saves are kept already";
+    std::string reason = "no name is free for it";
     if (copy && write_file_atomically(*copy, bytes, &reason)) return;
     must_move_aside_ = true;
     log_line("cannot keep a copy of the damaged save " + path_.string() + " (" + reason +
@@ -215,9 +320,12 @@ bool SaveFile::move_aside(std::string& reason) {
     bool unused = false;
     const std::optional<std::filesystem::path> aside = free_damaged_copy_path(std::nullopt, unused);
     if (!aside) {
-        reason = std::to_string(MAX_DAMAGED_COPIES) + " damaged saves are kept already";
+        reason = "no name is free for it";
         return false;
     }
+    // The oldest copy making room goes first: a folder cannot be renamed
+    // over a file.
+    if (path_is_taken(*aside)) ::unlink(aside->c_str());
     if (::rename(path_.c_str(), aside->c_str()) != 0) {
         reason = system_reason(errno);
         return false;
@@ -229,9 +337,20 @@ bool SaveFile::move_aside(std::string& reason) {
 void SaveFile::report_failure(const std::string& line) {
     if (line != last_failure_) log_line(line);
     last_failure_ = line;
+    failing_ = true;
+}
+
+bool SaveFile::refuse(const std::string& why) {
+    report_failure("the save " + path_.string() + " is not written (" + why + "); the last one is kept");
+    return false;
 }
 
 bool SaveFile::write(std::string_view bytes) {
+    // The game writes nothing it would refuse to load.
+    if (bytes.size() > MAX_BYTES) {
+        return refuse(std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(MAX_BYTES) +
+                      " a save may hold");
+    }
     std::string reason;
     if (must_move_aside_) {
         if (!move_aside(reason)) {
@@ -245,7 +364,9 @@ bool SaveFile::write(std::string_view bytes) {
         report_failure("cannot write the save " + path_.string() + " (" + reason + ")");
         return false;
     }
+    if (failing_) log_line("the save " + path_.string() + " is written again");
     last_failure_.clear();
+    failing_ = false;
     return true;
 }
 

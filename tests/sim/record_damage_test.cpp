@@ -2,6 +2,7 @@
 // loses the player's bytes.
 #include <gtest/gtest.h>
 
+#include "support/file_guard.h"
 #include "support/sim_world.h"
 #include "services/save_file.h"
 
@@ -121,14 +122,16 @@ TEST(AtomicSave, AFailedWriteLeavesTheOldFileAndIsSilent) {
     GameData* g = &w.start();
     g->create_pet("beagle", "Rex");
     const std::string before = w.read(w.save_path());
-    // The temporary file's place is taken by a folder, so no write can begin.
-    std::filesystem::path tmp = w.save_path();
-    tmp += ".tmp";
-    std::filesystem::create_directory(tmp);
-    w.set(&PetRecord::hunger, 5.0);
-    g->save_game();
+    {
+        // The disk is full: the write cannot be finished.
+        test_support::FileSizeLimit full(64);
+        w.set(&PetRecord::hunger, 5.0);
+        g->save_game();
+    }
     EXPECT_EQ(w.read(w.save_path()), before);
-    std::filesystem::remove(tmp);
+    for (const auto& entry : std::filesystem::directory_iterator(w.data_dir())) {
+        EXPECT_EQ(entry.path().filename(), GameData::SAVE_FILE_NAME) << "a temporary file is left";
+    }
 
     // A data folder that does not exist: nothing is written, nothing breaks.
     SimWorld other;
