@@ -25,6 +25,7 @@
 #include "platform/data_dir.h"
 #include "platform/web_page.h"
 #include "script/runner.h"
+#include "script/stop_signals.h"
 
 #ifdef __EMSCRIPTEN__
 #include "game/web_bridge.h"
@@ -226,12 +227,31 @@ int main(int argc, char** argv) {
     opt.app.exit_after_frames = args.exit_after;
     opt.app.frame_check = args.frame_check;
     opt.asset_root = resource_root(args);
+    std::string data_dir_error;
     if (!args.script.empty() && args.data_dir.empty() && !std::getenv("VELMORA_DATA_DIR")) {
         opt.data_dir = temporary_data_dir();
-        std::cerr << "velmora: data directory " << opt.data_dir.string() << '\n';
+        if (opt.data_dir.empty()) data_dir_error = "cannot make a temporary data folder";
+        else std::cerr << "velmora: data directory " << opt.data_dir.string() << '\n';
     } else {
-        opt.data_dir = resolve_data_dir(args.data_dir);
+        opt.data_dir = resolve_data_dir(args.data_dir, &data_dir_error);
     }
+#ifndef __EMSCRIPTEN__
+    // Without a folder of its own the game would read and write wherever it
+    // was started: it stops instead.
+    if (opt.data_dir.empty()) {
+        std::cerr << "velmora: " << data_dir_error << '\n';
+        return 1;
+    }
+    // One game per data folder: a second one would load the same save and
+    // write its stale pet over the first one's progress.
+    std::string lock_error;
+    const DataDirLock data_lock = DataDirLock::take(opt.data_dir, &lock_error);
+    if (data_lock.busy()) {
+        std::cerr << "velmora: " << lock_error << "; close it first\n";
+        return 1;
+    }
+    if (!data_lock.held()) std::cerr << "velmora: " << lock_error << '\n';
+#endif
 #ifdef __EMSCRIPTEN__
     // The page is the window, its canvas filling it; the data folder is the
     // browser's storage, read back before main ran.
@@ -259,6 +279,9 @@ int main(int argc, char** argv) {
     Connection icon = shell.app().first_frame_presented.connect([&shell] { set_window_icon(shell.app()); });
 
     if (!args.script.empty()) {
+        // SIGTERM and SIGINT end a scripted run (SDL would turn them into a
+        // quit event no script looks at).
+        install_script_stop_signals();
         ScriptContext ctx;
         ctx.data_dir = opt.data_dir;
         ctx.out = &std::cout;

@@ -12,14 +12,17 @@
 #include "game/game_shell.h"
 #include "game/avatar_review.h"
 #include "game/shell_commands.h"
+#include "script/stop_signals.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
 namespace {
 
-// The longest `wait` a line may ask for: a day of game time.
+// The longest `wait` a line may ask for: a day of game time; `frames` is
+// held to as many frames.
 constexpr double MAX_WAIT_SEC = 24 * 3600;
+constexpr int64_t MAX_FRAMES = static_cast<int64_t>(MAX_WAIT_SEC / FRAME_SECONDS + 0.5);
 
 nlohmann::ordered_json rect_json(const Rect& r) {
     auto round2 = [](float v) { return std::round(v * 100) / 100; };
@@ -77,7 +80,7 @@ constexpr int64_t PRESENT_ALL = 90;
 constexpr int64_t PRESENT_EVERY = 30;
 
 void run_frames(GameShell& shell, ScriptContext& ctx, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) {
+    for (int64_t i = 0; i < n && !script_stop_signal(); ++i) {
         ctx.clock.advance(FRAME_SECONDS);
         shell.app().advance(FRAME_SECONDS);
         if (shell.app().frame_check() && (i < PRESENT_ALL || i % PRESENT_EVERY == PRESENT_EVERY - 1 || i == n - 1)) {
@@ -141,7 +144,9 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                    }});
     t.add("frames", {1, 1, false, "frames N", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
                          const auto n = word_to_int(l.args[0].text);
-                         if (!n || *n < 0) return "not a number of frames from 0: " + l.args[0].text;
+                         if (!n || *n < 0 || *n > MAX_FRAMES) {
+                             return "not a number of frames from 0 to " + std::to_string(MAX_FRAMES) + ": " + l.args[0].text;
+                         }
                          run_frames(*sh, ctx, *n);
                          return {};
                      }});
@@ -302,10 +307,11 @@ int run_ui_script(GameShell& shell, ScriptContext& ctx, std::istream& in, std::o
     ScriptRunner runner(ctx, std::move(table));
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!script_stop_signal() && std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const CommandError e = runner.run_line(line, number);
+        if (script_stop_signal()) break;
         if (!e.empty()) {
             err << "line " << number << ": " << e << '\n';
             return 2;
@@ -315,7 +321,7 @@ int run_ui_script(GameShell& shell, ScriptContext& ctx, std::istream& in, std::o
             return 3;
         }
     }
-    return 0;
+    return stopped_script_status(number, err);
 }
 
 }  // namespace velmora

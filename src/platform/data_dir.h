@@ -9,13 +9,20 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_dir_lock.h"
+
 namespace velmora {
 
 // The data directory: `cli_override` (from --data-dir) when given, else the
-// VELMORA_DATA_DIR environment value, else SDL's per-user preference path
-// (org "drevant", app "velmora"). The folder is created; empty when none
-// can be had.
-std::filesystem::path resolve_data_dir(std::string_view cli_override = {});
+// VELMORA_DATA_DIR environment value, else the per-user folder
+// drevant/velmora: on Linux under $XDG_DATA_HOME, or ~/.local/share when
+// that is unset, empty or relative (a relative $HOME counts as none);
+// elsewhere SDL's preference path. Missing folders are made (private to the
+// user). A given folder that is relative is taken from the working
+// directory now, once. Empty, with `why` saying so, when there is no usable
+// folder: the game then stops rather than write anywhere else (never the
+// working directory by accident).
+std::filesystem::path resolve_data_dir(std::string_view cli_override = {}, std::string* why = nullptr);
 
 // Files by name inside one folder.
 class DataFiles {

@@ -5,6 +5,7 @@
 
 #include "script/ops.h"
 #include "script/runner.h"
+#include "script/stop_signals.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 #include "services/record_fields.h"
@@ -120,6 +121,7 @@ void run_ticks(ScriptContext& ctx, double seconds, double step) {
     const double whole = std::floor(seconds / step + 1e-9);
     const auto n = static_cast<int64_t>(whole);
     for (int64_t i = 0; i < n; ++i) {
+        if (script_stop_signal()) return;
         ctx.clock.advance(step);
         ctx.game->tick(step);
     }

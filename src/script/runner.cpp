@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "script/stop_signals.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
@@ -88,15 +89,23 @@ CommandError ScriptRunner::run_parsed(const ScriptLine& line) {
 int ScriptRunner::run_script(std::istream& in, std::ostream& err) {
     std::string text;
     int number = 0;
-    while (std::getline(in, text)) {
+    while (!script_stop_signal() && std::getline(in, text)) {
         ++number;
         const CommandError e = run_line(text, number);
+        if (script_stop_signal()) break;
         if (!e.empty()) {
             err << "line " << number << ": " << e << '\n';
             return 2;
         }
     }
-    return 0;
+    return stopped_script_status(number, err);
+}
+
+int stopped_script_status(int line_number, std::ostream& err) {
+    const int signal_number = script_stop_signal();
+    if (!signal_number) return 0;
+    err << "line " << line_number << ": " << script_stop_reason() << '\n';
+    return stopped_run_status(signal_number);
 }
 
 }  // namespace velmora

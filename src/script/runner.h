@@ -131,6 +131,10 @@ void start_program(ScriptContext& ctx);
 void listen_to_services(ScriptContext& ctx, GameData& game);
 void listen_to_loc(ScriptContext& ctx, Loc& loc);
 
+// The end of a run's loop: 0, or, when a stop signal arrived, "line N:
+// stopped by SIGTERM" on `err` and the status of a run the signal ended.
+int stopped_script_status(int line_number, std::ostream& err);
+
 class ScriptRunner {
 public:
     ScriptRunner(ScriptContext& ctx, CommandTable table);
@@ -144,7 +148,8 @@ public:
     // Runs one parsed line.
     CommandError run_parsed(const ScriptLine& line);
     // Runs every line until one fails; reports "line N: reason" on `err`
-    // and returns 2, or returns 0 when all ran.
+    // and returns 2, or returns 0 when all ran. A SIGTERM or SIGINT (see
+    // stop_signals.h) ends the run after the line it arrived in.
     int run_script(std::istream& in, std::ostream& err);
 
     CommandTable& table() { return table_; }

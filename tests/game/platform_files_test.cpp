@@ -2,7 +2,12 @@
 // address guard.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <filesystem>
 #include <unistd.h>
 
@@ -52,6 +57,123 @@ TEST(DataDir, CommandLineThenEnvironmentThenThePreferencePath) {
     const auto pref = resolve_data_dir();
     EXPECT_NE(pref.string().find("velmora"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(pref));
+}
+
+// Sets (or with null unsets) an environment variable for a test's span.
+struct EnvValue {
+    std::string name;
+    std::optional<std::string> previous;
+    EnvValue(std::string n, const char* value) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) previous = v;
+        if (value) ::setenv(name.c_str(), value, 1);
+        else ::unsetenv(name.c_str());
+    }
+    ~EnvValue() {
+        if (previous) ::setenv(name.c_str(), previous->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+};
+
+// Every way the data folder can be missing or wrong: the game either finds
+// a folder of its own (by the XDG rules) or has none and says why; never the
+// working directory, never a folder made at the root of the file system.
+TEST(DataDir, NeverTheWorkingDirectoryByAccident) {
+    namespace fs = std::filesystem;
+    const fs::path base = fresh_dir("table");
+    const fs::path home = base / "home";
+    fs::create_directories(home);
+    fs::create_symlink(base / "gone", base / "dangling");
+    std::ofstream(base / "plain_file") << "x";
+    const fs::path work = base / "work";  // the working directory
+    fs::create_directories(work);
+    const fs::path xdg_share = home / ".local" / "share" / "drevant" / "velmora";
+
+    struct Case {
+        const char* what;
+        const char* cli;
+        const char* home;
+        const char* xdg;
+        std::optional<fs::path> expected;  // none: no usable folder
+        const char* why = "";
+    };
+    const std::string dangling = (base / "dangling").string(), plain = (base / "plain_file").string();
+    const std::string home_s = home.string(), xdg_abs = (base / "xdg").string();
+    const Case cases[] = {
+        {"--data-dir a dangling link", dangling.c_str(), home_s.c_str(), nullptr, std::nullopt, "link"},
+        {"--data-dir a plain file", plain.c_str(), home_s.c_str(), nullptr, std::nullopt, "not a folder"},
+        {"--data-dir relative", "given", home_s.c_str(), nullptr, work / "given"},
+        {"HOME unset", nullptr, nullptr, nullptr, std::nullopt, "HOME"},
+        {"HOME empty", nullptr, "", nullptr, std::nullopt, "HOME"},
+        {"HOME relative", nullptr, "somewhere", nullptr, std::nullopt, "HOME"},
+        {"XDG_DATA_HOME relative", nullptr, home_s.c_str(), "rel/share", xdg_share},
+        {"XDG_DATA_HOME empty", nullptr, home_s.c_str(), "", xdg_share},
+        {"XDG_DATA_HOME absolute", nullptr, home_s.c_str(), xdg_abs.c_str(), base / "xdg" / "drevant" / "velmora"},
+        {"HOME unset, XDG_DATA_HOME absolute", nullptr, nullptr, xdg_abs.c_str(), base / "xdg" / "drevant" / "velmora"},
+    };
+    const fs::path cwd_before = fs::current_path();
+    fs::current_path(work);
+    EnvValue no_override("VELMORA_DATA_DIR", nullptr);
+    for (const Case& c : cases) {
+        EnvValue h("HOME", c.home), x("XDG_DATA_HOME", c.xdg);
+        std::string why;
+        const fs::path got = resolve_data_dir(c.cli ? c.cli : "", &why);
+        if (c.expected) {
+            EXPECT_EQ(got, *c.expected) << c.what << " (" << why << ")";
+            EXPECT_TRUE(fs::is_directory(got)) << c.what;
+            EXPECT_TRUE(got.is_absolute()) << c.what;
+        } else {
+            EXPECT_TRUE(got.empty()) << c.what << ": " << got;
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+            EXPECT_EQ(why.find('\n'), std::string::npos) << c.what;
+        }
+        // Nothing made in the working directory but what was asked for by name.
+        for (const auto& e : fs::directory_iterator(work)) {
+            EXPECT_EQ(e.path().filename(), "given") << c.what << ": " << e.path();
+        }
+        EXPECT_FALSE(fs::exists("/.local/share/drevant")) << c.what;
+        EXPECT_FALSE(fs::exists(base / "gone")) << c.what << ": made the folder a dangling link names";
+    }
+    fs::current_path(cwd_before);
+}
+
+// One game per data folder: the second is refused while the first holds the
+// folder; the lock goes with the holder, however it ends.
+TEST(DataDirLock, OneHolderAtATimeAndNoneAfterItEnds) {
+    const auto dir = fresh_dir("lock");
+    std::string why;
+    DataDirLock first = DataDirLock::take(dir, &why);
+    ASSERT_TRUE(first.held()) << why;
+    // Another process finds it taken (the lock is the process's, not the file's).
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string w;
+        const DataDirLock second = DataDirLock::take(dir, &w);
+        ::_exit(!second.held() && second.busy() && w.find("already running") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a second holder was let in";
+
+    // A holder that dies without a word (kill -9) leaves nothing that blocks.
+    first = DataDirLock();
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const DataDirLock mine = DataDirLock::take(dir);
+        ::raise(SIGKILL);
+        ::_exit(mine.held() ? 0 : 1);
+    }
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const DataDirLock after = DataDirLock::take(dir, &why);
+    EXPECT_TRUE(after.held()) << why;
+    // A lock file planted as a link is not followed.
+    const auto other = fresh_dir("lock-link");
+    std::filesystem::create_symlink(other / "target", other / DataDirLock::LOCK_FILE_NAME);
+    const DataDirLock linked = DataDirLock::take(other, &why);
+    EXPECT_FALSE(linked.held());
+    EXPECT_FALSE(std::filesystem::exists(other / "target"));
 }
 
 TEST(IniFile, ReadsSectionsSkipsJunkAndWritesBack) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_dir_lock.h"
 #include "script/runner.h"
+#include "script/stop_signals.h"
 
 namespace {
 
@@ -50,11 +52,19 @@ int main(int argc, char** argv) {
     } else {
         std::filesystem::create_directories(data_dir, ec);
     }
+    // As the game does: one run per data folder.
+    std::string lock_error;
+    const velmora::DataDirLock lock = velmora::DataDirLock::take(data_dir, &lock_error);
+    if (lock.busy()) {
+        std::cerr << "velmora-sim: " << lock_error << '\n';
+        return 2;
+    }
 
     velmora::ScriptContext ctx;
     ctx.data_dir = data_dir;
     ctx.out = &std::cout;
     velmora::ScriptRunner runner(ctx, velmora::standard_commands());
+    velmora::install_script_stop_signals();
 
     if (script.empty() || script == "-") return runner.run_script(std::cin, std::cerr);
     std::ifstream in(script);
