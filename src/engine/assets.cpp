@@ -8,6 +8,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/picture_header.h"
 #include "engine/png_decode.h"
 
 namespace velmora {
@@ -52,6 +53,8 @@ bool AssetStore::exists(std::string_view path) const { return !path.empty() && f
 std::shared_ptr<Image> AssetStore::pixels(std::string_view path) const {
     if (!exists(path)) return nullptr;
     const std::filesystem::path file = resolve(path);
+    // What the header claims is checked first: a refused picture is missing.
+    if (!check_picture_before_decoding(file, path)) return nullptr;
     if (DecodedPng png = decode_png_file(file); png.surface)
         return std::make_shared<Image>(std::move(png.surface), std::string(path), png.opaque);
     SurfacePtr s{IMG_Load(file.string().c_str())};

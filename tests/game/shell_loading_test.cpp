@@ -127,6 +127,7 @@ TEST_F(Loading, MissingAssetsAreSkippedSilentlyAndBrokenOnesLogged) {
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(log,
+              "velmora: the picture assets/ui/panel_main.png is not used (not a PNG or WebP picture)\n"
               "LoadingScreen preload failed: assets/ui/panel_main.png\n"
               "LoadingScreen preload failed: assets/ui/theme.json\n");
     EXPECT_TRUE(loading_->cache().contains("assets/ui/panel_card.png"));
