@@ -103,12 +103,9 @@ bool FocusNav::is_reachable(Node& n) const {
 }
 
 Node& FocusNav::scope() const {
-    const std::vector<const Node*> shown = ui_.layers().shown();
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        const LayerOptions* o = ui_.layers().options_of(*it);
-        if (o && o->stops_input && (*it)->is_visible_in_tree()) return const_cast<Node&>(**it);
-    }
-    return ui_.root();
+    // The layer keys go to (one rule for typed keys and navigation alike).
+    Node* layer = ui_.key_layer();
+    return layer ? *layer : ui_.root();
 }
 
 std::vector<Node*> FocusNav::controls() const {

@@ -64,6 +64,20 @@ std::vector<const Node*> LayerStack::shown() const {
     return out;
 }
 
+Node* LayerStack::topmost_stopping_input() const {
+    Node* top = nullptr;
+    int top_z = 0;
+    for (const Entry& e : entries_) {
+        Node* n = e.node.get();
+        if (!n || !e.options.stops_input || !n->visible() || n->is_queued_for_removal()) continue;
+        if (!top || n->z_index() >= top_z) {
+            top = n;
+            top_z = n->z_index();
+        }
+    }
+    return top;
+}
+
 void LayerStack::reorder() {
     for (const Entry& e : entries_) {
         if (Node* n = e.node.get()) {

@@ -52,6 +52,8 @@ public:
     bool holds_pet_time() const;
     // The shown layers, bottom to top.
     std::vector<const Node*> shown() const;
+    // The topmost shown layer that stops input (null: none); keys go there.
+    Node* topmost_stopping_input() const;
 
 private:
     struct Entry {

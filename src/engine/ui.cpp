@@ -333,18 +333,37 @@ FocusNav& Ui::focus_nav() {
     return *nav_;
 }
 
+Node* Ui::key_layer() const {
+    const LayerStack* stack = layers_.get();
+    return stack ? stack->topmost_stopping_input() : nullptr;
+}
+
+bool Ui::takes_keys(const Node* n) const {
+    const Node* layer = key_layer();
+    if (!layer) return true;
+    for (const Node* p = n; p; p = p->parent()) {
+        if (p == layer) return true;
+    }
+    return false;
+}
+
 void Ui::key(const KeyEvent& e) {
-    if (Node* f = focused_.get(); f && f->is_visible_in_tree() && f->on_key(e)) return;
+    Node* f = focused_.get();
+    if (f && f->is_visible_in_tree() && takes_keys(f)) {
+        if (f->on_key(e)) return;
+    } else if (Node* layer = key_layer(); layer && layer->on_key(e)) {
+        return;
+    }
     if (focus_nav().key(e)) return;
     key_pressed.emit(e);
 }
 
 void Ui::text(std::string_view utf8) {
-    if (Node* f = focused_.get(); f && f->is_visible_in_tree()) f->on_text(utf8);
+    if (Node* f = focused_.get(); f && f->is_visible_in_tree() && takes_keys(f)) f->on_text(utf8);
 }
 
 void Ui::compose(std::string_view utf8) {
-    if (Node* f = focused_.get(); f && f->is_visible_in_tree()) f->on_compose(utf8);
+    if (Node* f = focused_.get(); f && f->is_visible_in_tree() && takes_keys(f)) f->on_compose(utf8);
 }
 
 }  // namespace velmora

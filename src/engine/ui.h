@@ -53,14 +53,22 @@ public:
     void pointer_wheel(Vec2 p, float dy);
     // The pointer left the window: hover ends.
     void pointer_leave();
-    // Keys go to the focused node first, then to keyboard navigation (Tab,
-    // arrows, Enter, Space); unhandled ones to key_pressed.
+    // Keys and typed text go to the topmost layer that stops input: to the
+    // focused node when it lies inside that layer (or no such layer shows),
+    // else to the layer itself (a popup over a text field leaves the field
+    // as it is); then to keyboard navigation (Tab, arrows, Enter, Space);
+    // keys nobody took go to key_pressed.
     void key(const KeyEvent& e);
     void text(std::string_view utf8);
     // What an input method composes, shown by the focused node until the
     // committed text arrives through text().
     void compose(std::string_view utf8);
     Signal<const KeyEvent&> key_pressed;
+    // The layer keys go to: the topmost shown layer that stops input, or
+    // null when none shows (the screens take them).
+    Node* key_layer() const;
+    // Whether `n` may take keys now (it lies in key_layer(), or none shows).
+    bool takes_keys(const Node* n) const;
 
     // The topmost node under p that takes the pointer (null: none).
     Node* hit_test(Vec2 p);

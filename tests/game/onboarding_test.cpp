@@ -6,6 +6,7 @@
 #include "engine/containers.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
+#include "game/update_popup.h"
 #include "kit/services.h"
 #include "screens/onboarding_screen.h"
 #include "services/game_data.h"
@@ -93,6 +94,49 @@ TEST_F(OnboardingTest, TwentyTypedCharactersAreCutAtSixteen) {
     frame();
     EXPECT_EQ(finished_, 1);
     EXPECT_EQ(game_->pet()._pet_name_raw, "Абвгдеёжзийклмно");
+}
+
+TEST_F(OnboardingTest, KeysUnderTheUpdatePopupLeaveTheNameAlone) {
+    click("breed_card_beagle");
+    click("onboarding_next");
+    ui_.text("Рекс");
+    ASSERT_EQ(ui_.focused(), node("name_input"));
+    // The popup arrives while the name is typed: it stops input, keys too.
+    auto* popup = show_update_popup(ui_.layers(), "1.3", "https://x.org/a.apk", [](std::string_view) { return true; });
+    const NodeRef<Node> popup_ref = popup->ref();
+    const auto popup_closed = [&] { return !popup_ref.get() || popup_ref.get()->is_queued_for_removal(); };
+    ASSERT_NE(popup, nullptr);
+    frame();
+    EXPECT_EQ(ui_.key_layer(), popup);
+    for (const char* chord : {"backspace", "delete", "return"}) {
+        ui_.key(KeyEvent::parse(chord));
+        frame();
+    }
+    ui_.text("ка");
+    frame();
+    EXPECT_EQ(screen_->_name_text, "Рекс");
+    EXPECT_EQ(finished_, 0) << "Enter under the popup adopted the pet";
+    EXPECT_FALSE(game_->has_save());
+
+    // The keys are the popup's: an arrow reaches its buttons and Enter
+    // answers it, the name still as it was.
+    ui_.key(KeyEvent::parse("left"));
+    ui_.key(KeyEvent::parse("return"));
+    frame();
+    EXPECT_TRUE(popup_closed()) << "the popup did not take the keys";
+    EXPECT_EQ(screen_->_name_text, "Рекс");
+    EXPECT_EQ(finished_, 0);
+
+    // Once it is answered the field takes keys again, Enter included.
+    ui_.set_focus(node("name_input"));
+    EXPECT_EQ(ui_.key_layer(), nullptr);
+    ui_.key(KeyEvent::parse("backspace"));
+    ui_.text("ик");
+    EXPECT_EQ(screen_->_name_text, "Рекик");
+    ui_.key(KeyEvent::parse("return"));
+    frame();
+    EXPECT_EQ(finished_, 1);
+    EXPECT_EQ(game_->pet()._pet_name_raw, "Рекик");
 }
 
 TEST_F(OnboardingTest, EmptyNameGivesThePetItsBreedNameInEachLanguage) {
