@@ -41,6 +41,9 @@ bool GameShell::init(const ShellOptions& options, std::string* error) {
     audio_engine_ = std::make_unique<AudioEngine>();
     audio_ = std::make_unique<AudioManager>(
         AudioManagerDeps{*audio_engine_, options_.asset_root, options_.data_dir, options_.web_build, &audio_random_});
+    // A sound wanted before then (the loading overlay's preload in a window a
+    // script drives) opens the device itself.
+    audio_->open_device = [this] { open_audio(); };
     if (options_.app.headless) {
         open_audio();  // no window to show first
     } else {

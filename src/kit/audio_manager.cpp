@@ -71,6 +71,7 @@ AudioManager::AudioManager(AudioManagerDeps deps)
 
 SoundRef AudioManager::_load(std::map<std::string, SoundRef, std::less<>>& cache, std::string_view path, bool streamed) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (!engine_.is_open() && open_device) open_device();
     // Nothing decodes before the device is open, and that is no miss.
     if (!engine_.is_open()) return nullptr;
     std::error_code ec;

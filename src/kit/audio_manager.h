@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,10 @@ public:
     // The engine's device has just been opened (after the first frame of a
     // window): the music asked for meanwhile starts now.
     void device_opened();
+    // Opens the device when a sound is wanted before the first frame did
+    // (a script driving a window, which presents no frame): set by the shell.
+    // Sounds load whenever a device is open, the dummy driver's included.
+    std::function<void()> open_device;
 
     // Once per frame: advances the fade, reports ended sounds, lets go of
     // spent one-shot players.

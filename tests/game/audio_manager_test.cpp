@@ -12,7 +12,9 @@
 #include "../engine/audio_wav_fixture.h"
 #include "engine/node.h"
 #include "engine/ui.h"
+#include "game/game_shell.h"
 #include "kit/audio_manager.h"
+#include "kit/services.h"
 
 namespace velmora {
 namespace {
@@ -346,6 +348,35 @@ TEST(AudioManagerLateDevice, MusicAskedForBeforeTheDeviceOpensStartsWhenItDoes) 
     // The effect tried before the device was there is found now.
     am.play_sfx_path(CLICK);
     EXPECT_EQ(am.sfx_players.playing_count(), 1);
+    fs::remove_all(root);
+}
+
+// A window a script drives presents no frame, so the device that waits for
+// the first one would never open and every sound the loading overlay
+// preloads would fail: the preload opens the device itself (here SDL's
+// dummy driver, in a window of its dummy video driver).
+TEST(AudioManagerLateDevice, APreloadBeforeTheFirstFrameOpensTheDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path root = fs::temp_directory_path() / ("velmora_am_window_" + std::to_string(::getpid()));
+    ASSERT_TRUE(testing::write_test_wav(root / CLICK, 0.5));
+    ASSERT_TRUE(testing::write_test_wav(root / MUSIC, 0.5));
+    {
+        GameShell shell;
+        ShellOptions o;
+        o.app.headless = false;
+        o.app.width = 320;
+        o.app.height = 200;
+        o.asset_root = root;
+        o.data_dir = root / "data";
+        std::string error;
+        ASSERT_TRUE(shell.init(o, &error)) << error;
+        AudioManager* am = services().audio;
+        ASSERT_NE(am, nullptr);
+        EXPECT_FALSE(am->engine().is_open()) << "no frame is presented yet";
+        EXPECT_NE(am->preload_sfx(CLICK), nullptr);
+        EXPECT_TRUE(am->engine().is_open());
+        EXPECT_NE(am->preload_music(MUSIC), nullptr);
+    }
     fs::remove_all(root);
 }
 
