@@ -10,21 +10,22 @@
 namespace velmora {
 namespace {
 
-constexpr float TOP_MARGIN = 12;
-constexpr float TEXT_FONT = 17;
-constexpr Vec2 BAND_SIZE = {760, 52};
+constexpr float MARGIN = 12;
+constexpr float TEXT_FONT = 18;
+constexpr float BAND_HEIGHT = 44;
 
 }  // namespace
 
 std::string SaveNotice::text_for(std::string_view lang) {
-    if (lang == "en") return "The game cannot be saved: what you do now will be lost. Check the free space on the disk.";
-    return "Игра не сохраняется: всё, что вы сейчас делаете, пропадёт. Проверьте свободное место на диске.";
+    if (lang == "en") return "The game cannot be saved: progress may be lost.";
+    return "Не удаётся сохранить игру: прогресс может пропасть.";
 }
 
 SaveNotice::SaveNotice(std::string_view lang) : Node("save_notice") {
     pointer_filter = PointerFilter::ignore;
     auto* band = add<ColorRect>(UIHelpers::RED.darkened(0.25f), "save_notice_band");
-    band->place(Anchor::top_centre, BAND_SIZE, {0, TOP_MARGIN});
+    // Across the top, clear of the window's edges at every size.
+    band->place(Anchor::top_wide, {0, BAND_HEIGHT}, {MARGIN, MARGIN});
     band->pointer_filter = PointerFilter::ignore;
     auto* label = band->add<Label>(text_for(lang), TEXT_FONT, Color{1, 1, 1, 1}, "save_notice_text");
     label->place(Anchor::full_rect);
