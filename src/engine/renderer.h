@@ -44,12 +44,12 @@ struct DrawCommand {
     bool flag = false;  // a nine-patch's centre, a closed line
     const Image* image = nullptr;
     const void* owner = nullptr;  // the node whose drawing made it
-    Rect src, dst;
-    Affine xf;
-    Color color;
+    Rect src{}, dst{};
+    Affine xf{};
+    Color color{};
     float width = 0;
     std::array<float, 4> patch{0, 0, 0, 0};
-    FontStyle font;
+    FontStyle font{};
     uint32_t first = 0, count = 0;  // its points, quads, text or style in the renderer's lists
     bool operator==(const DrawCommand& o) const {
         return hash == o.hash && bounds.x == o.bounds.x && bounds.y == o.bounds.y && bounds.w == o.bounds.w &&

@@ -52,7 +52,7 @@ struct PetContext {
     bool lightweight = false;
     // The pet's name as the simulation gives it now: an unnamed pet is called
     // by its breed in the language on show. Unset, such texts name no one.
-    std::function<std::string()> pet_name;
+    std::function<std::string()> pet_name{};
 
     // Buttons against a screen edge stay this far from it.
     float edge_margin() const { return EDGE_MARGIN + (mobile_web ? WEB_MOBILE_EDGE_EXTRA : 0); }
