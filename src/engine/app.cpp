@@ -260,7 +260,7 @@ SDL_Surface* App::target_surface() {
 bool App::draw_changes() {
     renderer_->set_direct_surface(target_surface());
     // A GPU's back buffer is not kept: a frame with any change is drawn
-    // whole there, and one without none is shown again.
+    // whole there, and one without any stays as it was shown.
     std::vector<SDL_Rect> drawn =
         redrawer_.draw(ui_, *renderer_, fit_.scale, out_w_, out_h_, clear_color, must_draw_, !partial_ok());
     if (drawn.empty()) {
@@ -372,8 +372,14 @@ SDL_Rect first_difference(const SDL_Surface* a, const SDL_Surface* b, const std:
 
 void App::check_frame() {
     ++checked_;
-    SurfacePtr shown;
-    if (!read_presented(shown)) return;
+    // A software target is compared where it is; a GPU's is read back.
+    SurfacePtr read_back;
+    SDL_RenderFlush(sdl_renderer_.get());
+    SDL_Surface* shown = target_surface();
+    if (!shown) {
+        if (!read_presented(read_back)) return;
+        shown = read_back.get();
+    }
     // The same frame drawn whole by a renderer of its own, on a target of
     // its own: what a window that never drew partially would show.
     if (!check_renderer_ || !check_surface_ || check_surface_->w != out_w_ || check_surface_->h != out_h_) {
@@ -411,11 +417,11 @@ void App::check_frame() {
     // is drawn again by the next frame, which is checked too: its pixels
     // count from then.
     const std::vector<SDL_Rect> stand_ins = ref.take_provisional();
-    const SDL_Rect bad = first_difference(shown.get(), check_surface_.get(), stand_ins);
+    const SDL_Rect bad = first_difference(shown, check_surface_.get(), stand_ins);
     if (bad.w == 0) return;
     if (const char* dir = std::getenv("VELMORA_FRAME_CHECK_PICTURES")) {
         // Both pictures, for a look at what differs.
-        IMG_SavePNG(shown.get(), (std::string(dir) + "/presented.png").c_str());
+        IMG_SavePNG(shown, (std::string(dir) + "/presented.png").c_str());
         IMG_SavePNG(check_surface_.get(), (std::string(dir) + "/redrawn.png").c_str());
     }
     // The nodes whose drawing reaches into it, in drawing order.
