@@ -1,0 +1,352 @@
+// The game in a real X window (Xvfb with GLX), driven by real pointer and
+// key events (xdotool) from the main menu through onboarding to the pet
+// screen, the screen grabbed (ImageMagick's import) and compared with the
+// headless screenshots of the same steps. What the window system shows is
+// what a player sees; the headless run is a full frame drawn fresh.
+//
+//   node tests/window/window_test.mjs --game build/velmora --assets build
+//        [--renderer software|opengl] [--size W H] [--work DIR]
+//
+// software: the game's own software renderer (--software); opengl: SDL's
+// OpenGL renderer (SDL_RENDER_DRIVER=opengl; Mesa's llvmpipe under Xvfb).
+// Prints one line per step and "N passed, N failed"; on a difference the
+// grab, the reference and a picture of the differing pixels stay in the
+// work folder.
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+
+const args = process.argv.slice(2);
+function option(name, count = 1) {
+    const i = args.indexOf(name);
+    if (i < 0) return null;
+    return count === 1 ? args[i + 1] : args.slice(i + 1, i + 1 + count);
+}
+const game = path.resolve(option("--game") ?? "build/velmora");
+const assets = path.resolve(option("--assets") ?? path.dirname(game));
+const renderer = option("--renderer") ?? "software";
+const [W, H] = (option("--size", 2) ?? ["1280", "720"]).map(Number);
+const work = path.resolve(option("--work") ?? `build/window-work/${renderer}-${W}x${H}`);
+if (!["software", "opengl"].includes(renderer)) throw new Error(`unknown renderer ${renderer}`);
+
+// The whole run is bounded: a hung game or X server fails the test.
+const DEADLINE = Date.now() + 240_000;
+// A step's picture counts as settled once its compared pixels stayed the
+// same this long; a settled picture that differs is a fault.
+const SETTLED_MS = 2000;
+const STEP_TIMEOUT_MS = 15_000;
+// The screen is wider than the window so the pointer can leave it (as the
+// headless `unhover` does).
+const MARGIN = 120;
+// The software window draws the same pixels as the headless frame (a pixel
+// may be off by rounding only); OpenGL filters pictures and blends edges on
+// its own, so a pixel may be off by a little more and a few edge pixels by
+// more than that.
+const TOLERANCE = renderer === "software" ? { channel: 3, tile_pixels: 2, tile_share: 0 }
+                                          : { channel: 40, tile_pixels: 2, tile_share: 0.25 };
+// The puppy wanders and thinks by the clock and the dice, which differ
+// between the two runs: its stage and its bubble are left out wherever
+// nothing is drawn above them.
+const MOVING = ["pet_avatar", "thought_bubble"];
+
+fs.rmSync(work, { recursive: true, force: true });
+fs.mkdirSync(work, { recursive: true });
+
+// The window's clock: a late morning, so neither run meets the night.
+// The headless run gets the same local date and hour.
+const zone = (() => {
+    const now = new Date();
+    let offset = 11 - now.getUTCHours();
+    if (offset < -12) offset += 24;
+    if (offset > 12) offset -= 24;
+    return { tz: `VEL${offset >= 0 ? "-" : "+"}${Math.abs(offset)}`, offset };
+})();
+function localClock() {
+    const t = new Date(Date.now() + zone.offset * 3600_000);
+    return t.toISOString().slice(0, 19);
+}
+
+// ---- the steps, as a UI script and as real input --------------------------
+// Each step: what is done first (an action on a node picked by name, typed
+// text or a key), then how its picture is judged: "target" compares only the
+// next click's node (the menu and the intro move everywhere) and waits for
+// it as long as a step may take (the game loads between them), "screen" the
+// whole window but the moving parts, judged once settled.
+const NAME = "Рекс";
+const steps = [
+    { id: "menu", judge: "target", next: "menu_btn_play", settle: "frames 2" },
+    { id: "intro", act: { click: "menu_btn_play" }, judge: "target", next: "intro_skip", settle: "wait 1.6" },
+    { id: "breed", act: { click: "intro_skip" }, judge: "screen", settle: "wait 1.6" },
+    { id: "chosen", act: { click: "breed_card_beagle" }, judge: "screen", settle: "wait 1" },
+    { id: "name_step", act: { click: "onboarding_next" }, judge: "screen", settle: "wait 1" },
+    { id: "named", act: { type: NAME }, judge: "screen", settle: "wait 1" },
+    { id: "gift", act: { key: "return" }, judge: "screen", settle: "wait 2" },
+    { id: "bars", act: { click: "skip_welcome_ok" }, judge: "screen", settle: "wait 2" },
+    { id: "fed", act: { click: "care_feed_button" }, judge: "screen", settle: "wait 3" },
+];
+
+function headlessScript() {
+    const lines = [`clock ${localClock()}`, "start"];
+    for (const s of steps) {
+        if (s.act?.click) lines.push(`click name:${s.act.click}`, "unhover");
+        if (s.act?.type) lines.push(`type "${s.act.type}"`);
+        if (s.act?.key) lines.push(`key ${s.act.key}`);
+        lines.push(s.settle, `screenshot ${path.join(work, `ref_${s.id}.png`)}`, "tree");
+    }
+    return lines.join("\n") + "\n";
+}
+
+// ---- pictures --------------------------------------------------------------
+function rawOf(file) {
+    const r = spawnSync("convert", [file, "-depth", "8", "rgb:-"], { maxBuffer: 64 << 20 });
+    if (r.status !== 0) throw new Error(`convert ${file}: ${r.stderr}`);
+    return r.stdout;
+}
+
+function savePng(raw, w, h, file) {
+    const r = spawnSync("convert", ["-size", `${w}x${h}`, "-depth", "8", "rgb:-", file], { input: raw });
+    if (r.status !== 0) throw new Error(`convert to ${file}: ${r.stderr}`);
+}
+
+// A rectangle of design units in window pixels, inside the window.
+function pixelRect(rect, scale) {
+    const x0 = Math.max(0, Math.floor(rect[0] * scale)), y0 = Math.max(0, Math.floor(rect[1] * scale));
+    const x1 = Math.min(W, Math.ceil((rect[0] + rect[2]) * scale)), y1 = Math.min(H, Math.ceil((rect[1] + rect[3]) * scale));
+    return { x0, y0, x1, y1 };
+}
+
+// Which pixels of the window a step compares: one bit per pixel.
+function comparedPixels(step, nodes, scale) {
+    const mask = new Uint8Array(W * H);
+    const fill = (r, v) => {
+        for (let y = r.y0; y < r.y1; ++y) mask.fill(v, y * W + r.x0, y * W + r.x1);
+    };
+    const byName = (name) => nodes.filter((n) => n.name === name && n.visible !== false);
+    if (step.judge === "target") {
+        for (const n of byName(step.next)) fill(pixelRect(n.rect, scale), 1);
+        return mask;
+    }
+    fill({ x0: 0, y0: 0, x1: W, y1: H }, 1);
+    // A moving part is left out only up to the first layer drawn above it:
+    // the tree lists nodes in drawing order, so whatever comes after a
+    // moving part and covers it (a popup and its panel) is compared again.
+    nodes.forEach((n, i) => {
+        if (!MOVING.includes(n.name) || n.visible === false) return;
+        fill(pixelRect(n.rect, scale), 0);
+        for (const above of nodes.slice(i + 1)) {
+            if (above.name === "popup_panel" && above.visible !== false) fill(pixelRect(above.rect, scale), 1);
+        }
+    });
+    return mask;
+}
+
+// Judges the grab in tiles of TILE × TILE pixels: a tile is wrong when
+// more of its compared pixels differ (by more than the channel tolerance)
+// than the tolerance lets through. A whole-screen share would let a blank
+// button pass; a wrong tile is a fault wherever it lies. Gives the share of
+// differing pixels, the wrong tiles and their bounding box.
+const TILE = 16;
+function difference(grab, ref, mask) {
+    const tilesX = Math.ceil(W / TILE), tilesY = Math.ceil(H / TILE);
+    const seen = new Uint32Array(tilesX * tilesY), bad = new Uint32Array(tilesX * tilesY);
+    let compared = 0, off = 0;
+    for (let i = 0, p = 0; i < W * H; ++i, p += 3) {
+        if (!mask[i]) continue;
+        const t = (((i / W) | 0) / TILE | 0) * tilesX + ((i % W) / TILE | 0);
+        ++compared;
+        ++seen[t];
+        const d = Math.max(Math.abs(grab[p] - ref[p]), Math.abs(grab[p + 1] - ref[p + 1]), Math.abs(grab[p + 2] - ref[p + 2]));
+        if (d > TOLERANCE.channel) {
+            ++off;
+            ++bad[t];
+        }
+    }
+    let wrong = 0, bx0 = W, by0 = H, bx1 = 0, by1 = 0;
+    for (let t = 0; t < seen.length; ++t) {
+        if (bad[t] <= TOLERANCE.tile_pixels + TOLERANCE.tile_share * seen[t]) continue;
+        ++wrong;
+        const x = (t % tilesX) * TILE, y = ((t / tilesX) | 0) * TILE;
+        bx0 = Math.min(bx0, x); by0 = Math.min(by0, y);
+        bx1 = Math.max(bx1, Math.min(W, x + TILE)); by1 = Math.max(by1, Math.min(H, y + TILE));
+    }
+    return { compared, share: compared ? off / compared : 0, wrong, box: wrong ? [bx0, by0, bx1 - bx0, by1 - by0] : null };
+}
+
+function sameMasked(a, b, mask) {
+    for (let i = 0, p = 0; i < W * H; ++i, p += 3) {
+        if (mask[i] && (a[p] !== b[p] || a[p + 1] !== b[p + 1] || a[p + 2] !== b[p + 2])) return false;
+    }
+    return true;
+}
+
+// The differing pixels in red over a faded reference.
+function diffPicture(grab, ref, mask) {
+    const out = Buffer.alloc(W * H * 3);
+    for (let i = 0, p = 0; i < W * H; ++i, p += 3) {
+        const d = Math.max(Math.abs(grab[p] - ref[p]), Math.abs(grab[p + 1] - ref[p + 1]), Math.abs(grab[p + 2] - ref[p + 2]));
+        if (mask[i] && d > TOLERANCE.channel) {
+            out[p] = 255; out[p + 1] = 0; out[p + 2] = 0;
+        } else {
+            const g = mask[i] ? 160 + (ref[p] + ref[p + 1] + ref[p + 2]) / 12 : 40;
+            out[p] = out[p + 1] = out[p + 2] = g;
+        }
+    }
+    return out;
+}
+
+// ---- the X server and the window ------------------------------------------
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const children = [];
+function cleanUp() {
+    for (const c of children.reverse()) if (c.exitCode === null && c.signalCode === null) c.kill("SIGTERM");
+}
+process.on("exit", cleanUp);
+for (const sig of ["SIGINT", "SIGTERM"]) process.on(sig, () => { cleanUp(); process.exit(1); });
+
+// A display number of its own: the X server picks a free one and tells it
+// on the pipe (-displayfd).
+async function startX() {
+    const x = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${W + MARGIN}x${H}x24`, "+extension", "GLX",
+                             "-nolisten", "tcp", "-noreset"], { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+    children.push(x);
+    let err = "";
+    x.stderr.on("data", (d) => { err += d; });
+    const display = await new Promise((ok, bad) => {
+        let got = "";
+        x.stdio[3].on("data", (d) => {
+            got += d;
+            if (got.includes("\n")) ok(`:${got.trim()}`);
+        });
+        x.on("exit", (code) => bad(new Error(`Xvfb ended (${code}): ${err.trim().split("\n").slice(-3).join("; ")}`)));
+        setTimeout(() => bad(new Error("Xvfb did not start within 20 s")), 20_000);
+    });
+    return display;
+}
+
+function run(cmd, argv, env, input) {
+    const r = spawnSync(cmd, argv, { env, input, maxBuffer: 64 << 20, timeout: 20_000 });
+    if (r.error) throw r.error;
+    if (r.status !== 0) throw new Error(`${cmd} ${argv.join(" ")}: ${String(r.stderr).trim()}`);
+    return r.stdout;
+}
+
+// ---- the run ---------------------------------------------------------------
+const results = [];
+function report(ok, line) {
+    results.push(ok);
+    console.log(`${ok ? "ok" : "not ok"} - ${renderer} ${W}x${H} ${line}`);
+}
+
+async function main() {
+    // The reference: the same steps headless, each step's picture and tree.
+    const script = path.join(work, "steps.vui");
+    fs.writeFileSync(script, headlessScript());
+    const headlessEnv = { ...process.env, TZ: zone.tz, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" };
+    const out = String(run(game, ["--headless", "--size", String(W), String(H), "--assets", assets,
+                                  "--data-dir", path.join(work, "headless-data"), "--script", script], headlessEnv));
+    const trees = out.split("\n").filter((l) => l.startsWith("[")).map((l) => JSON.parse(l));
+    if (trees.length !== steps.length) throw new Error(`the headless run printed ${trees.length} trees for ${steps.length} steps`);
+
+    const display = await startX();
+    const xenv = { ...process.env, DISPLAY: display };
+    const env = { ...xenv, TZ: zone.tz, SDL_VIDEODRIVER: "x11", SDL_AUDIODRIVER: "dummy" };
+    delete env.SDL_RENDER_DRIVER;
+    const gameArgs = ["--size", String(W), String(H), "--assets", assets, "--data-dir", path.join(work, "window-data")];
+    if (renderer === "software") gameArgs.push("--software");
+    else env.SDL_RENDER_DRIVER = "opengl";
+    const proc = spawn(game, gameArgs, { env, stdio: ["ignore", "pipe", "pipe"] });
+    children.push(proc);
+    let log = "";
+    proc.stdout.on("data", (d) => { log += d; });
+    proc.stderr.on("data", (d) => { log += d; });
+    proc.on("exit", (code, sig) => { log += `\n[the game ended: ${code ?? sig}]`; });
+
+    // The window, once mapped: where it lies on the screen.
+    let win = null;
+    while (!win) {
+        if (Date.now() > DEADLINE || proc.exitCode !== null) throw new Error(`no window appeared\n${log}`);
+        const r = spawnSync("xdotool", ["search", "--onlyvisible", "--pid", String(proc.pid)], { env: xenv });
+        const id = String(r.stdout).trim().split("\n").filter(Boolean)[0];
+        if (id) {
+            const g = String(run("xdotool", ["getwindowgeometry", "--shell", id], xenv));
+            const v = Object.fromEntries(g.trim().split("\n").map((l) => l.split("=")));
+            if (Number(v.WIDTH) === W && Number(v.HEIGHT) === H) win = { id, x: Number(v.X), y: Number(v.Y) };
+        }
+        if (!win) await sleep(100);
+    }
+    run("xdotool", ["windowfocus", "--sync", win.id], xenv);
+    // A Russian keyboard, as the player's: the name is typed with the keys
+    // that carry its letters (xdotool would otherwise rebind a spare key for
+    // each letter, which the game may read after it was unbound again).
+    run("setxkbmap", ["ru"], xenv);
+
+    // The OpenGL run must really draw through GL, the software one not.
+    const maps = fs.readFileSync(`/proc/${proc.pid}/maps`, "utf8");
+    const gl = /libGLX_mesa|_dri\.so/.test(maps);
+    report(gl === (renderer === "opengl"), `draws ${gl ? "through OpenGL" : "in software"}`);
+
+    const grab = () => {
+        const r = spawnSync("import", ["-window", "root", "-crop", `${W}x${H}+${win.x}+${win.y}`, "-depth", "8", "rgb:-"],
+                            { env: xenv, maxBuffer: 64 << 20 });
+        if (r.status !== 0 || r.stdout.length !== W * H * 3) throw new Error(`import: ${r.stderr}`);
+        return r.stdout;
+    };
+    const pointAt = (nodes, name, scale) => {
+        const n = nodes.filter((m) => m.name === name && m.visible !== false).pop();
+        if (!n) throw new Error(`no ${name} in the headless tree`);
+        const [x, y, w, h] = n.rect;
+        return [Math.round(win.x + (x + w / 2) * scale), Math.round(win.y + (y + h / 2) * scale)];
+    };
+    const away = [win.x + W + MARGIN / 2, win.y + Math.round(H / 2)];
+
+    let before = null;  // the tree of the step before: where the action's node lies
+    for (let i = 0; i < steps.length; ++i) {
+        const step = steps[i];
+        const nodes = trees[i];
+        const scale = W / nodes.find((n) => n.name === "root").rect[2];
+        if (step.act?.click) {
+            const [x, y] = pointAt(before, step.act.click, scale);
+            run("xdotool", ["mousemove", String(x), String(y), "click", "1"], xenv);
+            run("xdotool", ["mousemove", String(away[0]), String(away[1])], xenv);
+        }
+        if (step.act?.type) run("xdotool", ["type", "--delay", "40", step.act.type], xenv);
+        if (step.act?.key) run("xdotool", ["key", step.act.key === "return" ? "Return" : step.act.key], xenv);
+
+        const ref = rawOf(path.join(work, `ref_${step.id}.png`));
+        const mask = comparedPixels(step, nodes, scale);
+        // Grabs until the compared pixels match, or stay the same long
+        // enough to count as settled, or the step runs out of time.
+        const start = Date.now();
+        let last = null, since = start, d = null, shot = null;
+        for (;;) {
+            shot = grab();
+            d = difference(shot, ref, mask);
+            if (d.wrong === 0) break;
+            const now = Date.now();
+            if (!last || !sameMasked(shot, last, mask)) { last = shot; since = now; }
+            const settled = step.judge === "screen" && now - since >= SETTLED_MS;
+            if (settled || now - start >= STEP_TIMEOUT_MS || now > DEADLINE) break;
+            await sleep(50);
+        }
+        const ok = d.wrong === 0;
+        const pct = (100 * d.share).toFixed(2);
+        report(ok, `${step.id}: ${pct} % of ${d.compared} compared pixels differ, ${d.wrong} tiles of ${TILE}x${TILE} wrong` +
+                   (d.box ? ` (within ${d.box[2]}x${d.box[3]} at ${d.box[0]},${d.box[1]})` : "") +
+                   ` after ${((Date.now() - start) / 1000).toFixed(1)} s`);
+        savePng(shot, W, H, path.join(work, `grab_${step.id}.png`));
+        if (!ok) savePng(diffPicture(shot, ref, mask), W, H, path.join(work, `diff_${step.id}.png`));
+        if (proc.exitCode !== null) throw new Error(`the game ended early\n${log}`);
+        before = nodes;
+    }
+    fs.writeFileSync(path.join(work, "game.log"), log);
+}
+
+try {
+    await main();
+} catch (e) {
+    report(false, `stopped: ${e.message}`);
+}
+cleanUp();
+const passed = results.filter(Boolean).length;
+console.log(`${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length ? 0 : 1);
