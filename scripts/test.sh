@@ -77,11 +77,14 @@ grep -h '^fuzz_' "$logs/clang.log" || true
 
 # ---- the browser build and its tests -----------------------------------------
 # The game built for the browser (libraries from their cached prefix, the
-# asset tree from build/ above), then driven in headless Chromium. Its last
-# line reads "N passed, N failed". VELMORA_SKIP_WEB=1 leaves it out.
+# asset tree from build/ above), then driven in headless Chromium; then the
+# page's pixels against the game's full frame at several device pixel
+# ratios. Each ends with the line "N passed, N failed". VELMORA_SKIP_WEB=1
+# leaves them out.
 if [ "${VELMORA_SKIP_WEB:-0}" != 1 ]; then
     if bash scripts/web/build.sh; then
         node tests/web/browser_test.mjs build-web/site || status=1
+        node tests/web/pixels_test.mjs build-web/site || status=1
     else
         echo "web build failed"
         echo "0 passed, 1 failed"

@@ -110,7 +110,13 @@ void App::open_headless() {
 }
 
 bool App::open_window(std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is sized in device pixels by the page's
+    // frame loop (platform/web_loop.cpp).
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
+#else
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     auto make_window = [&] {
         window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options_.width, options_.height, flags));

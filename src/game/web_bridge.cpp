@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app.h"
+#include "engine/sdl_handles.h"
 #include "engine/widgets.h"
 #include "kit/audio_manager.h"
 #include "game/main_menu.h"
@@ -41,6 +42,8 @@ std::string web_status_json() {
         j["view_scale"] = s.app->view_scale();
         const Vec2 v = s.app->ui().viewport();
         j["viewport"] = {v.x, v.y};
+        const Vec2 out = s.app->output_size();
+        j["output"] = {static_cast<int>(out.x), static_cast<int>(out.y)};
     }
     return j.dump();
 }
@@ -61,6 +64,9 @@ velmora::TextInput* focused_field() {
     auto* f = dynamic_cast<velmora::TextInput*>(app->ui().focused());
     return f && f->editable && f->is_visible_in_tree() ? f : nullptr;
 }
+// The last full frame's pixels (ARGB8888 rows, as a headless screenshot's),
+// kept until the next call.
+velmora::SurfacePtr g_frame;
 }  // namespace
 
 extern "C" {
@@ -108,14 +114,40 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_text_submit() {
     }
 }
 
-// 1 when the point (in the canvas's CSS pixels, which are the window's
-// units) lies on a field that takes typing: a tap there raises the page's
+// 1 when the point (in the window's units: the canvas's own pixels, its CSS
+// pixels times the device pixel ratio) lies on a field that takes typing: a tap there raises the page's
 // input at once, inside the tap, as phones require for their keyboard.
 EMSCRIPTEN_KEEPALIVE int velmora_web_field_at(float x, float y) {
     velmora::App* app = velmora::services().app;
     if (!app) return 0;
     auto* f = dynamic_cast<velmora::TextInput*>(app->ui().hit_test(app->to_design({x, y})));
     return f && f->editable ? 1 : 0;
+// The frame drawn whole, as a headless screenshot draws it, on a surface of
+// its own: the canvas keeps what was presented. The browser tests hold the
+// frame loop, compare the canvas with this and let it go on.
+EMSCRIPTEN_KEEPALIVE const void* velmora_web_full_frame() {
+    velmora::App* app = velmora::services().app;
+    if (!app) return nullptr;
+    const velmora::Vec2 out = app->output_size();
+    g_frame.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(out.x), static_cast<int>(out.y), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888));
+    if (!g_frame) return nullptr;
+    velmora::RendererPtr sdl{SDL_CreateSoftwareRenderer(g_frame.get())};
+    if (!sdl) return nullptr;
+    {
+        velmora::Renderer r(sdl.get());
+        r.set_direct_surface(g_frame.get());
+        const float scale = app->view_scale();
+        r.begin_frame(scale, app->clear_color);
+        app->ui().draw(r, velmora::Affine::scale({scale, scale}));
+        r.end_frame();
+    }
+    return g_frame->pixels;
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_web_hold(int hold) {
+    if (hold) emscripten_pause_main_loop();
+    else emscripten_resume_main_loop();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velmora_web_tree() {
@@ -200,7 +232,9 @@ EM_JS(void, velmora_text_install, (), {
     // A tap on a field raises the input inside the tap itself.
     var tapped = function(x, y) {
         var r = Module["canvas"].getBoundingClientRect();
-        if (Module["_velmora_web_field_at"](x - r.left, y - r.top)) raise();
+        // The window's units are the canvas's own pixels (device pixels).
+        var k = r.width > 0 ? Module["canvas"].width / r.width : 1;
+        if (Module["_velmora_web_field_at"]((x - r.left) * k, (y - r.top) * k)) raise();
     };
     Module["canvas"].addEventListener("touchend", function(e) {
         var t = e.changedTouches && e.changedTouches[0];
@@ -235,7 +269,26 @@ EM_JS(void, velmora_publish_bridge, (), {
     Module["velmora"] = {
         "quit": function() { Module["_velmora_web_quit"](); },
         "status": answer(Module["_velmora_web_status"]),
-        "tree": answer(Module["_velmora_web_tree"])
+        "tree": answer(Module["_velmora_web_tree"]),
+        // Stops (true) or restarts (false) the frame loop: what the canvas
+        // shows stays while the page looks at it.
+        "hold": function(on) { Module["_velmora_web_hold"](on ? 1 : 0); },
+        // The current frame drawn whole: {width, height, pixels} with the
+        // pixels as base64 of RGBA rows.
+        "fullFrame": function() {
+            var out = JSON.parse(UTF8ToString(Module["_velmora_web_status"]()))["output"];
+            var at = Module["_velmora_web_full_frame"]();
+            if (!at) return null;
+            var n = out[0] * out[1];
+            var rgba = new Uint8Array(n * 4);
+            var argb = HEAPU8.subarray(at, at + n * 4);
+            for (var i = 0; i < n * 4; i += 4) {
+                rgba[i] = argb[i + 2]; rgba[i + 1] = argb[i + 1]; rgba[i + 2] = argb[i]; rgba[i + 3] = 255;
+            }
+            var text = "";
+            for (var k = 0; k < rgba.length; k += 32768) text += String.fromCharCode.apply(null, rgba.subarray(k, k + 32768));
+            return { "width": out[0], "height": out[1], "pixels": btoa(text) };
+        }
     };
 });
 // clang-format on

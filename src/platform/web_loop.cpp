@@ -1,15 +1,38 @@
 #include "platform/web_loop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/app.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace {
 
 velmora::App* g_app = nullptr;
+velmora::Connection g_resized;
+
+// The window holds one pixel for each of the screen's device pixels: the
+// canvas's CSS size times the device pixel ratio. The page's style keeps
+// the canvas at the browser window's CSS size, so the picture is drawn at
+// the screen's own resolution (sharp at a phone's ratio of 3) and SDL maps
+// the pointer and touches into the same pixels. SDL's own high-DPI mode
+// does not serve here: its software surface stays at the CSS size while
+// the canvas grows, and the picture fills only the top-left part of it.
+void fit_window_to_device_pixels() {
+    SDL_Window* window = g_app ? g_app->window() : nullptr;
+    double css_w = 0, css_h = 0;
+    if (!window || emscripten_get_element_css_size("#canvas", &css_w, &css_h) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
+    int now_w = 0, now_h = 0;
+    SDL_GetWindowSize(window, &now_w, &now_h);
+    if (now_w != w || now_h != h) SDL_SetWindowSize(window, w, h);
+}
 bool g_hidden = false;
 bool g_held = false;
 bool g_first_frame_told = false;
@@ -79,6 +102,12 @@ namespace velmora {
 void run_in_browser(App& app) {
     g_app = &app;
     velmora_watch_page();
+    // SDL answers the browser's resize with the canvas's CSS size; the
+    // window goes back to device pixels at once.
+    fit_window_to_device_pixels();
+    g_resized = app.event_polled.connect([](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESIZED) fit_window_to_device_pixels();
+    });
     // 0 fps: the browser's animation frames; simulate an endless loop so
     // that main never returns.
     emscripten_set_main_loop_arg(frame, nullptr, 0, 1);

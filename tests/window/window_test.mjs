@@ -15,6 +15,7 @@
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+import { describe, difference, diffPicture, rawOf, savePng } from "../support/pixel_compare.mjs";
 
 const args = process.argv.slice(2);
 function option(name, count = 1) {
@@ -97,17 +98,6 @@ function headlessScript() {
 }
 
 // ---- pictures --------------------------------------------------------------
-function rawOf(file) {
-    const r = spawnSync("convert", [file, "-depth", "8", "rgb:-"], { maxBuffer: 64 << 20 });
-    if (r.status !== 0) throw new Error(`convert ${file}: ${r.stderr}`);
-    return r.stdout;
-}
-
-function savePng(raw, w, h, file) {
-    const r = spawnSync("convert", ["-size", `${w}x${h}`, "-depth", "8", "rgb:-", file], { input: raw });
-    if (r.status !== 0) throw new Error(`convert to ${file}: ${r.stderr}`);
-}
-
 // A rectangle of design units in window pixels, inside the window.
 function pixelRect(rect, scale) {
     const x0 = Math.max(0, Math.floor(rect[0] * scale)), y0 = Math.max(0, Math.floor(rect[1] * scale));
@@ -140,58 +130,11 @@ function comparedPixels(step, nodes, scale) {
     return mask;
 }
 
-// Judges the grab in tiles of TILE × TILE pixels: a tile is wrong when
-// more of its compared pixels differ (by more than the channel tolerance)
-// than the tolerance lets through. A whole-screen share would let a blank
-// button pass; a wrong tile is a fault wherever it lies. Gives the share of
-// differing pixels, the wrong tiles and their bounding box.
-const TILE = 16;
-function difference(grab, ref, mask) {
-    const tilesX = Math.ceil(W / TILE), tilesY = Math.ceil(H / TILE);
-    const seen = new Uint32Array(tilesX * tilesY), bad = new Uint32Array(tilesX * tilesY);
-    let compared = 0, off = 0;
-    for (let i = 0, p = 0; i < W * H; ++i, p += 3) {
-        if (!mask[i]) continue;
-        const t = (((i / W) | 0) / TILE | 0) * tilesX + ((i % W) / TILE | 0);
-        ++compared;
-        ++seen[t];
-        const d = Math.max(Math.abs(grab[p] - ref[p]), Math.abs(grab[p + 1] - ref[p + 1]), Math.abs(grab[p + 2] - ref[p + 2]));
-        if (d > TOLERANCE.channel) {
-            ++off;
-            ++bad[t];
-        }
-    }
-    let wrong = 0, bx0 = W, by0 = H, bx1 = 0, by1 = 0;
-    for (let t = 0; t < seen.length; ++t) {
-        if (bad[t] <= TOLERANCE.tile_pixels + TOLERANCE.tile_share * seen[t]) continue;
-        ++wrong;
-        const x = (t % tilesX) * TILE, y = ((t / tilesX) | 0) * TILE;
-        bx0 = Math.min(bx0, x); by0 = Math.min(by0, y);
-        bx1 = Math.max(bx1, Math.min(W, x + TILE)); by1 = Math.max(by1, Math.min(H, y + TILE));
-    }
-    return { compared, share: compared ? off / compared : 0, wrong, box: wrong ? [bx0, by0, bx1 - bx0, by1 - by0] : null };
-}
-
 function sameMasked(a, b, mask) {
     for (let i = 0, p = 0; i < W * H; ++i, p += 3) {
         if (mask[i] && (a[p] !== b[p] || a[p + 1] !== b[p + 1] || a[p + 2] !== b[p + 2])) return false;
     }
     return true;
-}
-
-// The differing pixels in red over a faded reference.
-function diffPicture(grab, ref, mask) {
-    const out = Buffer.alloc(W * H * 3);
-    for (let i = 0, p = 0; i < W * H; ++i, p += 3) {
-        const d = Math.max(Math.abs(grab[p] - ref[p]), Math.abs(grab[p + 1] - ref[p + 1]), Math.abs(grab[p + 2] - ref[p + 2]));
-        if (mask[i] && d > TOLERANCE.channel) {
-            out[p] = 255; out[p + 1] = 0; out[p + 2] = 0;
-        } else {
-            const g = mask[i] ? 160 + (ref[p] + ref[p + 1] + ref[p + 2]) / 12 : 40;
-            out[p] = out[p + 1] = out[p + 2] = g;
-        }
-    }
-    return out;
 }
 
 // ---- the X server and the window ------------------------------------------
@@ -320,7 +263,7 @@ async function main() {
         let last = null, since = start, d = null, shot = null;
         for (;;) {
             shot = grab();
-            d = difference(shot, ref, mask);
+            d = difference(shot, ref, W, H, TOLERANCE, { mask });
             if (d.wrong === 0) break;
             const now = Date.now();
             if (!last || !sameMasked(shot, last, mask)) { last = shot; since = now; }
@@ -329,12 +272,9 @@ async function main() {
             await sleep(50);
         }
         const ok = d.wrong === 0;
-        const pct = (100 * d.share).toFixed(2);
-        report(ok, `${step.id}: ${pct} % of ${d.compared} compared pixels differ, ${d.wrong} tiles of ${TILE}x${TILE} wrong` +
-                   (d.box ? ` (within ${d.box[2]}x${d.box[3]} at ${d.box[0]},${d.box[1]})` : "") +
-                   ` after ${((Date.now() - start) / 1000).toFixed(1)} s`);
+        report(ok, `${step.id}: ${describe(d)} after ${((Date.now() - start) / 1000).toFixed(1)} s`);
         savePng(shot, W, H, path.join(work, `grab_${step.id}.png`));
-        if (!ok) savePng(diffPicture(shot, ref, mask), W, H, path.join(work, `diff_${step.id}.png`));
+        if (!ok) savePng(diffPicture(shot, ref, W, H, TOLERANCE, { mask }), W, H, path.join(work, `diff_${step.id}.png`));
         if (proc.exitCode !== null) throw new Error(`the game ended early\n${log}`);
         before = nodes;
     }
