@@ -243,6 +243,7 @@ async function main() {
     const away = [win.x + W + MARGIN / 2, win.y + Math.round(H / 2)];
 
     let before = null;  // the tree of the step before: where the action's node lies
+    let previous = null;  // the last grab of the step before
     for (let i = 0; i < steps.length; ++i) {
         const step = steps[i];
         const nodes = trees[i];
@@ -258,19 +259,23 @@ async function main() {
         const ref = rawOf(path.join(work, `ref_${step.id}.png`));
         const mask = comparedPixels(step, nodes, scale);
         // Grabs until the compared pixels match, or stay the same long
-        // enough to count as settled, or the step runs out of time.
+        // enough to count as settled, or the step runs out of time. The
+        // settling counts only once the action showed (the picture left the
+        // step before's): a busy machine may take a while to answer it.
         const start = Date.now();
-        let last = null, since = start, d = null, shot = null;
+        let last = null, since = start, d = null, shot = null, answered = !previous;
         for (;;) {
             shot = grab();
             d = difference(shot, ref, W, H, TOLERANCE, { mask });
             if (d.wrong === 0) break;
             const now = Date.now();
+            answered ||= !sameMasked(shot, previous, mask);
             if (!last || !sameMasked(shot, last, mask)) { last = shot; since = now; }
-            const settled = step.judge === "screen" && now - since >= SETTLED_MS;
+            const settled = step.judge === "screen" && answered && now - since >= SETTLED_MS;
             if (settled || now - start >= STEP_TIMEOUT_MS || now > DEADLINE) break;
             await sleep(50);
         }
+        previous = shot;
         const ok = d.wrong === 0;
         report(ok, `${step.id}: ${describe(d)} after ${((Date.now() - start) / 1000).toFixed(1)} s`);
         savePng(shot, W, H, path.join(work, `grab_${step.id}.png`));
