@@ -13,23 +13,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] ?? path.join(here, "..", "..", "build-web", "site"));
 const { server, url: base } = await h.serve(site);
 
-const results = [];
 // VELMORA_WEB_ONLY=WORD runs the tests whose name holds WORD (while working
 // on one; the later tests build on the earlier ones' profile).
-const only = process.env.VELMORA_WEB_ONLY || "";
-async function test(name, fn) {
-    if (only && !name.includes(only)) return;
-    h.setCurrentTest(name);
-    const t0 = Date.now();
-    try {
-        await fn();
-        results.push(true);
-        console.log(`ok - ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-        results.push(false);
-        console.log(`not ok - ${name}: ${e.message.split("\n")[0]}`);
-    }
-}
+const { test, finish } = h.testRun();
 
 const open = (ctx, query = "", opts = {}) => h.open(ctx, query, { base, ...opts });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -523,6 +509,4 @@ await test("no error in the console, no failed request, nothing fetched from els
 });
 
 server.close();
-const passed = results.filter(Boolean).length;
-console.log(`${passed} passed, ${results.length - passed} failed`);
-process.exit(passed === results.length ? 0 : 1);
+finish();

@@ -279,6 +279,34 @@ export async function loudest(page, ms) {
     return peak;
 }
 
+// One run of named tests: test(name, fn) runs fn and prints "ok - NAME"
+// with its seconds or "not ok - NAME: why"; finish() prints "N passed, N
+// failed" and ends the process, with status 1 when any failed.
+// VELMORA_WEB_ONLY=WORD runs only the tests whose name holds WORD.
+export function testRun() {
+    const results = [];
+    const only = process.env.VELMORA_WEB_ONLY || "";
+    async function test(name, fn) {
+        if (only && !name.includes(only)) return;
+        setCurrentTest(name);
+        const t0 = Date.now();
+        try {
+            await fn();
+            results.push(true);
+            console.log(`ok - ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+        } catch (e) {
+            results.push(false);
+            console.log(`not ok - ${name}: ${e.message.split("\n")[0]}`);
+        }
+    }
+    function finish() {
+        const passed = results.filter(Boolean).length;
+        console.log(`${passed} passed, ${results.length - passed} failed`);
+        process.exit(passed === results.length ? 0 : 1);
+    }
+    return { test, finish };
+}
+
 export function assert(cond, message) { if (!cond) throw new Error(message); }
 export function assertEqual(actual, expected, what) {
     if (actual !== expected) throw new Error(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);

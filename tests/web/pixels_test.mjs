@@ -54,21 +54,7 @@ const cases = [
     { name: "phone, ratio 3, touch, WebGL", width: 390, height: 844, ratio: 3, gl: true, phone: true },
 ];
 
-const results = [];
-const only = process.env.VELMORA_WEB_ONLY || "";
-async function test(name, fn) {
-    if (only && !name.includes(only)) return;
-    h.setCurrentTest(name);
-    const t0 = Date.now();
-    try {
-        await fn();
-        results.push(true);
-        console.log(`ok - ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-        results.push(false);
-        console.log(`not ok - ${name}: ${e.message.split("\n")[0]}`);
-    }
-}
+const { test, finish } = h.testRun();
 
 async function launch(c) {
     const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -204,6 +190,4 @@ await test("no error in the console, no failed request, nothing fetched from els
 });
 
 server.close();
-const passed = results.filter(Boolean).length;
-console.log(`${passed} passed, ${results.length - passed} failed`);
-process.exit(passed === results.length ? 0 : 1);
+finish();
