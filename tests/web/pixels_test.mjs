@@ -112,6 +112,17 @@ async function settle(page) {
     }
 }
 
+// Waits until the game ran n more frames (drawn or not).
+async function framesPass(page, n) {
+    const count = async () => { const s = await h.status(page); return s.frames_presented + s.frames_unchanged; };
+    const until = (await count()) + n;
+    const end = Date.now() + 10000;
+    while ((await count()) < until) {
+        if (Date.now() > end) throw new Error("the game stopped running frames");
+        await page.waitForTimeout(30);
+    }
+}
+
 // Holds the frame loop, takes the page's pixels and the game's full frame of
 // that moment, lets the loop go on, and compares.
 async function compareFrame(page, c, label) {
@@ -169,10 +180,12 @@ for (const c of cases) {
             if (!c.phone) await page.mouse.move(1, 1);
             await compareFrame(page, c, "breed_chosen");
             const field = await pressUntil(page, c, { name: "onboarding_next" }, { name: "name_input" });
-            // A phone's player taps the field first (its keyboard comes up).
+            // A phone's player taps the field first (its keyboard comes up)
+            // and types once the game took the tap.
             if (c.phone) {
                 const p = await h.centre(page, field);
                 await page.touchscreen.tap(p.x, p.y);
+                await framesPass(page, 3);
             }
             await h.typeRussian(page, "Рекс");
             await h.waitFor(page, { name: "name_input", text: "Рекс" }, 10000);
