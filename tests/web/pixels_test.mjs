@@ -44,14 +44,15 @@ const CLAIM_GPU = () => {
 };
 
 // A desktop's window at ratios 1 and 2 (1280 × 720 and 1920 × 1080 device
-// pixels) and a phone of 390 × 844 CSS pixels at ratio 3.
+// pixels) and a phone held sideways, 844 × 390 CSS pixels at ratio 3 (held
+// upright the page asks to turn it).
 const cases = [
     { name: "desktop, ratio 1, software", width: 1280, height: 720, ratio: 1, gl: false },
     { name: "desktop, ratio 1, WebGL", width: 1280, height: 720, ratio: 1, gl: true },
     { name: "desktop, ratio 2, software", width: 960, height: 540, ratio: 2, gl: false },
     { name: "desktop, ratio 2, WebGL", width: 960, height: 540, ratio: 2, gl: true },
-    { name: "phone, ratio 3, touch, software", width: 390, height: 844, ratio: 3, gl: false, phone: true },
-    { name: "phone, ratio 3, touch, WebGL", width: 390, height: 844, ratio: 3, gl: true, phone: true },
+    { name: "phone, ratio 3, touch, software", width: 844, height: 390, ratio: 3, gl: false, phone: true },
+    { name: "phone, ratio 3, touch, WebGL", width: 844, height: 390, ratio: 3, gl: true, phone: true },
 ];
 
 const { test, finish } = h.testRun();
