@@ -115,13 +115,16 @@ EMSCRIPTEN_KEEPALIVE void velmora_web_text_submit() {
 }
 
 // 1 when the point (in the window's units: the canvas's own pixels, its CSS
-// pixels times the device pixel ratio) lies on a field that takes typing: a tap there raises the page's
-// input at once, inside the tap, as phones require for their keyboard.
+// pixels times the device pixel ratio) lies on a field that takes typing: a
+// tap there raises the page's input at once, inside the tap, as phones
+// require for their keyboard.
 EMSCRIPTEN_KEEPALIVE int velmora_web_field_at(float x, float y) {
     velmora::App* app = velmora::services().app;
     if (!app) return 0;
     auto* f = dynamic_cast<velmora::TextInput*>(app->ui().hit_test(app->to_design({x, y})));
     return f && f->editable ? 1 : 0;
+}
+
 // The frame drawn whole, as a headless screenshot draws it, on a surface of
 // its own: the canvas keeps what was presented. The browser tests hold the
 // frame loop, compare the canvas with this and let it go on.
@@ -134,13 +137,18 @@ EMSCRIPTEN_KEEPALIVE const void* velmora_web_full_frame() {
     if (!g_frame) return nullptr;
     velmora::RendererPtr sdl{SDL_CreateSoftwareRenderer(g_frame.get())};
     if (!sdl) return nullptr;
-    {
-        velmora::Renderer r(sdl.get());
-        r.set_direct_surface(g_frame.get());
-        const float scale = app->view_scale();
+    velmora::Renderer r(sdl.get());
+    r.set_direct_surface(g_frame.get());
+    const float scale = app->view_scale();
+    // A renderer of its own scales a picture coarsely in its first frame and
+    // smoothly once it was shown at that size before, as the window's did
+    // long ago: the frame is drawn again until no stand-in is left.
+    for (int pass = 0; pass < 4; ++pass) {
         r.begin_frame(scale, app->clear_color);
         app->ui().draw(r, velmora::Affine::scale({scale, scale}));
         r.end_frame();
+        SDL_RenderFlush(sdl.get());
+        if (r.take_provisional().empty()) break;
     }
     return g_frame->pixels;
 }
