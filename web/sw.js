@@ -25,12 +25,24 @@ self.addEventListener("activate", (event) => {
 // has it; answers once all of it is kept.
 async function keepAll() {
     const cache = await caches.open(CACHE);
+    let all = true;
     for (const f of FILES) {
         const url = new URL(f, self.registration.scope).href;
-        if (await cache.match(url)) continue;
-        const reply = await fetch(url, { cache: f.includes("?v=") ? "force-cache" : "no-cache" });
-        if (reply.ok) await cache.put(url, reply);
+        try {
+            if (await cache.match(url)) continue;
+            const reply = await fetch(url, { cache: f.includes("?v=") ? "force-cache" : "no-cache" });
+            if (reply.ok) await cache.put(url, reply);
+            else all = false;
+        } catch (e) {
+            all = false;  // this one later; the others still
+        }
     }
+    if (!all) throw new Error("not every file was kept");
+}
+
+// Keeping a copy never holds up nor breaks the answer itself.
+function keepCopy(event, cache, key, reply) {
+    event.waitUntil(cache.put(key, reply).catch(() => {}));
 }
 
 self.addEventListener("message", (event) => {
@@ -52,7 +64,7 @@ self.addEventListener("fetch", (event) => {
             const cache = await caches.open(CACHE);
             try {
                 const reply = await fetch(req);
-                if (reply.ok) await cache.put(new URL("./", self.registration.scope).href, reply.clone());
+                if (reply.ok) keepCopy(event, cache, new URL("./", self.registration.scope).href, reply.clone());
                 return reply;
             } catch (e) {
                 const kept = await cache.match(new URL("./", self.registration.scope).href);
@@ -67,7 +79,7 @@ self.addEventListener("fetch", (event) => {
         const kept = await cache.match(req);
         if (kept) return kept;
         const reply = await fetch(req);
-        if (reply.ok && new URL(req.url).searchParams.has("v")) await cache.put(req, reply.clone());
+        if (reply.ok && new URL(req.url).searchParams.has("v")) keepCopy(event, cache, req, reply.clone());
         return reply;
     })());
 });

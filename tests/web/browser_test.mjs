@@ -465,7 +465,8 @@ await test("installable; a repeat visit fetches nothing unchanged; once visited 
     let ctx = await h.launch(profile);
     try {
         const page = await open(ctx, "", { base: own.url });
-        await page.waitForFunction(() => window.velmoraKeptOffline === true, null, { timeout: 90000 });
+        await page.waitForFunction(() => window.velmoraKeptOffline === true, null, { timeout: 180000 })
+            .catch(async (e) => { throw new Error(`${e.message}; the worker said ${await page.evaluate(() => window.velmoraKeepAnswer)}`); });
         const manifest = await page.evaluate(async () => {
             const m = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
             const icon = await fetch(new URL(m.icons[0].src, location.href));

@@ -39,8 +39,17 @@ function launchArgs() {
 }
 
 // A browser with a profile folder of its own: the same folder opened again
-// is the same browser profile, its IndexedDB included.
-export function newProfile() { return fs.mkdtempSync(path.join(os.tmpdir(), "velmora-web-profile-")); }
+// is the same browser profile, its IndexedDB included. Each one (with its
+// cached copy of the whole game) is removed when the process ends.
+const profiles = [];
+process.on("exit", () => {
+    for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+});
+export function newProfile() {
+    const p = fs.mkdtempSync(path.join(os.tmpdir(), "velmora-web-profile-"));
+    profiles.push(p);
+    return p;
+}
 
 // touch: a phone's screen (touch events, mobile viewport); workers: false
 // keeps the site's service worker away (the pages a test routes itself would
