@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/app.h"
@@ -37,6 +38,31 @@ bool g_hidden = false;
 bool g_held = false;
 bool g_first_frame_told = false;
 
+// A screen at rest (nothing drawn for IDLE_AFTER_FRAMES frames in a row) is
+// stepped by a timer IDLE_STEP_MS apart instead of on every animation frame:
+// the browser then composes no frames for it, which is most of what an idle
+// page costs. The first frame that draws anything goes back to the
+// animation frames. Input waits at most one idle step.
+constexpr int IDLE_AFTER_FRAMES = 12;
+constexpr int IDLE_STEP_MS = 33;
+int g_quiet_frames = 0;
+bool g_idle_timing = false;
+uint64_t g_presented = 0;
+
+void pace_after_step() {
+    const uint64_t presented = g_app->presented_frames();
+    const bool drew = presented != g_presented;
+    g_presented = presented;
+    g_quiet_frames = drew ? 0 : g_quiet_frames + 1;
+    if (drew && g_idle_timing) {
+        g_idle_timing = false;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    } else if (!g_idle_timing && g_quiet_frames >= IDLE_AFTER_FRAMES) {
+        g_idle_timing = true;
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, IDLE_STEP_MS);
+    }
+}
+
 void frame(void*) {
     // Held (the page asks the player to turn the phone): nothing moves or
     // is drawn; the pet's clock is the wall clock, so the next frame after
@@ -46,6 +72,7 @@ void frame(void*) {
         emscripten_cancel_main_loop();
         return;
     }
+    pace_after_step();
     if (!g_first_frame_told && g_app->presented_frames() > 0) {
         // The page takes the time of the first picture (and hides its
         // loading bar).
