@@ -79,7 +79,10 @@ struct Color {
     static constexpr Color transparent() { return {0, 0, 0, 0}; }
 
 private:
-    static uint8_t to8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+    // Held to 0..1 first, so adding a half always rounds to the nearest.
+    static uint8_t to8(float v) {
+        return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+    }
 };
 
 // Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty).

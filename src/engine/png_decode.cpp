@@ -231,10 +231,10 @@ DecodedPng decode_png(std::span<const uint8_t> file) {
         } else if (chunk_is(type, "IEND")) {
             ended = true;
             break;
-        } else if (chunk_is(type, "tRNS")) {
-            return {};  // a colour key: SDL_image turns it into alpha
-        } else if (!(type[0] & 0x20) && !chunk_is(type, "PLTE")) {
-            return {};  // a critical chunk this decoder does not know
+        } else if (chunk_is(type, "tRNS") || (!(type[0] & 0x20) && !chunk_is(type, "PLTE"))) {
+            // A colour key (SDL_image turns it into alpha), or a critical
+            // chunk this decoder does not know.
+            return {};
         }
         p += 12 + std::size_t(len);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/frame_clip.h"
 #include "engine/offscreen.h"
@@ -64,10 +65,10 @@ void Ui::update(double dt) {
     for (Timer& t : timers_) {
         if (!t.fn) continue;
         if (t.frames_left >= 0) {
-            if (--t.frames_left <= 0) due.push_back(std::move(t)), t.fn = nullptr;
+            if (--t.frames_left <= 0) due.push_back(std::exchange(t, Timer{}));
         } else {
             t.seconds_left -= dt;
-            if (t.seconds_left <= 1e-9) due.push_back(std::move(t)), t.fn = nullptr;
+            if (t.seconds_left <= 1e-9) due.push_back(std::exchange(t, Timer{}));
         }
     }
     std::erase_if(timers_, [](const Timer& t) { return !t.fn; });

@@ -99,7 +99,7 @@ void Label::draw(const Painter& p) const {
     if (clip) p.r.pop_clip();
 }
 
-RichText::RichText(std::string markup, float font_size, Color color, std::string name)
+RichText::RichText(std::string_view markup, float font_size, Color color, std::string name)
     : Label({}, font_size, color, std::move(name)) {
     set_markup(markup);
 }

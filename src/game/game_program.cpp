@@ -111,7 +111,7 @@ void GameProgram::start_run() {
     app_update_ = std::make_unique<AppUpdate>(services().platform.kind, http_, settings_.version_host);
     services().app_update = app_update_.get();
     GameShell* sh = &shell_;
-    update_connection_ = app_update_->update_available.connect([sh](std::string version, std::string apk_url) {
+    update_connection_ = app_update_->update_available.connect([sh](const std::string& version, const std::string& apk_url) {
         show_update_popup(sh->app().ui().layers(), version, apk_url, [](std::string_view url) { return open_url(url); });
     });
     loading_->start_run(services().loc, true);

@@ -62,7 +62,8 @@ void IntroVideo::_start_clip() {
     while (index_ < static_cast<int>(queue_.size())) {
         const std::string& key = queue_[static_cast<std::size_t>(index_)];
         frames_.clear();
-        for (const std::string& f : assets().list_files(folder_ + key, ".png")) frames_.push_back(folder_ + key + "/" + f);
+        const std::string dir = folder_ + key + "/";
+        for (const std::string& f : assets().list_files(folder_ + key, ".png")) frames_.push_back(dir + f);
         elapsed_ = 0;
         frame_shown_ = -1;
         clip_length_ = 0;

@@ -22,7 +22,7 @@ namespace {
 // The longest `wait` a line may ask for: a day of game time; `frames` is
 // held to as many frames.
 constexpr double MAX_WAIT_SEC = 24 * 3600;
-constexpr int64_t MAX_FRAMES = static_cast<int64_t>(MAX_WAIT_SEC / FRAME_SECONDS + 0.5);
+constexpr int64_t MAX_FRAMES = static_cast<int64_t>(MAX_WAIT_SEC / FRAME_SECONDS + 0.5);  // NOLINT(bugprone-incorrect-roundings): positive
 
 nlohmann::ordered_json rect_json(const Rect& r) {
     auto round2 = [](float v) { return std::round(v * 100) / 100; };

@@ -68,7 +68,7 @@ struct SettleWait {
     std::function<void(bool)> apply;
 };
 
-void wait_for_settled_width(Node& box, std::shared_ptr<SettleWait> wait) {
+void wait_for_settled_width(Node& box, const std::shared_ptr<SettleWait>& wait) {
     box.after_frames(1, [&box, wait] {
         const float now = window_width();
         ++wait->frames;

@@ -94,7 +94,9 @@ TEST(PictureHeader, SizesAreReadFromPngAndWebpHeadersAndRefusedPastWhatTheGameNe
     for (const Case& c : cases) {
         const std::optional<PictureHeader> h = read_picture_header(c.bytes);
         ASSERT_EQ(h.has_value(), c.size.has_value()) << c.what;
-        if (h) EXPECT_EQ(std::make_pair(h->width, h->height), *c.size) << c.what;
+        if (h) {
+            EXPECT_EQ(std::make_pair(h->width, h->height), *c.size) << c.what;
+        }
         std::ofstream(dir / "p.png", std::ios::binary) << c.bytes;
         std::string why;
         EXPECT_EQ(picture_may_be_decoded(dir / "p.png", &why), c.allowed) << c.what;
@@ -103,7 +105,9 @@ TEST(PictureHeader, SizesAreReadFromPngAndWebpHeadersAndRefusedPastWhatTheGameNe
     // The game's own pictures, PNG and WebP, all pass.
     if (const char* build = std::getenv("VELMORA_BUILD_DIR")) {
         for (const char* p : {"assets/ui/title_poster.webp", "assets/ui/wordmark_title.png"}) {
-            if (fs::exists(fs::path(build) / p)) EXPECT_TRUE(picture_may_be_decoded(fs::path(build) / p, nullptr)) << p;
+            if (fs::exists(fs::path(build) / p)) {
+                EXPECT_TRUE(picture_may_be_decoded(fs::path(build) / p, nullptr)) << p;
+            }
         }
     }
     fs::remove_all(dir);

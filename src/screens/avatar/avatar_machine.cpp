@@ -531,6 +531,7 @@ void AvatarMachine::_trot(std::vector<Step>& steps, float from_dx, float to_dx) 
     const int n = with_clip ? std::max(L, by_distance) : std::max(2, by_distance);
     if (with_clip) {
         std::vector<int> frames;
+        frames.reserve(static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k) frames.push_back(wp.loop_start + (k % L));
         const double fps = 1.0 / wp.step_seconds;
         for (int i = 0; i < n; ++i) {

@@ -70,7 +70,7 @@ void PetScreen::_wait_for_stable_viewport() {
             if (!header_) _build();
             // Ends the self-reference; this closure is gone after it, so
             // nothing of it is touched again.
-            std::shared_ptr<std::function<void()>> self = check;
+            std::shared_ptr<std::function<void()>> self = check;  // NOLINT(performance-unnecessary-copy-initialization): keeps the closure alive while it clears itself
             *self = nullptr;
             return;
         }
@@ -150,7 +150,7 @@ void PetScreen::_subscribe() {
             game_->personality_assigned.connect([this](Personality p) { _personality_pending = p; }));
         connections_.push_back(game_->walk_finished.connect([this](bool resolved) { _on_walk_finished(resolved); }));
         connections_.push_back(game_->vaccination_visit_finished.connect(
-            [this](std::string kind) { _on_vaccination_visit_finished(kind); }));
+            [this](const std::string& kind) { _on_vaccination_visit_finished(kind); }));
         connections_.push_back(
             game_->pad_change_finished.connect([this](bool resolved) { _on_pad_change_finished(resolved); }));
     }

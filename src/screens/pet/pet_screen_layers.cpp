@@ -207,7 +207,7 @@ void PetScreen::_build_night_overlay() {
     for (CareId id : {CareId::feed, CareId::water, CareId::pad_change, CareId::room_clean}) {
         raised.push_back(toolbar_->holder(id));
     }
-    night_->set_exempt(std::move(raised), {});
+    night_->set_exempt(raised, {});
     // The label says how long the puppy sleeps just under the header, where
     // it covers none of the header's texts (the phone layout's larger age
     // line reaches the top centre).

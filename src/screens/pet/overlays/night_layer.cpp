@@ -25,7 +25,7 @@ NightLayer::NightLayer(const Loc& loc, std::string_view prefix)
 
 void NightLayer::set_label_top(float top) { label_->set_offsets(-LABEL_WIDTH / 2, top, LABEL_WIDTH / 2, top + LABEL_HEIGHT); }
 
-void NightLayer::set_exempt(std::vector<Node*> raised, std::vector<Node*> dimmed_inside) {
+void NightLayer::set_exempt(const std::vector<Node*>& raised, const std::vector<Node*>& dimmed_inside) {
     raised_.clear();
     dimmed_inside_.clear();
     for (Node* n : raised) {

@@ -42,7 +42,7 @@ public:
     // Siblings of the layer raised above it at night (the avatar area, the
     // toolbar columns), and, inside the raised columns, the controls that
     // stay dimmed (every care button but Feed, Water, Pad change and Room clean).
-    void set_exempt(std::vector<Node*> raised, std::vector<Node*> dimmed_inside);
+    void set_exempt(const std::vector<Node*>& raised, const std::vector<Node*>& dimmed_inside);
     // Moves the label's top edge to `top` (the pet screen keeps it under
     // its header, which grows taller in the phone layout).
     void set_label_top(float top);
