@@ -11,13 +11,15 @@
 #                included, and its tests;
 #   the same clang build's libFuzzer targets, each run for a minute from its
 #   seed corpus in fuzz/corpus;
+#   clang-tidy's checks over src/ (scripts/tidy.sh);
 # then the browser build in headless Chromium. VELMORA_JOBS caps the cores
 # the checks use (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh
-bash scripts/build.sh
+# Every build here treats a compiler warning as an error.
+bash scripts/build.sh -DVELMORA_WERROR=ON
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=${VELMORA_JOBS:-$(nproc)}
 status=0
@@ -36,7 +38,7 @@ quarter=$(( jobs > 7 ? jobs / 4 : 1 ))
 logs=$(mktemp -d)
 
 asan_build() {
-    cmake --preset asan >/dev/null
+    cmake --preset asan -DVELMORA_WERROR=ON >/dev/null
     # The generators run during the build; leaks in their libraries do not
     # fail it.
     ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j"$half"
@@ -44,7 +46,7 @@ asan_build() {
 }
 
 clang_build() {
-    cmake --preset clang-fuzz >/dev/null
+    cmake --preset clang-fuzz -DVELMORA_WERROR=ON >/dev/null
     cmake --build build-clang -j"$quarter"
     env "${sanitizer_env[@]}" ctest --preset clang-fuzz -j"$quarter"
     # A minute of each fuzzer, all four at once; new inputs go to a scratch
@@ -71,8 +73,12 @@ clang_build() {
 
 asan_build >"$logs/asan.log" 2>&1 & asan_pid=$!
 clang_build >"$logs/clang.log" 2>&1 & clang_pid=$!
+# clang-tidy's bug-prone and performance checks over src/, from the main build's compile commands.
+VELMORA_JOBS=$quarter bash scripts/tidy.sh build >"$logs/tidy.log" 2>&1 & tidy_pid=$!
 wait $asan_pid || { echo "sanitizer build (build-asan) failed:"; tail -n 200 "$logs/asan.log"; status=1; }
 wait $clang_pid || { echo "clang build (build-clang) failed:"; tail -n 200 "$logs/clang.log"; status=1; }
+wait $tidy_pid || status=1
+cat "$logs/tidy.log"
 grep -h '^fuzz_' "$logs/clang.log" || true
 
 # ---- the browser build and its tests -----------------------------------------
