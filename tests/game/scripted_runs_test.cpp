@@ -239,7 +239,7 @@ TEST(ScriptedRuns, FramesIsCappedLikeWaitAndNoStartWithoutAFolderOfItsOwn) {
     // nothing written where the game was started.
     fs::create_symlink(cwd / "gone", dir / "dangling");
     std::ofstream(dir / "plain") << "x";
-    for (const fs::path bad : {dir / "dangling", dir / "plain"}) {
+    for (const fs::path& bad : {dir / "dangling", dir / "plain"}) {
         Program run(game_args(bad), cwd);
         run.send("start\ncall create_pet beagle Rex\ncall save_game\n");
         run.close_input();

@@ -140,7 +140,9 @@ TEST(DamagedSaveCopies, WithEveryCopyTakenTheOldestMakesRoomAndSavingGoesOn) {
     EXPECT_EQ(w.read_save()["exists"], true) << "the game saves again";
     EXPECT_EQ(w.read(copy_path(w, 7)), damaged) << "the newest damage is kept in the oldest one's place";
     for (int n = 1; n <= SaveFile::MAX_DAMAGED_COPIES; ++n) {
-        if (n != 7) EXPECT_EQ(w.read(copy_path(w, n)), "old damage " + std::to_string(n));
+        if (n != 7) {
+            EXPECT_EQ(w.read(copy_path(w, n)), "old damage " + std::to_string(n));
+        }
     }
     EXPECT_FALSE(fs::exists(copy_path(w, SaveFile::MAX_DAMAGED_COPIES + 1)));
     ASSERT_EQ(log.lines.size(), 1u) << "one line for the copy dropped";
