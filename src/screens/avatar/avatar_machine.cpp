@@ -63,9 +63,6 @@ constexpr BowlMotion DRINK_AT_BOWL{.prop = PropKind::water, .prop_beside_own_bow
                                    .swings = 4, .swing_seconds = 0.14, .swing_to = 20,
                                    .rise_seconds = 0.2};
 
-// Props stand in front of the figure's mouth: the figure faces right.
-constexpr float PROP_ANCHOR_X = 0.7f, PROP_ANCHOR_Y = 0.72f, PROP_SIZE_FRACTION = 0.3f;
-
 }  // namespace
 
 AvatarMachine::AvatarMachine(AvatarFacts facts, uint64_t seed) : facts_(std::move(facts)), rng_(seed) {}
