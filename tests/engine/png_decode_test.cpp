@@ -71,7 +71,7 @@ uint8_t paeth(int a, int b, int c) {
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-struct Spec {
+struct PngShape {
     int w = 7, h = 5;
     uint8_t colour = 6;  // 2 RGB, 6 RGBA (3 palette, 0 grey: left to SDL_image)
     uint8_t depth = 8, interlace = 0;
@@ -84,7 +84,7 @@ struct Spec {
 // Pixels that exercise every filter: gradients, noise and an alpha ramp.
 uint8_t sample(int x, int y, int c) { return static_cast<uint8_t>((x * 37 + y * 91 + c * 53 + ((x * y) ^ (c * 29))) & 0xFF); }
 
-Bytes make_png(const Spec& s) {
+Bytes make_png(const PngShape& s) {
     const int bpp = s.colour == 6 ? 4 : s.colour == 2 ? 3 : 1;
     const std::size_t stride = static_cast<std::size_t>(s.w) * bpp;
     std::vector<Bytes> rows(static_cast<std::size_t>(s.h), Bytes(stride));
@@ -160,27 +160,27 @@ protected:
 TEST_F(QuickPng, DecodesWhatSdlImageDecodesForEveryFilterLayoutAndWidth) {
     struct Case {
         const char* what;
-        Spec spec;
+        PngShape shape;
     };
     std::vector<Case> cases;
     for (uint8_t colour : {uint8_t(2), uint8_t(6)})
         for (int w : {1, 3, 15, 16, 17, 33, 64})
             for (std::vector<uint8_t> f : {std::vector<uint8_t>{0}, {1}, {2}, {3}, {4}, {4, 3, 2, 1, 0}})
-                cases.push_back({"filters", Spec{.w = w, .h = 6, .colour = colour, .filters = f}});
-    cases.push_back({"stream split into one-byte chunks", Spec{.w = 9, .h = 4, .colour = 2, .idat_piece = 1}});
-    cases.push_back({"stream split in 8 KiB chunks", Spec{.w = 300, .h = 40, .colour = 6, .idat_piece = 8192}});
-    cases.push_back({"RGBA whose alphas are all full", Spec{.w = 20, .h = 3, .colour = 6, .opaque = true}});
+                cases.push_back({"filters", PngShape{.w = w, .h = 6, .colour = colour, .filters = f}});
+    cases.push_back({"stream split into one-byte chunks", PngShape{.w = 9, .h = 4, .colour = 2, .idat_piece = 1}});
+    cases.push_back({"stream split in 8 KiB chunks", PngShape{.w = 300, .h = 40, .colour = 6, .idat_piece = 8192}});
+    cases.push_back({"RGBA whose alphas are all full", PngShape{.w = 20, .h = 3, .colour = 6, .opaque = true}});
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " colour " + std::to_string(c.spec.colour) + " width " + std::to_string(c.spec.w) +
-                     " first filter " + std::to_string(c.spec.filters[0]));
-        const Bytes png = make_png(c.spec);
+        SCOPED_TRACE(std::string(c.what) + " colour " + std::to_string(c.shape.colour) + " width " + std::to_string(c.shape.w) +
+                     " first filter " + std::to_string(c.shape.filters[0]));
+        const Bytes png = make_png(c.shape);
         const SurfacePtr want = reference(png);
         ASSERT_NE(want, nullptr) << IMG_GetError();
         DecodedPng got = decode_png(png);
         ASSERT_NE(got.surface, nullptr);
         EXPECT_EQ(got.surface->format->format, SDL_PIXELFORMAT_ARGB8888);
         EXPECT_EQ(compare(got.surface.get(), want.get()), "");
-        EXPECT_EQ(got.opaque, c.spec.colour == 2 || c.spec.opaque);
+        EXPECT_EQ(got.opaque, c.shape.colour == 2 || c.shape.opaque);
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(QuickPng, LeavesOtherLayoutsAndDamagedFilesToSdlImage) {
         const char* what;
         Bytes png;
     };
-    const Bytes good = make_png(Spec{.w = 12, .h = 6, .colour = 2});
+    const Bytes good = make_png(PngShape{.w = 12, .h = 6, .colour = 2});
     auto damaged = [&](auto change) {
         Bytes b = good;
         change(b);
@@ -199,20 +199,20 @@ TEST_F(QuickPng, LeavesOtherLayoutsAndDamagedFilesToSdlImage) {
     // tEXt (15 bytes) and the IDAT's own length and type.
     const std::size_t idat_data = 8 + 25 + 15 + 8;
     const Case cases[] = {
-        {"a palette", make_png(Spec{.colour = 3, .filters = {0}})},
-        {"grey", make_png(Spec{.colour = 0, .filters = {0}})},
+        {"a palette", make_png(PngShape{.colour = 3, .filters = {0}})},
+        {"grey", make_png(PngShape{.colour = 0, .filters = {0}})},
         {"16 bits a channel", [] {
-             Spec s{.w = 4, .h = 2, .colour = 6};
+             PngShape s{.w = 4, .h = 2, .colour = 6};
              Bytes b = make_png(s);
              b[8 + 8 + 8] = 16;
              return b;
          }()},
-        {"interlaced", make_png(Spec{.colour = 2, .interlace = 1})},
-        {"a colour key", make_png(Spec{.colour = 2, .trns = true})},
+        {"interlaced", make_png(PngShape{.colour = 2, .interlace = 1})},
+        {"a colour key", make_png(PngShape{.colour = 2, .trns = true})},
         {"not a PNG", Bytes(64, 0x42)},
         {"cut inside the stream", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat_data + 20))},
         {"without its end chunk", Bytes(good.begin(), good.end() - 12)},
-        {"an unknown row filter", make_png(Spec{.w = 12, .h = 6, .colour = 2, .filters = {0, 5}})},
+        {"an unknown row filter", make_png(PngShape{.w = 12, .h = 6, .colour = 2, .filters = {0, 5}})},
         {"a stream that ends early", damaged([&](Bytes& b) {
              // The stored block claims fewer bytes than the rows need.
              b[idat_data + 3] = static_cast<uint8_t>(b[idat_data + 3] - 4);
