@@ -22,12 +22,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/color_rect.h"
 #include "engine/containers.h"
 #include "engine/damage.h"
+#include "engine/label.h"
 #include "engine/particles.h"
+#include "engine/picture.h"
+#include "engine/picture_button.h"
+#include "engine/progress_bar.h"
 #include "engine/renderer.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 
 namespace velmora {
 namespace {

@@ -34,7 +34,6 @@
 #include "engine/app.h"
 #include "engine/containers.h"
 
-#include "engine/widgets.h"
 #include "game/game_world.h"
 #include "kit/services.h"
 #include "screens/pet/pet_screen.h"

@@ -5,14 +5,6 @@
 namespace velmora {
 namespace {
 
-float align_offset(Align a, float room) {
-    switch (a) {
-        case Align::centre: return room / 2;
-        case Align::end: return room;
-        default: return 0;
-    }
-}
-
 bool laid_out(const Node& c) { return c.visible() && !c.is_queued_for_removal(); }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base_button.h"
+#include "engine/button.h"
 #include "engine/containers.h"
 #include "engine/layers.h"
+#include "engine/picture_button.h"
+#include "engine/text_input.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 
 namespace velmora {
 namespace {

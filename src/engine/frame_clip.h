@@ -19,7 +19,7 @@
 
 #include "core/signal.h"
 #include "engine/image.h"
-#include "engine/widgets.h"
+#include "engine/picture.h"
 
 namespace velmora {
 

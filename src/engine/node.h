@@ -35,6 +35,15 @@ struct SubtreeCache;
 enum class PointerFilter { stop, pass, ignore };
 enum class Align { begin, centre, end };
 
+// Where something `room` shorter than its slot starts inside it.
+inline float align_offset(Align a, float room) {
+    switch (a) {
+        case Align::centre: return room / 2;
+        case Align::end: return room;
+        default: return 0;
+    }
+}
+
 // How a container treats a child: fill the cross axis, take a share of the
 // spare room along the main axis (expand, in proportion to ratio), or sit
 // at `align` inside its slot when not filling.

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "engine/assets.h"
-#include "engine/widgets.h"
+#include "engine/picture.h"
+#include "engine/picture_button.h"
 
 namespace velmora {
 

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "engine/assets.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
+#include "engine/picture.h"
 #include "game/game_shell.h"
 #include "kit/ui_helpers.h"
 #include "screens/avatar/pet_avatar.h"

@@ -4,9 +4,10 @@
 #include <iostream>
 #include <system_error>
 
+#include "engine/button.h"
 #include "engine/containers.h"
+#include "engine/label.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "kit/services.h"
 #include "platform/data_dir.h"
 #include "services/game_data.h"

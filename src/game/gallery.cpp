@@ -4,10 +4,17 @@
 #include <numbers>
 
 #include "engine/assets.h"
+#include "engine/color_rect.h"
 #include "engine/containers.h"
+#include "engine/label.h"
+#include "engine/painted.h"
 #include "engine/particles.h"
+#include "engine/picture.h"
+#include "engine/picture_button.h"
+#include "engine/progress_bar.h"
+#include "engine/rich_text.h"
+#include "engine/text_input.h"
 #include "engine/tween.h"
-#include "engine/widgets.h"
 #include "kit/ui_helpers.h"
 
 namespace velmora {

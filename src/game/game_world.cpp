@@ -1,10 +1,11 @@
 #include "game/game_world.h"
 
 #include "engine/assets.h"
+#include "engine/color_rect.h"
 #include "engine/layers.h"
+#include "engine/picture.h"
 #include "engine/pixel_ops.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "kit/audio_manager.h"
 #include "kit/services.h"
 #include "kit/ui_helpers.h"

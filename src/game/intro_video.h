@@ -13,7 +13,7 @@
 #include "engine/audio/sound.h"
 #include "engine/audio/sound_player.h"
 #include "engine/node.h"
-#include "engine/widgets.h"
+#include "engine/picture.h"
 
 namespace velmora {
 

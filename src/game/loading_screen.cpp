@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/assets.h"
+#include "engine/color_rect.h"
 #include "engine/containers.h"
 #include "engine/text.h"
 #include "kit/audio_manager.h"

@@ -20,9 +20,10 @@
 #include "engine/layers.h"
 #include "engine/image.h"
 #include "engine/node.h"
-#include "engine/widgets.h"
 #include "game/asset_picture.h"
 #include "game/scene_registry.h"
+#include "engine/label.h"
+#include "engine/progress_bar.h"
 
 namespace velmora {
 

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "engine/node.h"
-#include "engine/widgets.h"
 #include "game/asset_picture.h"
 
 namespace velmora {

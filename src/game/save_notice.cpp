@@ -1,8 +1,9 @@
 #include "game/save_notice.h"
 
+#include "engine/color_rect.h"
 #include "engine/containers.h"
+#include "engine/label.h"
 #include "engine/layers.h"
-#include "engine/widgets.h"
 #include "kit/ui_helpers.h"
 #include "services/game_data.h"
 #include "services/loc.h"

@@ -8,13 +8,13 @@
 #include "engine/app.h"
 #include "engine/layers.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "game/game_shell.h"
 #include "game/avatar_review.h"
 #include "game/shell_commands.h"
 #include "script/stop_signals.h"
 #include "services/game_data.h"
 #include "services/loc.h"
+#include "engine/base_button.h"
 
 namespace velmora {
 namespace {

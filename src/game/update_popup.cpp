@@ -1,7 +1,7 @@
 #include "game/update_popup.h"
 
+#include "engine/color_rect.h"
 #include "engine/containers.h"
-#include "engine/widgets.h"
 #include "kit/services.h"
 #include "kit/ui_helpers.h"
 #include "services/app_update.h"

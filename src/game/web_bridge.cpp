@@ -4,12 +4,12 @@
 
 #include "engine/app.h"
 #include "engine/sdl_handles.h"
-#include "engine/widgets.h"
 #include "kit/audio_manager.h"
 #include "game/main_menu.h"
 #include "kit/services.h"
 #include "game/ui_script.h"
 #include "services/loc.h"
+#include "engine/text_input.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -13,9 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/button.h"
+#include "engine/color_rect.h"
 #include "engine/containers.h"
+#include "engine/label.h"
 #include "engine/math.h"
-#include "engine/widgets.h"
+#include "engine/painted.h"
+#include "engine/picture.h"
+#include "engine/picture_button.h"
+#include "engine/progress_bar.h"
 
 namespace velmora {
 

@@ -2,9 +2,11 @@
 
 #include "engine/assets.h"
 #include "engine/containers.h"
+#include "engine/label.h"
+#include "engine/picture.h"
 #include "engine/style.h"
+#include "engine/text_input.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "kit/audio_manager.h"
 #include "kit/services.h"
 #include "kit/ui_helpers.h"

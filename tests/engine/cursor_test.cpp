@@ -4,9 +4,9 @@
 // control is disabled, moved away, removed or the pointer leaves.
 #include <gtest/gtest.h>
 
+#include "engine/button.h"
 #include "engine/cursor.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 
 namespace velmora {
 namespace {

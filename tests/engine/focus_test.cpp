@@ -8,10 +8,13 @@
 
 #include <map>
 
+#include "engine/button.h"
+#include "engine/color_rect.h"
 #include "engine/containers.h"
 #include "engine/focus.h"
+#include "engine/label.h"
+#include "engine/text_input.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "engine_fixture.h"
 
 namespace velmora {

@@ -3,9 +3,9 @@
 // "is the pet's time held?" follows the layers that are shown.
 #include <gtest/gtest.h>
 
+#include "engine/color_rect.h"
 #include "engine/layers.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 
 namespace velmora {
 namespace {

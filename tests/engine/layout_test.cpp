@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/button.h"
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
 #include "engine_fixture.h"
 
 namespace velmora {

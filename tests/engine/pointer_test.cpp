@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
-#include "engine/widgets.h"
 #include "engine/ui.h"
+#include "engine/base_button.h"
+#include "engine/button.h"
+#include "engine/text_input.h"
 
 namespace velmora {
 namespace {

@@ -10,11 +10,19 @@
 #include <functional>
 
 #include "engine/assets.h"
+#include "engine/button.h"
 #include "engine/canvas.h"
+#include "engine/color_rect.h"
 #include "engine/containers.h"
 #include "engine/damage.h"
+#include "engine/label.h"
+#include "engine/painted.h"
 #include "engine/particles.h"
-#include "engine/widgets.h"
+#include "engine/picture.h"
+#include "engine/picture_button.h"
+#include "engine/progress_bar.h"
+#include "engine/rich_text.h"
+#include "engine/text_input.h"
 #include "engine_fixture.h"
 
 namespace velmora {

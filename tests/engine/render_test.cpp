@@ -5,9 +5,12 @@
 #include <functional>
 
 #include "engine/containers.h"
-#include "engine/widgets.h"
 #include "engine/app.h"
 #include "engine_fixture.h"
+#include "engine/color_rect.h"
+#include "engine/label.h"
+#include "engine/picture.h"
+#include "engine/picture_button.h"
 
 namespace velmora {
 namespace {

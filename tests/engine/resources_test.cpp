@@ -8,9 +8,9 @@
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/particles.h"
+#include "engine/picture.h"
 #include "engine/style.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "engine_fixture.h"
 
 #include <SDL_image.h>

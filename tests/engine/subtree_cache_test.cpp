@@ -3,8 +3,9 @@
 // would uncached, and render_to_image hands out straight-alpha pixels.
 #include <gtest/gtest.h>
 
+#include "engine/color_rect.h"
 #include "engine/damage.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
 #include "engine_fixture.h"
 
 namespace velmora {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/text.h"
+#include "engine/text_input.h"
 #include "engine/utf8.h"
-#include "engine/widgets.h"
 
 namespace velmora {
 namespace {

@@ -1,12 +1,11 @@
 // The command track's rows by command state, the blocked popup for each
 // reason with the pet's name, and the training and practice flows through
 // the mini-game to the simulation and the command win popup.
-#include "engine/widgets.h"  // before the fixture, which presses buttons
 #include "overlay_fixture.h"
 
 #include "engine/assets.h"
 #include "engine/cursor.h"
-#include "engine/widgets.h"
+#include "engine/picture.h"
 #include "screens/pet/command_track.h"
 #include "screens/training/training_session.h"
 

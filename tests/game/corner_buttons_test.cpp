@@ -1,10 +1,8 @@
 // The corner buttons: the skip button only on lightweight builds, its blink
 // and count, the three skip popups and the welcome gift once per pet; the
 // help links; the book opened beside the puppy and closed again.
-#include "engine/widgets.h"  // before the fixture, which presses buttons
 #include "overlay_fixture.h"
 
-#include "engine/widgets.h"
 #include "screens/book/pet_book.h"
 #include "screens/pet/corner_buttons.h"
 

@@ -4,11 +4,11 @@
 
 #include "screen_fixture.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "game/debug_panel.h"
 #include "kit/services.h"
 #include "services/game_data.h"
 #include "services/loc.h"
+#include "engine/button.h"
 
 namespace velmora {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/particles.h"
-#include "engine/widgets.h"
 #include "overlay_fixture.h"
 #include "screens/pet/overlays/celebrations.h"
 #include "screens/pet/overlays/report_popups.h"

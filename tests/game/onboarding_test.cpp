@@ -4,8 +4,9 @@
 #include "screen_fixture.h"
 
 #include "engine/containers.h"
+#include "engine/picture.h"
+#include "engine/text_input.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "game/update_popup.h"
 #include "kit/services.h"
 #include "screens/onboarding_screen.h"

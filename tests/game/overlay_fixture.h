@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base_button.h"
 #include "engine/containers.h"
 #include "screen_fixture.h"
 #include "screens/pet/overlays/overlay_context.h"

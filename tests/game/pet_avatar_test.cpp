@@ -10,8 +10,8 @@
 
 #include "engine/assets.h"
 #include "engine/image.h"
+#include "engine/picture.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "screens/avatar/pet_avatar.h"
 
 namespace velmora {

@@ -12,11 +12,12 @@
 #include <SDL.h>
 
 #include "engine/assets.h"
+#include "engine/base_button.h"
 #include "engine/cursor.h"
+#include "engine/label.h"
 #include "engine/renderer.h"
 #include "engine/sdl_handles.h"
 #include "engine/text.h"
-#include "engine/widgets.h"
 #include "screens/book/book_entry.h"
 #include "screens/book/book_sheet.h"
 #include "screens/book/pet_book.h"

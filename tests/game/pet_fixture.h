@@ -2,7 +2,8 @@
 // world ticks the simulation around the screen's frame steps, as in play.
 #pragma once
 
-#include "engine/widgets.h"
+#include "engine/base_button.h"
+#include "engine/picture_button.h"
 #include "game/game_world.h"
 #include "screen_fixture.h"
 #include "screens/pet/care_toolbar.h"

@@ -3,7 +3,7 @@
 // held by a blocking layer.
 #include "pet_fixture.h"
 
-#include "engine/widgets.h"
+#include "engine/progress_bar.h"
 #include "screens/pet/header.h"
 #include "screens/pet/needs_bars.h"
 #include "screens/pet/thought_bubble.h"

@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "core/random.h"
+#include "engine/base_button.h"
 #include "engine/ui.h"
 #include "kit/services.h"
 #include "services/game_data.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/button.h"
 #include "kit/app_settings.h"
 #include "game/debug_panel.h"
 #include "game/game_program.h"

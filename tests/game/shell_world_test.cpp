@@ -1,6 +1,8 @@
 // The game world's router and the intro video's clips, marker and Skip.
 #include <fstream>
 
+#include "engine/button.h"
+#include "engine/color_rect.h"
 #include "game/game_world.h"
 #include "game/intro_video.h"
 #include "game/loading_screen.h"

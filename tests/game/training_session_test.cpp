@@ -5,7 +5,11 @@
 
 #include <vector>
 
-#include "engine/widgets.h"
+#include "engine/base_button.h"
+#include "engine/button.h"
+#include "engine/color_rect.h"
+#include "engine/label.h"
+#include "engine/progress_bar.h"
 #include "kit/ui_helpers.h"
 #include "screens/training/training_session.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/widgets.h"
+#include "engine/picture.h"
 #include "overlay_fixture.h"
 #include "screens/pet/overlays/bath_overlay.h"
 #include "screens/pet/overlays/night_layer.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "engine/base_button.h"
 #include "engine/text.h"
-#include "engine/widgets.h"
 
 namespace velmora {
 

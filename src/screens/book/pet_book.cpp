@@ -7,8 +7,10 @@
 #include <iostream>
 
 #include "engine/assets.h"
+#include "engine/button.h"
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
+#include "engine/picture.h"
 #include "kit/audio_manager.h"
 #include "kit/ui_helpers.h"
 #include "screens/book/book_entry.h"

@@ -1,7 +1,6 @@
 #include "screens/pet/alerts.h"
 
 #include "core/random.h"
-#include "engine/widgets.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/care_toolbar.h"
 #include "screens/avatar/pet_avatar.h"
@@ -10,6 +9,8 @@
 #include "screens/pet/popup_frame.h"
 #include "services/game_data.h"
 #include "services/loc.h"
+#include "engine/button.h"
+#include "engine/label.h"
 
 namespace velmora {
 namespace {

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/assets.h"
+#include "engine/button.h"
 #include "engine/containers.h"
+#include "engine/label.h"
+#include "engine/picture_button.h"
 #include "engine/tween.h"
-#include "engine/widgets.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/pet_context.h"
 #include "services/loc.h"

@@ -1,6 +1,7 @@
 #include "screens/pet/command_track.h"
 
-#include "engine/widgets.h"
+#include "engine/button.h"
+#include "engine/label.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/overlays/celebrations.h"
 #include "screens/pet/overlays/popup_parts.h"

@@ -3,8 +3,12 @@
 #include <cmath>
 
 #include "engine/assets.h"
+#include "engine/base_button.h"
+#include "engine/button.h"
+#include "engine/color_rect.h"
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
+#include "engine/picture_button.h"
 #include "kit/ui_helpers.h"
 #include "screens/book/pet_book.h"
 #include "screens/pet/overlays/popup_parts.h"

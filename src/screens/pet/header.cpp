@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
+#include "engine/progress_bar.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/pet_context.h"
 #include "services/loc.h"

@@ -1,7 +1,8 @@
 #include "screens/pet/mess_choice.h"
 
+#include "engine/button.h"
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
 #include "kit/ui_helpers.h"
 #include "screens/avatar/pet_avatar.h"
 #include "screens/pet/pet_context.h"

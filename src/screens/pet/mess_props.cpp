@@ -1,7 +1,8 @@
 #include "screens/pet/mess_props.h"
 
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
+#include "engine/picture.h"
 #include "screens/pet/care_actions.h"
 
 namespace velmora {

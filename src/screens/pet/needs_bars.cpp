@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/pet_context.h"
 #include "services/loc.h"

@@ -2,8 +2,9 @@
 
 #include <optional>
 
+#include "engine/button.h"
+#include "engine/label.h"
 #include "engine/node.h"
-#include "engine/widgets.h"
 #include "kit/audio_manager.h"
 
 namespace velmora {

@@ -6,7 +6,6 @@
 #include "engine/containers.h"
 #include "engine/layers.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "kit/services.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/alerts.h"

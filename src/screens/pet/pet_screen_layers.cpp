@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "engine/layers.h"
+#include "engine/picture_button.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "kit/app_settings.h"
 #include "kit/services.h"
 #include "platform/open_url.h"

@@ -2,10 +2,12 @@
 
 #include <SDL_keycode.h>
 
+#include "engine/base_button.h"
+#include "engine/color_rect.h"
+#include "engine/label.h"
 #include "engine/layers.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-#include "engine/widgets.h"
 #include "kit/ui_helpers.h"
 
 namespace velmora {

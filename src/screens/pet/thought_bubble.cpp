@@ -4,7 +4,8 @@
 
 #include "engine/assets.h"
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
+#include "engine/picture.h"
 #include "kit/ui_helpers.h"
 #include "screens/avatar/pet_avatar.h"
 #include "screens/pet/pet_context.h"

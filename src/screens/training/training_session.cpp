@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "engine/assets.h"
+#include "engine/button.h"
+#include "engine/color_rect.h"
 #include "engine/containers.h"
+#include "engine/label.h"
+#include "engine/picture.h"
+#include "engine/progress_bar.h"
 #include "engine/tween.h"
-#include "engine/widgets.h"
 #include "kit/audio_manager.h"
 #include "kit/ui_helpers.h"
 #include "services/game_data.h"

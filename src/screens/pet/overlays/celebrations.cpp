@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/overlays/popup_parts.h"
 #include "services/game_data.h"

@@ -1,6 +1,7 @@
 #include "screens/pet/overlays/night_layer.h"
 
-#include "engine/widgets.h"
+#include "engine/color_rect.h"
+#include "engine/label.h"
 #include "screens/pet/overlays/night_text.h"
 #include "services/loc.h"
 

@@ -1,9 +1,10 @@
 #include "screens/pet/overlays/popup_parts.h"
 
+#include "engine/button.h"
 #include "engine/containers.h"
+#include "engine/picture_button.h"
 #include "engine/style.h"
 #include "engine/text.h"
-#include "engine/widgets.h"
 #include "kit/ui_helpers.h"
 
 namespace velmora {

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/button.h"
 #include "engine/node.h"
-#include "engine/widgets.h"
+#include "engine/picture_button.h"
 #include "screens/pet/overlays/overlay_context.h"
 
 namespace velmora {

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/button.h"
 #include "engine/containers.h"
+#include "engine/label.h"
+#include "engine/picture_button.h"
 #include "engine/tween.h"
-#include "engine/widgets.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/overlays/celebrations.h"
 #include "screens/pet/overlays/fireworks.h"

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "engine/widgets.h"
+#include "engine/button.h"
+#include "engine/label.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/care_toolbar.h"
 #include "screens/pet/pet_context.h"

@@ -6,7 +6,9 @@
 
 #include "engine/assets.h"
 #include "engine/containers.h"
-#include "engine/widgets.h"
+#include "engine/label.h"
+#include "engine/picture.h"
+#include "engine/picture_button.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/care_actions.h"
 #include "screens/pet/overlays/night_layer.h"
