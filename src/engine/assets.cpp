@@ -8,6 +8,7 @@
 
 #include <SDL_image.h>
 
+#include "asset_paths.h"
 #include "engine/picture_header.h"
 #include "engine/png_decode.h"
 
@@ -94,8 +95,8 @@ std::optional<std::string> AssetStore::read_text(std::string_view path) const {
 }
 
 std::string AssetStore::font_file(bool bold) const {
-    if (bold && exists("assets/fonts/fredoka_bold.ttf")) return resolve("assets/fonts/fredoka_bold.ttf").string();
-    if (exists("assets/fonts/fredoka.ttf")) return resolve("assets/fonts/fredoka.ttf").string();
+    if (bold && exists(asset::fonts::fredoka_bold_ttf)) return resolve(asset::fonts::fredoka_bold_ttf).string();
+    if (exists(asset::fonts::fredoka_ttf)) return resolve(asset::fonts::fredoka_ttf).string();
     for (const char* f : bold ? SYSTEM_BOLD_FONTS : SYSTEM_FONTS) {
         if (file_exists(f)) return f;
     }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 
 namespace velmora {
@@ -152,7 +153,7 @@ bool Theme::load_json(std::string_view text) {
 }
 
 bool Theme::load_from_assets() {
-    const auto text = assets().read_text("assets/ui/theme.json");
+    const auto text = assets().read_text(asset::ui::theme_json);
     return text && load_json(*text);
 }
 
