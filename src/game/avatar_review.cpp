@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "engine/label.h"
 #include "engine/picture.h"
@@ -30,7 +31,7 @@ class AvatarReview : public Node {
 public:
     AvatarReview() : Node("avatar_review") {
         place(Anchor::full_rect);
-        auto* room = add<Picture>("assets/textures/backgrounds/pet_room.png", Fit::cover, "avatar_review_room");
+        auto* room = add<Picture>(asset::textures::backgrounds::pet_room, Fit::cover, "avatar_review_room");
         room->place(Anchor::full_rect);
         for (std::size_t i = 0; i < pets_.size(); ++i) {
             ReviewPet* pet = &pets_[i];

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "engine/color_rect.h"
 #include "engine/containers.h"
@@ -125,7 +126,7 @@ std::unique_ptr<Node> build_gallery(bool moving) {
     langs->add<Node>()->set_min_size({12, 0});
     for (int i = 0; i < 5; ++i) langs->add_child(K::make_dot(i < 3));
     auto* pic = av->add<HBox>(10);
-    pic->add_child(K::make_image_button("assets/ui/icon_settings.png", {48, 48}))->set_name("gallery_gear");
+    pic->add_child(K::make_image_button(asset::ui::icon_settings, {48, 48}))->set_name("gallery_gear");
     auto* pb = pic->add<PictureButton>(sample_picture(), "gallery_picture_button");
     pb->set_min_size({80, 48});
     pb->hover_caption = "Подсказка";

@@ -7,6 +7,7 @@
 // the screen's own frame steps, unless the screen holds the pet's time.
 #pragma once
 
+#include "asset_paths.h"
 #include "core/signal.h"
 #include "engine/node.h"
 
@@ -16,9 +17,9 @@ class PetScreen;
 
 class GameWorld : public Node {
 public:
-    static constexpr const char* ROOM_BACKGROUND = "assets/textures/backgrounds/pet_room.png";
+    static constexpr const char* ROOM_BACKGROUND = asset::textures::backgrounds::pet_room;
     static constexpr Color WARM_WASH{0.97f, 0.93f, 0.82f, 0.35f};
-    static constexpr const char* MUSIC = "assets/audio/music/music_gameplay_cozy_training_loop.mp3";
+    static constexpr const char* MUSIC = asset::audio::music::music_gameplay_cozy_training_loop_mp3;
     static constexpr double MUSIC_DB = -8.0;
     static constexpr double MUSIC_FADE_SEC = 1.2;
 

@@ -1,5 +1,6 @@
 #include "game/intro_video.h"
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "kit/audio_manager.h"
 #include "game/loading_screen.h"
@@ -45,7 +46,7 @@ IntroVideo::IntroVideo() : Node("intro_video") {
 
     const bool light = loc && loc->uses_lightweight_assets();
     fps_ = light ? INTRO_FPS_WEB : INTRO_FPS_DESKTOP;
-    folder_ = light ? "assets/sprites/intro_web/" : "assets/sprites/intro/";
+    folder_ = light ? asset::sprites::intro_web::dir : asset::sprites::intro::dir;
     const bool en = loc && loc->lang == "en";
     for (const char* k : en ? KEYS_EN : KEYS_RU) queue_.emplace_back(k);
     index_ = 0;
@@ -69,7 +70,7 @@ void IntroVideo::_start_clip() {
         clip_length_ = 0;
         if (!frames_.empty()) _show_frame(0);
         SoundRef sound;
-        if (AudioManager* audio = services().audio) sound = audio->load_sound("assets/audio/intro/" + key + ".mp3");
+        if (AudioManager* audio = services().audio) sound = audio->load_sound(asset::audio::intro::dir + key + ".mp3");
         if (sound && voice_) {
             clip_length_ = sound->duration_sec();
             voice_->stop();

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "asset_paths.h"
 #include "core/signal.h"
 #include "engine/audio/sound.h"
 #include "engine/layers.h"
@@ -46,11 +47,11 @@ public:
     // Where the bar stands once every path is loaded; 1 when the screen is in.
     static constexpr double PRELOAD_PROGRESS_END = 0.92;
     static constexpr int LEAD_FRAMES = 2;
-    static constexpr const char* BACKGROUND = "assets/ui/loading_screen.png";
-    static constexpr const char* WORDMARK_RU = "assets/ui/wordmark_title.png";
-    static constexpr const char* WORDMARK_EN = "assets/ui/wordmark_title_en.png";
-    static constexpr const char* ACCENT_STYLE = "assets/ui/loading_bar_accent.json";
-    static constexpr const char* THEME = "assets/ui/theme.json";
+    static constexpr const char* BACKGROUND = asset::ui::loading_screen;
+    static constexpr const char* WORDMARK_RU = asset::ui::wordmark_title;
+    static constexpr const char* WORDMARK_EN = asset::ui::wordmark_title_en;
+    static constexpr const char* ACCENT_STYLE = asset::ui::loading_bar_accent_json;
+    static constexpr const char* THEME = asset::ui::theme_json;
 
     // What the first change loads, in this order. Skins, styles and the theme
     // are the .json resource files of those names.

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "asset_paths.h"
 #include "core/clock.h"
 #include "core/random.h"
 #include "engine/app.h"
@@ -187,7 +188,7 @@ bool display_named(std::string* why) {
 
 // The window's icon from the asset tree (none when the picture is missing).
 void set_window_icon(velmora::App& app) {
-    constexpr const char* APP_ICON = "assets/ui/app_icon.png";
+    constexpr const char* APP_ICON = velmora::asset::ui::app_icon;
     if (!app.window()) return;
     if (auto img = velmora::assets().image(APP_ICON)) SDL_SetWindowIcon(app.window(), img->surface());
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "asset_paths.h"
 #include "engine/node.h"
 #include "game/asset_picture.h"
 
@@ -25,16 +26,16 @@ public:
     static constexpr Vec2 BUTTON_SIZE{360, 110};
     static constexpr Vec2 BUTTON_SIZE_EN{596, 182};
     static constexpr float BUTTON_SPACING = 18;
-    static constexpr const char* WORDMARK_RU = "assets/ui/wordmark_title.png";
-    static constexpr const char* WORDMARK_EN = "assets/ui/wordmark_title_en.png";
+    static constexpr const char* WORDMARK_RU = asset::ui::wordmark_title;
+    static constexpr const char* WORDMARK_EN = asset::ui::wordmark_title_en;
     static constexpr float BUTTON_GAP = 240;
     static constexpr float BUTTON_GAP_EN = 160;
     static constexpr std::array<const char*, 5> BG_CANDIDATES = {
-        "assets/ui/title_poster.webp", "assets/ui/title_poster.png", "assets/textures/backgrounds/menu_background.png",
-        "assets/textures/backgrounds/menu_bg.png", "assets/ui/menu_background.png"};
+        asset::ui::title_poster_webp, asset::ui::title_poster, asset::textures::backgrounds::menu_background,
+        asset::textures::backgrounds::menu_bg, asset::ui::menu_background};
     static constexpr std::array<const char*, 4> CLICK_SFX_CANDIDATES = {
-        "assets/audio/sfx/ui/ui_menu_click.mp3", "assets/audio/sfx/ui/ui_button_click.mp3",
-        "assets/audio/sfx/ui/ui_click.mp3", "assets/audio/sfx/ui/ui_ui_click.mp3"};
+        asset::audio::sfx::ui::ui_menu_click_mp3, asset::audio::sfx::ui::ui_button_click_mp3,
+        asset::audio::sfx::ui::ui_click_mp3, asset::audio::sfx::ui::ui_ui_click_mp3};
     static constexpr double CLICK_DB = -4.0;
     static constexpr double HOVER_SEC = 0.08;
     static constexpr Color HOVER_TINT{1.1f, 1.1f, 1.1f, 1};

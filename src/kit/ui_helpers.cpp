@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "asset_paths.h"
 #include "engine/app.h"
 #include "engine/assets.h"
 #include "engine/tween.h"
@@ -281,12 +282,13 @@ CareBar UIHelpers::care_bar(std::string title, Color fill_color) {
 }
 
 std::string UIHelpers::breed_sprite_path(std::string_view breed_id) {
-    return "assets/sprites/characters/" + std::string(breed_id) + "_idle.png";
+    return asset::sprites::characters::dir + std::string(breed_id) + "_idle.png";
 }
 
 std::string UIHelpers::breed_age_sprite_path(std::string_view breed_id, std::string_view age_bucket) {
     if (age_bucket.empty() || age_bucket == "adult") return breed_sprite_path(breed_id);
-    std::string candidate = "assets/sprites/characters/" + std::string(breed_id) + "_" + std::string(age_bucket) + "_idle.png";
+    std::string candidate =
+        asset::sprites::characters::dir + std::string(breed_id) + "_" + std::string(age_bucket) + "_idle.png";
     return assets().exists(candidate) ? candidate : breed_sprite_path(breed_id);
 }
 
@@ -294,7 +296,7 @@ std::string UIHelpers::breed_age_sprite_path(std::string_view breed_id, std::str
 
 Panel* UIHelpers::attach_top_right_controls(Node& parent) {
     Loc* loc = services().loc;
-    auto* gear = parent.add_child(make_image_button("assets/ui/icon_settings.png", {GEAR_SIZE, GEAR_SIZE}));
+    auto* gear = parent.add_child(make_image_button(asset::ui::icon_settings, {GEAR_SIZE, GEAR_SIZE}));
     gear->set_name("top_right_gear");
     gear->hover_caption.clear();
     auto* box = parent.add<Panel>("HudPanel", "top_right_box");

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "asset_paths.h"
 #include "engine/button.h"
 #include "engine/color_rect.h"
 #include "engine/containers.h"
@@ -58,7 +59,7 @@ struct UIHelpers {
     static constexpr bool WEB_UI_SCALE_ENABLED = true;
     static constexpr float MOBILE_SCALE = 1.44f;
     static constexpr float MOBILE_MIN_WINDOW_WIDTH = 850;
-    static constexpr const char* CLICK_SOUND = "assets/audio/sfx/ui/ui_correct_click.mp3";
+    static constexpr const char* CLICK_SOUND = asset::audio::sfx::ui::ui_correct_click_mp3;
     static constexpr double CLICK_DB = -6.0;
 
     // Red, green and blue times (1 − f); alpha unchanged.
