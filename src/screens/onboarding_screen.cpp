@@ -1,5 +1,6 @@
 #include "screens/onboarding_screen.h"
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/label.h"
@@ -18,10 +19,10 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
-constexpr const char* BARK = "assets/audio/sfx/player/player_happy_bark.mp3";
-constexpr const char* WORDMARK_RU = "assets/ui/wordmark_title.png";
-constexpr const char* WORDMARK_EN = "assets/ui/wordmark_title_en.png";
+constexpr const char* CLICK = asset::audio::sfx::ui::ui_correct_click_mp3;
+constexpr const char* BARK = asset::audio::sfx::player::player_happy_bark_mp3;
+constexpr const char* WORDMARK_RU = asset::ui::wordmark_title;
+constexpr const char* WORDMARK_EN = asset::ui::wordmark_title_en;
 constexpr std::size_t NAME_MAX_CHARS = 16;
 
 void play_sfx(const char* path, double db) {

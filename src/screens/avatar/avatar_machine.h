@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "asset_paths.h"
 #include "core/random.h"
 #include "engine/ease.h"
 #include "engine/math.h"
@@ -33,8 +34,8 @@ inline constexpr std::array<AmbientStep, 5> ADULT_AMBIENT_CYCLE = {
 constexpr double WANDER = 220.0;
 constexpr double WANDER_MIN = 90.0;
 constexpr double GROWTH_ANIM_SEC = 3.0;
-constexpr const char* ADULT_PLAYBOW_BARK_SFX = "assets/audio/sfx/pet/beagle_playbow_bark.mp3";
-constexpr const char* ADULT_WALK_FOOTSTEPS_SFX = "assets/audio/sfx/pet/beagle_walk_footsteps.mp3";
+constexpr const char* ADULT_PLAYBOW_BARK_SFX = asset::audio::sfx::pet::beagle_playbow_bark_mp3;
+constexpr const char* ADULT_WALK_FOOTSTEPS_SFX = asset::audio::sfx::pet::beagle_walk_footsteps_mp3;
 constexpr double BREATH_LEG_SEC = 1.4;
 inline constexpr Color SICK_TINT{0.78f, 0.85f, 0.8f, 1};
 

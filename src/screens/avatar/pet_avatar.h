@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "asset_paths.h"
 #include "engine/node.h"
 #include "screens/avatar/avatar_machine.h"
 
@@ -59,11 +60,11 @@ struct AvatarContext {
 
 class PetAvatar : public Node {
 public:
-    static constexpr const char* SPRITE_DIR = "assets/sprites/characters/";
-    static constexpr const char* CLIP_DIR = "assets/sprites/character_clips/";
-    static constexpr const char* CLIP_DIR_WEB = "assets/sprites/character_clips_web/";
-    static constexpr const char* FOOD_BOWL = "assets/sprites/items/dog_bowl.png";
-    static constexpr const char* WATER_BOWL = "assets/sprites/items/dog_bowl_water.png";
+    static constexpr const char* SPRITE_DIR = asset::sprites::characters::dir;
+    static constexpr const char* CLIP_DIR = asset::sprites::character_clips::dir;
+    static constexpr const char* CLIP_DIR_WEB = asset::sprites::character_clips_web::dir;
+    static constexpr const char* FOOD_BOWL = asset::sprites::items::dog_bowl;
+    static constexpr const char* WATER_BOWL = asset::sprites::items::dog_bowl_water;
     static constexpr float ALPHA_THRESHOLD = 0.05f;
     // How far ahead a clip's frames are decoded: a few frames keep every
     // step on time; a whole clip held ahead (up to a hundred 512-px

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "asset_paths.h"
 #include "engine/math.h"
 #include "engine/text.h"
 
@@ -45,11 +46,11 @@ struct BookConst {
     static constexpr double KEYFRAME_TIME = 0.13;
     static constexpr Color BOOK_TEXT_COLOR = Color::hex(0x13151D);
     static constexpr Color HIGHLIGHT_COLOR = Color::hex(0x2E6FE0);
-    static constexpr const char* FRAME_DIR = "assets/sprites/book/book_open/";
-    static constexpr const char* FRAME_DIR_WEB = "assets/sprites/book_web/book_open/";
-    static constexpr const char* CHAPTER_IMAGE_DIR = "assets/sprites/book/chapters/";
-    static constexpr const char* CHAPTER_IMAGE_DIR_WEB = "assets/sprites/book_web/chapters/";
-    static constexpr const char* FONT_PATH = "assets/fonts/fredoka.ttf";
+    static constexpr const char* FRAME_DIR = asset::sprites::book::book_open::dir;
+    static constexpr const char* FRAME_DIR_WEB = asset::sprites::book_web::book_open::dir;
+    static constexpr const char* CHAPTER_IMAGE_DIR = asset::sprites::book::chapters::dir;
+    static constexpr const char* CHAPTER_IMAGE_DIR_WEB = asset::sprites::book_web::chapters::dir;
+    static constexpr const char* FONT_PATH = asset::fonts::fredoka_ttf;
 
     // The two default picture boxes: across both pages, and on the left page.
     static constexpr BookBox WIDE_BOX{LEFT_FX, BODY_FY, RIGHT_FX + PAGE_COL_WIDTH - LEFT_FX, BODY_HEIGHT_FRAC};

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "engine/button.h"
 #include "engine/containers.h"
@@ -22,7 +23,7 @@ namespace {
 
 using K = BookConst;
 
-constexpr const char* CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
+constexpr const char* CLICK = asset::audio::sfx::ui::ui_correct_click_mp3;
 const Color TITLE_COLOR = UIHelpers::RED.darkened(0.2f);
 constexpr float MIN_FONT_SHARE = 0.6f;
 

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "asset_paths.h"
 #include "core/random.h"
 
 namespace velmora {
 
 const std::array<ImpulseRow, 4> IMPULSES = {{
-    {Impulse::calm, "calm", "assets/sprites/items/mood_happy.png", TrainingAction::command},
-    {Impulse::bolt, "bolt", "assets/sprites/items/leather_leash.png", TrainingAction::leash},
-    {Impulse::toy, "toy", "assets/sprites/items/rope_toy.png", TrainingAction::toy},
-    {Impulse::snatch, "snatch", "assets/sprites/items/dog_treat.png", TrainingAction::treat},
+    {Impulse::calm, "calm", asset::sprites::items::mood_happy, TrainingAction::command},
+    {Impulse::bolt, "bolt", asset::sprites::items::leather_leash, TrainingAction::leash},
+    {Impulse::toy, "toy", asset::sprites::items::rope_toy, TrainingAction::toy},
+    {Impulse::snatch, "snatch", asset::sprites::items::dog_treat, TrainingAction::treat},
 }};
 
 const std::array<ActionRow, 4> ACTIONS = {{

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "engine/button.h"
 #include "engine/color_rect.h"
@@ -21,8 +22,8 @@ namespace {
 
 using K = UIHelpers;
 
-constexpr const char* CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
-constexpr const char* HAPPY_BARK = "assets/audio/sfx/player/player_happy_bark.mp3";
+constexpr const char* CLICK = asset::audio::sfx::ui::ui_correct_click_mp3;
+constexpr const char* HAPPY_BARK = asset::audio::sfx::player::player_happy_bark_mp3;
 constexpr double BEGIN_DB = -6.0, RIGHT_CLICK_DB = -4.0, BARK_DB = -8.0;
 
 constexpr Vec2 PANEL_MIN{760, 560};
