@@ -1,5 +1,6 @@
 #include "screens/pet/alerts.h"
 
+#include "asset_paths.h"
 #include "core/random.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/care_toolbar.h"
@@ -23,16 +24,16 @@ struct AlertRow {
 };
 
 constexpr AlertRow ALERTS[] = {
-    {PetAlerts::Kind::sick, "popup_sick_alert", "assets/sprites/items/icon_medicine.png", "sick_alert"},
-    {PetAlerts::Kind::vet, "popup_vet_alert", "assets/sprites/items/icon_vet.png", "vet_alert"},
-    {PetAlerts::Kind::vaccination, "popup_vaccination_alert", "assets/sprites/items/icon_vet.png", "vaccination_alert"},
-    {PetAlerts::Kind::checkup, "popup_vaccination_alert", "assets/sprites/items/icon_vet.png", "vet_checkup_alert"},
-    {PetAlerts::Kind::puddle, "popup_puddle_alert", "assets/sprites/items/icon_bathe.png", "walk_puddle_message"},
+    {PetAlerts::Kind::sick, "popup_sick_alert", asset::sprites::items::icon_medicine, "sick_alert"},
+    {PetAlerts::Kind::vet, "popup_vet_alert", asset::sprites::items::icon_vet, "vet_alert"},
+    {PetAlerts::Kind::vaccination, "popup_vaccination_alert", asset::sprites::items::icon_vet, "vaccination_alert"},
+    {PetAlerts::Kind::checkup, "popup_vaccination_alert", asset::sprites::items::icon_vet, "vet_checkup_alert"},
+    {PetAlerts::Kind::puddle, "popup_puddle_alert", asset::sprites::items::icon_bathe, "walk_puddle_message"},
 };
 
 constexpr float TEXT_WIDTH = 440;
-constexpr const char* POOP = "assets/sprites/items/mess_poop.png";
-constexpr const char* PEE = "assets/sprites/items/mess_pee.png";
+constexpr const char* POOP = asset::sprites::items::mess_poop;
+constexpr const char* PEE = asset::sprites::items::mess_pee;
 
 // A kit button whose caption follows the language.
 Button* add_kit_button(const PetContext& ctx, const OverlayPopup& p, const char* key, const char* name) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "asset_paths.h"
+
 namespace velmora {
 
 class Node;
@@ -21,7 +23,7 @@ public:
     static constexpr double BUTTON_CLICK_DB = -8.0;
     static constexpr double POOP_CHANCE = 0.66;
     static constexpr double PEE_WITH_POOP_CHANCE = 0.5;
-    static constexpr const char* BARK = "assets/audio/sfx/player/player_happy_bark.mp3";
+    static constexpr const char* BARK = asset::audio::sfx::player::player_happy_bark_mp3;
 
     explicit PetAlerts(const PetContext& ctx);
 

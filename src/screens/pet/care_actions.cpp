@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "asset_paths.h"
 #include "screens/pet/pet_screen.h"
 
 namespace velmora {
@@ -71,31 +72,31 @@ CareState room_clean_rule(const PetSnapshot& s) {
 }  // namespace
 
 const std::array<CareAction, 13> CARE_ACTIONS = {{
-    {CareId::feed, CareColumn::right, "care_feed", "assets/sprites/items/dog_bowl.png", "feed", true, feed_rule,
+    {CareId::feed, CareColumn::right, "care_feed", asset::sprites::items::dog_bowl, "feed", true, feed_rule,
      &PetScreen::_on_feed},
-    {CareId::water, CareColumn::right, "care_water", "assets/sprites/items/dog_bowl_water.png", "give_water", true,
+    {CareId::water, CareColumn::right, "care_water", asset::sprites::items::dog_bowl_water, "give_water", true,
      water_rule, &PetScreen::_on_give_water},
-    {CareId::play, CareColumn::right, "care_play", "assets/sprites/items/rope_toy.png", "play", true, play_rule,
+    {CareId::play, CareColumn::right, "care_play", asset::sprites::items::rope_toy, "play", true, play_rule,
      &PetScreen::_on_play},
-    {CareId::rest, CareColumn::right, "care_rest", "assets/sprites/items/mood_tired.png", "rest", true, rest_rule,
+    {CareId::rest, CareColumn::right, "care_rest", asset::sprites::items::mood_tired, "rest", true, rest_rule,
      &PetScreen::_on_rest},
-    {CareId::bathe, CareColumn::right, "care_bathe", "assets/sprites/items/icon_bathe.png", "bathe", true, bathe_rule,
+    {CareId::bathe, CareColumn::right, "care_bathe", asset::sprites::items::icon_bathe, "bathe", true, bathe_rule,
      &PetScreen::_on_bathe},
-    {CareId::pad_change, CareColumn::right, "care_pad_change", "assets/sprites/items/icon_pad.png", "change_pad", true,
+    {CareId::pad_change, CareColumn::right, "care_pad_change", asset::sprites::items::icon_pad, "change_pad", true,
      pad_change_rule, &PetScreen::_on_change_pad},
-    {CareId::walk, CareColumn::right, "care_walk", "assets/sprites/items/leather_leash.png", "walk", true, walk_rule,
+    {CareId::walk, CareColumn::right, "care_walk", asset::sprites::items::leather_leash, "walk", true, walk_rule,
      &PetScreen::_on_walk},
-    {CareId::vet, CareColumn::left, "care_vet", "assets/sprites/items/icon_vet.png", "go_to_vaccination", false,
+    {CareId::vet, CareColumn::left, "care_vet", asset::sprites::items::icon_vet, "go_to_vaccination", false,
      vet_rule, &PetScreen::_on_vet_visit_pressed},
-    {CareId::medicine, CareColumn::left, "care_medicine", "assets/sprites/items/icon_medicine.png", "give_medicine",
+    {CareId::medicine, CareColumn::left, "care_medicine", asset::sprites::items::icon_medicine, "give_medicine",
      false, medicine_rule, &PetScreen::_on_give_medicine},
-    {CareId::room_clean, CareColumn::left, "care_room_clean", "assets/sprites/items/icon_cleaning_kit.png", "clean_up",
+    {CareId::room_clean, CareColumn::left, "care_room_clean", asset::sprites::items::icon_cleaning_kit, "clean_up",
      false, room_clean_rule, &PetScreen::_on_room_clean_pressed},
-    {CareId::practice, CareColumn::left, "care_practice", "assets/sprites/items/dog_treat.png", "reinforce_training",
+    {CareId::practice, CareColumn::left, "care_practice", asset::sprites::items::dog_treat, "reinforce_training",
      true, practice_rule, &PetScreen::_on_reinforce_pressed},
-    {CareId::learn_commands, CareColumn::left, "care_learn_commands", "assets/sprites/items/diploma_badge.png",
+    {CareId::learn_commands, CareColumn::left, "care_learn_commands", asset::sprites::items::diploma_badge,
      "commands_coming_soon", true, learn_rule, &PetScreen::_toggle_commands},
-    {CareId::pet_me, CareColumn::left, "care_pet_me", "assets/sprites/effects/hearts_burst.png", "pet_me", true,
+    {CareId::pet_me, CareColumn::left, "care_pet_me", asset::sprites::effects::hearts_burst, "pet_me", true,
      pet_me_rule, &PetScreen::_on_pet_me},
 }};
 

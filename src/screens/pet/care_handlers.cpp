@@ -1,5 +1,6 @@
 // What each care button does: the simulation's operation, the sound, the
 // reaction in the bubble and the figure's motion.
+#include "asset_paths.h"
 #include "screens/pet/care_toolbar.h"
 #include "screens/avatar/pet_avatar.h"
 #include "screens/pet/pet_screen.h"
@@ -9,9 +10,9 @@
 namespace velmora {
 namespace {
 
-constexpr const char* CRUNCH = "assets/audio/sfx/pickup/pickup_treat_crunch.mp3";
+constexpr const char* CRUNCH = asset::audio::sfx::pickup::pickup_treat_crunch_mp3;
 constexpr double CRUNCH_DB = -4.0;
-constexpr const char* BARK = "assets/audio/sfx/player/player_happy_bark.mp3";
+constexpr const char* BARK = asset::audio::sfx::player::player_happy_bark_mp3;
 constexpr double BARK_DB = -5.0;
 
 }  // namespace

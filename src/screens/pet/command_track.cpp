@@ -1,5 +1,6 @@
 #include "screens/pet/command_track.h"
 
+#include "asset_paths.h"
 #include "engine/button.h"
 #include "engine/label.h"
 #include "kit/ui_helpers.h"
@@ -17,8 +18,8 @@ using K = UIHelpers;
 
 constexpr double CLICK_DB = -6.0;
 constexpr double JINGLE_DB = -4.0;
-constexpr const char* MOOD_HUNGRY = "assets/sprites/items/mood_hungry.png";
-constexpr const char* MOOD_TIRED = "assets/sprites/items/mood_tired.png";
+constexpr const char* MOOD_HUNGRY = asset::sprites::items::mood_hungry;
+constexpr const char* MOOD_TIRED = asset::sprites::items::mood_tired;
 const Color LEARNED_TINT{0.86f, 1.0f, 0.86f, 1};
 const Color LIGHT_INK = K::INK.lightened(0.35f);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "asset_paths.h"
 #include "engine/node.h"
 #include "screens/pet/overlays/overlay_context.h"
 
@@ -40,9 +41,9 @@ class CornerButtons : public Node {
 public:
     static constexpr double SKIP_BLINK_DURATION_SEC = 2.0;
     static constexpr double BOOK_RIGHT_EDGE = 0.75;
-    static constexpr const char* SKIP_ICON = "assets/ui/skip_icon.png";
-    static constexpr const char* BOOK_ICON = "assets/ui/book_icon.png";
-    static constexpr const char* HELP_ICON = "assets/ui/icon_help.png";
+    static constexpr const char* SKIP_ICON = asset::ui::skip_icon;
+    static constexpr const char* BOOK_ICON = asset::ui::book_icon;
+    static constexpr const char* HELP_ICON = asset::ui::icon_help;
 
     CornerButtons(const OverlayContext& ctx, CornerHost host, bool mobile_scaling);
     std::string_view kind() const override { return "CornerButtons"; }

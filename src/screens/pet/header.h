@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "asset_paths.h"
 #include "screens/pet/needs_bars.h"
 #include "screens/pet/pet_snapshot.h"
 
@@ -23,7 +24,7 @@ struct PetContext;
 
 class PetHeader {
 public:
-    static constexpr const char* HISTORY_ICON = "assets/sprites/items/dog_treat.png";
+    static constexpr const char* HISTORY_ICON = asset::sprites::items::dog_treat;
     static constexpr float TOP = 12, BOTTOM = 158;
     static constexpr float HISTORY_BUTTON = 57;
     static constexpr float HISTORY_BUTTON_PHONE = 57 * 1.4f * 1.3f;

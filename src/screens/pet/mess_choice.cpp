@@ -1,5 +1,6 @@
 #include "screens/pet/mess_choice.h"
 
+#include "asset_paths.h"
 #include "engine/button.h"
 #include "engine/containers.h"
 #include "engine/label.h"
@@ -16,9 +17,9 @@ namespace {
 
 constexpr double CLICK_DB = -8.0;
 constexpr float TEXT_WIDTH = 520;
-constexpr const char* POOP = "assets/sprites/items/mess_poop.png";
-constexpr const char* PEE = "assets/sprites/items/mess_pee.png";
-constexpr const char* CAGE = "assets/sprites/items/icon_cage.png";
+constexpr const char* POOP = asset::sprites::items::mess_poop;
+constexpr const char* PEE = asset::sprites::items::mess_pee;
+constexpr const char* CAGE = asset::sprites::items::icon_cage;
 constexpr Color PUNISH_RED = Color::hex(0xC9564A);
 
 // The red Punish button: the crate above the word.
@@ -49,9 +50,9 @@ std::unique_ptr<Button> punish_button(Label*& text) {
 }  // namespace
 
 const char* const MESS_ILLUSTRATIONS[3] = {
-    "assets/sprites/items/mess_shoe.png",
-    "assets/sprites/items/mess_trash.png",
-    "assets/sprites/items/mess_pillow.png",
+    asset::sprites::items::mess_shoe,
+    asset::sprites::items::mess_trash,
+    asset::sprites::items::mess_pillow,
 };
 
 const char* mess_illustration(int64_t display_index) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "asset_paths.h"
 #include "screens/pet/pet_snapshot.h"
 
 namespace velmora {
@@ -16,8 +17,8 @@ class Picture;
 
 class MessProps {
 public:
-    static constexpr const char* POOP = "assets/sprites/items/mess_poop.png";
-    static constexpr const char* PEE = "assets/sprites/items/mess_pee.png";
+    static constexpr const char* POOP = asset::sprites::items::mess_poop;
+    static constexpr const char* PEE = asset::sprites::items::mess_pee;
     static constexpr float COUNTDOWN_WIDTH = 200;
 
     // The props go into `area` now, so they lie behind the figure added later.

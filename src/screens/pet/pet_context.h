@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "asset_paths.h"
 #include "screens/pet/popup_frame.h"
 #include "services/loc.h"
 
@@ -22,9 +23,9 @@ class Button;
 class Label;
 class Node;
 
-constexpr const char* SFX_CLICK = "assets/audio/sfx/ui/ui_correct_click.mp3";
-constexpr const char* SFX_JINGLE = "assets/audio/music/jingle_achievement_command_learned.mp3";
-constexpr const char* SFX_BARK = "assets/audio/sfx/player/player_happy_bark.mp3";
+constexpr const char* SFX_CLICK = asset::audio::sfx::ui::ui_correct_click_mp3;
+constexpr const char* SFX_JINGLE = asset::audio::music::jingle_achievement_command_learned_mp3;
+constexpr const char* SFX_BARK = asset::audio::sfx::player::player_happy_bark_mp3;
 
 struct PetContext {
     static constexpr float EDGE_MARGIN = 16;

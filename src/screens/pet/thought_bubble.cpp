@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/label.h"
@@ -20,13 +21,13 @@ struct ThoughtRow {
 };
 
 constexpr ThoughtRow MOOD_ICONS[] = {
-    {"hungry", "assets/sprites/items/mood_hungry.png"},
-    {"tired", "assets/sprites/items/mood_tired.png"},
-    {"lonely", "assets/sprites/items/mood_lonely.png"},
-    {"happy", "assets/sprites/items/mood_happy.png"},
-    {"want_out", "assets/sprites/items/mood_want_out.png"},
-    {"thirsty", "assets/sprites/items/mood_thirsty.png"},
-    {"want_pet", "assets/sprites/items/mood_want_pet.png"},
+    {"hungry", asset::sprites::items::mood_hungry},
+    {"tired", asset::sprites::items::mood_tired},
+    {"lonely", asset::sprites::items::mood_lonely},
+    {"happy", asset::sprites::items::mood_happy},
+    {"want_out", asset::sprites::items::mood_want_out},
+    {"thirsty", asset::sprites::items::mood_thirsty},
+    {"want_pet", asset::sprites::items::mood_want_pet},
 };
 
 }  // namespace

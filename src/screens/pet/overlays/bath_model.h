@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "asset_paths.h"
+
 namespace velmora {
 
 enum class BathSegment { idle, soap, rinse };
@@ -17,9 +19,9 @@ struct BathSegmentRow {
 };
 
 inline constexpr std::array<BathSegmentRow, 3> BATH_SEGMENT_AUDIO{{
-    {BathSegment::idle, "idle", "assets/audio/bath/bath_idle.ogg"},
-    {BathSegment::soap, "soap", "assets/audio/bath/bath_soap.ogg"},
-    {BathSegment::rinse, "rinse", "assets/audio/bath/bath_rinse.ogg"},
+    {BathSegment::idle, "idle", asset::audio::bath::bath_idle_ogg},
+    {BathSegment::soap, "soap", asset::audio::bath::bath_soap_ogg},
+    {BathSegment::rinse, "rinse", asset::audio::bath::bath_rinse_ogg},
 }};
 
 const BathSegmentRow& bath_segment_row(BathSegment s);

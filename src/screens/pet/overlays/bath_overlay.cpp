@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "engine/audio/sound_player.h"
 #include "engine/containers.h"
@@ -24,8 +25,8 @@ struct BathButtonRow {
     void (BathOverlay::*handler)();
 };
 constexpr BathButtonRow BATH_BUTTONS[] = {
-    {"assets/sprites/items/icon_soap.png", "bath_soap", "bath_soap", &BathOverlay::_on_bath_soap_pressed},
-    {"assets/sprites/items/icon_shower.png", "bath_rinse", "bath_rinse", &BathOverlay::_on_bath_rinse_pressed},
+    {asset::sprites::items::icon_soap, "bath_soap", "bath_soap", &BathOverlay::_on_bath_soap_pressed},
+    {asset::sprites::items::icon_shower, "bath_rinse", "bath_rinse", &BathOverlay::_on_bath_rinse_pressed},
 };
 
 std::size_t slot(BathSegment s) { return static_cast<std::size_t>(s); }
@@ -92,7 +93,7 @@ const FrameList& BathOverlay::_frames(BathSegment s) {
     const std::size_t i = slot(s);
     if (!lists_read_[i]) {
         lists_read_[i] = true;
-        const std::string root = ctx_.lightweight ? "assets/sprites/bath_web/" : "assets/sprites/bath/";
+        const std::string root = ctx_.lightweight ? asset::sprites::bath_web::dir : asset::sprites::bath::dir;
         _bath_frame_paths[i] = folder_frames(root + std::string(bath_segment_row(s).name) + "/", assets());
     }
     return _bath_frame_paths[i];

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "asset_paths.h"
 #include "core/signal.h"
 #include "engine/frame_clip.h"
 #include "engine/node.h"
@@ -25,7 +26,7 @@ public:
     ~BathOverlay() override;
     std::string_view kind() const override { return "BathOverlay"; }
 
-    static constexpr const char* GAME_MUSIC = "assets/audio/music/music_gameplay_cozy_training_loop.mp3";
+    static constexpr const char* GAME_MUSIC = asset::audio::music::music_gameplay_cozy_training_loop_mp3;
     static constexpr double GAME_MUSIC_DB = -8.0;
     static constexpr double GAME_MUSIC_FADE_SEC = 1.2;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "asset_paths.h"
 #include "engine/containers.h"
 #include "engine/label.h"
 #include "kit/ui_helpers.h"
@@ -14,7 +15,7 @@ namespace velmora {
 namespace {
 
 constexpr float TEXT_WIDTH = 460;
-constexpr const char* HEARTS = "assets/sprites/effects/hearts_burst.png";
+constexpr const char* HEARTS = asset::sprites::effects::hearts_burst;
 
 Label* add_text(const OverlayPopup& p, std::string text, float size, float width = TEXT_WIDTH) {
     Label* l = p.column->add_child(UIHelpers::body(std::move(text), size));

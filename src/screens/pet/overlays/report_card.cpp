@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "asset_paths.h"
 #include "services/loc.h"
 
 namespace velmora {
@@ -27,25 +28,25 @@ std::vector<StatCard> report_stat_cards(const MonthlyReportView& r, const Loc& l
                          loc.t(untreated ? "monthly_report_illness_untreated" : "monthly_report_illness_detail",
                                {r.illness_count}),
                          r.illness_count < REPORT_ILLNESS_GOOD_BELOW && !untreated, loc, "progress_great", "progress_bad",
-                         "assets/sprites/items/mood_tired.png"));
+                         asset::sprites::items::mood_tired));
 
     cards.push_back(card("medicine", loc.t("monthly_report_medicine"),
                          loc.t("monthly_report_medicine_detail", {r.medicine_uses}),
                          r.medicine_uses <= REPORT_MEDICINE_GOOD_MAX && !untreated, loc, "progress_good", "progress_bad",
-                         "assets/sprites/items/icon_medicine.png"));
+                         asset::sprites::items::icon_medicine));
 
     if (r.month <= REPORT_VACCINE_MONTHS) {
         cards.push_back(card("vaccines", loc.t("monthly_report_vaccines"),
                              loc.t("monthly_report_vaccines_detail", {r.vaccines_missed}), r.vaccines_missed == 0, loc,
-                             "progress_great", "progress_bad", "assets/sprites/items/icon_vet.png"));
+                             "progress_great", "progress_bad", asset::sprites::items::icon_vet));
     } else {
         cards.push_back(card("toilet", loc.t("monthly_report_toilet"),
                              loc.t("monthly_report_toilet_detail", {r.toilet_accidents}),
                              r.toilet_accidents <= REPORT_TOILET_GOOD_MAX, loc, "progress_good", "progress_bad",
-                             "assets/sprites/items/mess_poop.png"));
+                             asset::sprites::items::mess_poop));
         cards.push_back(card("vet", loc.t("monthly_report_vet_missed"),
                              loc.t("monthly_report_vet_missed_detail", {r.vet_visits}), r.vet_visits >= 1, loc,
-                             "progress_good", "progress_bad", "assets/sprites/items/icon_vet.png"));
+                             "progress_good", "progress_bad", asset::sprites::items::icon_vet));
     }
 
     StatCard commands{"commands",
@@ -53,7 +54,7 @@ std::vector<StatCard> report_stat_cards(const MonthlyReportView& r, const Loc& l
                       format_text("%d/%d", {r.commands_learned, REPORT_COMMAND_COUNT}),
                       true,
                       "",
-                      "assets/sprites/items/diploma_badge.png",
+                      asset::sprites::items::diploma_badge,
                       true};
     cards.push_back(std::move(commands));
     return cards;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "asset_paths.h"
 #include "engine/button.h"
 #include "engine/containers.h"
 #include "engine/label.h"
@@ -25,7 +26,7 @@ constexpr Color STATUS_GOOD = Color::hex(0x2E7D32);
 constexpr Color STATUS_BAD = Color::hex(0xC62828);
 constexpr float HISTORY_LIST_MIN_HEIGHT = 340;
 constexpr float HISTORY_ROW_HEIGHT = 52;
-constexpr const char* HISTORY_ICON = "assets/sprites/items/dog_treat.png";
+constexpr const char* HISTORY_ICON = asset::sprites::items::dog_treat;
 constexpr double HISTORY_PULSE_SEC = 0.6;
 constexpr float HISTORY_PULSE_LOW = 0.35f;
 constexpr float FINAL_PICTURE_SIDE = 140;
@@ -35,8 +36,8 @@ struct FinalIllustration {
     const char* path;
 };
 constexpr FinalIllustration FINAL_REPORT_ILLUSTRATIONS[] = {
-    {FinalOutcome::bad, "assets/ui/final_report_bad.png"},
-    {FinalOutcome::mid, "assets/ui/final_report_mid.png"},
+    {FinalOutcome::bad, asset::ui::final_report_bad},
+    {FinalOutcome::mid, asset::ui::final_report_mid},
 };
 
 std::unique_ptr<Button> red_close(const Loc& loc) {

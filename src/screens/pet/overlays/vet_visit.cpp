@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "asset_paths.h"
 #include "engine/button.h"
 #include "engine/label.h"
 #include "kit/ui_helpers.h"
@@ -25,9 +26,9 @@ struct Step {
     float picture_size;
 };
 
-constexpr Step WEIGH{"popup_vet_weigh", "assets/sprites/items/vet_weigh_scene.png", 320};
-constexpr Step TEMPERATURE{"popup_vet_temperature", "assets/sprites/items/vet_temperature_scene.png", 320};
-constexpr Step TREATMENT{"popup_vet_treatment", "assets/sprites/items/icon_vet.png", 160};
+constexpr Step WEIGH{"popup_vet_weigh", asset::sprites::items::vet_weigh_scene, 320};
+constexpr Step TEMPERATURE{"popup_vet_temperature", asset::sprites::items::vet_temperature_scene, 320};
+constexpr Step TREATMENT{"popup_vet_treatment", asset::sprites::items::icon_vet, 160};
 
 const char* treatment_key(VetReason r) {
     switch (r) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "asset_paths.h"
 #include "engine/assets.h"
 #include "engine/containers.h"
 #include "engine/label.h"
@@ -20,9 +21,9 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* POOP_PROP = "assets/sprites/items/mess_poop.png";
-constexpr const char* PEE_PROP = "assets/sprites/items/mess_pee.png";
-constexpr const char* POOP_BAG = "assets/sprites/items/icon_poop_bag.png";
+constexpr const char* POOP_PROP = asset::sprites::items::mess_poop;
+constexpr const char* PEE_PROP = asset::sprites::items::mess_pee;
+constexpr const char* POOP_BAG = asset::sprites::items::icon_poop_bag;
 constexpr Color WATER_FILL = Color::hex(0x6FA8DC);
 constexpr float DIMMED = 0.5f;
 constexpr float BLINK_LOW = 0.35f;
@@ -37,10 +38,10 @@ struct WalkButtonRow {
     void (WalkScreen::*handler)();
 };
 constexpr WalkButtonRow WALK_BUTTONS[] = {
-    {"assets/sprites/effects/hearts_burst.png", "pet_me", "walk_pet", &WalkScreen::_on_walk_pet_pressed},
-    {"assets/sprites/items/dog_treat.png", "reinforce_training", "walk_train", &WalkScreen::_on_walk_train_pressed},
-    {"assets/sprites/items/rope_toy.png", "play", "walk_play", &WalkScreen::_on_walk_play_pressed},
-    {"assets/sprites/items/dog_bowl_water.png", "give_water", "walk_water", &WalkScreen::_on_walk_water_pressed},
+    {asset::sprites::effects::hearts_burst, "pet_me", "walk_pet", &WalkScreen::_on_walk_pet_pressed},
+    {asset::sprites::items::dog_treat, "reinforce_training", "walk_train", &WalkScreen::_on_walk_train_pressed},
+    {asset::sprites::items::rope_toy, "play", "walk_play", &WalkScreen::_on_walk_play_pressed},
+    {asset::sprites::items::dog_bowl_water, "give_water", "walk_water", &WalkScreen::_on_walk_water_pressed},
 };
 
 }  // namespace
@@ -54,7 +55,7 @@ WalkScreen::WalkScreen(OverlayContext ctx, std::function<std::string(std::string
 }
 
 std::string WalkScreen::_walk_folder() const {
-    return ctx_.lightweight ? "assets/sprites/walk_web/" : "assets/sprites/walk/";
+    return ctx_.lightweight ? asset::sprites::walk_web::dir : asset::sprites::walk::dir;
 }
 
 void WalkScreen::_build() {
