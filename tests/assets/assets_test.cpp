@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image_checks.h"
@@ -199,29 +200,57 @@ TEST(Manifest, APathTheCodeCompletesStopsAtABoundary) {
     for (const auto& c : cases) EXPECT_EQ(known(c.path), c.known) << c.path;
 }
 
+// Every literal asset path in the game's code ("assets/..." outside comments),
+// with the file it stands in.
+std::vector<std::pair<std::string, std::string>> literal_asset_paths() {
+    std::regex literal("\"(assets/[^\"%<]*)\"");
+    std::vector<std::pair<std::string, std::string>> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(env("VELMORA_SOURCE_DIR") + "/src", ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        auto ext = it->path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::istringstream text(read_bytes(it->path().string()));
+        for (std::string line; std::getline(text, line);) {
+            // prose in comments, not paths: "assets/audio/...", "assets/sprites/intro/ru_1 @24"
+            const std::string code = line.substr(0, line.find("//"));
+            for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m) {
+                const std::string p = (*m)[1];
+                if (p.find("...") != std::string::npos || p.find(' ') != std::string::npos) continue;
+                out.emplace_back(p, it->path().filename().string());
+            }
+        }
+    }
+    return out;
+}
+
 TEST(Manifest, NamesEveryAssetPathInTheGameSources) {
     // Every literal asset path in the game's code must be in the manifest (or be
     // a folder of it, or an optional fallback), so the tree and the code agree.
     const KnownPaths known(manifest());
-    std::regex literal("\"(assets/[^\"%<]*)\"");
     std::vector<std::string> unknown;
-    for (const char* dir : {"src/game", "src/screens", "src/engine", "src/services", "src/platform"}) {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(env("VELMORA_SOURCE_DIR") + "/" + dir, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            auto ext = it->path().extension();
-            if (ext != ".cpp" && ext != ".h") continue;
-            std::string text = read_bytes(it->path().string());
-            for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
-                std::string p = (*m)[1];
-                // prose in comments, not paths: "assets/audio/...", "assets/sprites/intro/ru_1 @24"
-                if (p.find("...") != std::string::npos || p.find(' ') != std::string::npos) continue;
-                if (!known(p)) unknown.push_back(p + " (" + it->path().filename().string() + ")");
-            }
-        }
-    }
+    for (const auto& [p, file] : literal_asset_paths())
+        if (!known(p)) unknown.push_back(p + " (" + file + ")");
     EXPECT_TRUE(unknown.empty()) << "not in the manifest: " << (unknown.empty() ? "" : unknown.front()) << " and "
                                  << (unknown.empty() ? 0 : unknown.size() - 1) << " more";
+}
+
+TEST(Manifest, TheCodeNamesItsAssetsThroughTheGeneratedConstants) {
+    // A path the manifest names, file or folder, has its constant in
+    // asset_paths.h; spelled out as a literal, a typo in it would only show
+    // when the game runs. What may stay literal is what the header cannot
+    // name: the start of a path the code completes, or an optional fallback.
+    std::set<std::string> named;
+    for (const auto& e : manifest()) {
+        if (e.kind == "file" || e.kind == "optional") named.insert(e.path);
+        for (auto slash = e.path.find('/'); slash != std::string::npos; slash = e.path.find('/', slash + 1))
+            named.insert(e.path.substr(0, slash + 1));
+    }
+    std::vector<std::string> spelled;
+    for (const auto& [p, file] : literal_asset_paths())
+        if (named.count(p)) spelled.push_back(p + " (" + file + ")");
+    EXPECT_TRUE(spelled.empty()) << "named by asset_paths.h, spelled out: " << (spelled.empty() ? "" : spelled.front())
+                                 << " and " << (spelled.empty() ? 0 : spelled.size() - 1) << " more";
 }
 
 TEST(Frames, ClipsAndPosesStandInsideTransparentFrames) {
