@@ -5,7 +5,8 @@
 #   build-asan   the whole game (simulation, engine, game tests, UI scripts)
 #                under the address, leak and undefined-behaviour sanitizers
 #                (gcc), its pictures and sounds linked from the main build's
-#                asset cache;
+#                asset cache; its UI scripts run at the desktop window size
+#                only (the main build runs them at the phone's size too);
 #   build-clang  the simulation built by clang with the address and
 #                undefined-behaviour sanitizers, float-to-integer overflow
 #                included, and its tests;
