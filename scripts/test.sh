@@ -13,12 +13,21 @@
 #   the same clang build's libFuzzer targets, each run for a minute from its
 #   seed corpus in fuzz/corpus;
 #   clang-tidy's checks over src/ (scripts/tidy.sh);
-# then the browser build in headless Chromium. VELMORA_JOBS caps the cores
-# the checks use (default: all).
+# then the browser build in headless Chromium. The web build's libraries
+# (scripts/web/build_deps.sh, some minutes on a fresh machine) are built
+# from the start, beside all of that at a lower priority, so they take the
+# cores the steps above leave idle. VELMORA_JOBS caps the cores the checks
+# use (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/setup.sh
+logs=$(mktemp -d)
+web=1
+if [ "${VELMORA_SKIP_WEB:-0}" = 1 ]; then web=0; fi
+if [ $web = 1 ]; then
+    nice -n 10 bash scripts/web/build_deps.sh >"$logs/web_deps.log" 2>&1 & web_deps_pid=$!
+fi
 # Every build here treats a compiler warning as an error.
 bash scripts/build.sh -DVELMORA_WERROR=ON
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -34,16 +43,17 @@ VELMORA_SKIP_SETUP=1 bash scripts/package.sh || status=1
 sanitizer_env=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     "LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0"
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
-half=$(( jobs > 3 ? jobs / 2 : 1 ))
+# The sanitizer build is the longest of the three and may take every core:
+# the other two are given a quarter each, and once they are done it has the
+# machine to itself (on two cores a fixed half would leave one idle).
 quarter=$(( jobs > 7 ? jobs / 4 : 1 ))
-logs=$(mktemp -d)
 
 asan_build() {
     cmake --preset asan -DVELMORA_WERROR=ON >/dev/null
     # The generators run during the build; leaks in their libraries do not
     # fail it.
-    ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j"$half"
-    env "${sanitizer_env[@]}" ctest --preset asan -j"$half"
+    ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j"$jobs"
+    env "${sanitizer_env[@]}" ctest --preset asan -j"$jobs"
 }
 
 clang_build() {
@@ -88,7 +98,11 @@ grep -h '^fuzz_' "$logs/clang.log" || true
 # page's pixels against the game's full frame at several device pixel
 # ratios. Each ends with the line "N passed, N failed". VELMORA_SKIP_WEB=1
 # leaves them out.
-if [ "${VELMORA_SKIP_WEB:-0}" != 1 ]; then
+if [ $web = 1 ]; then
+    # The libraries' own build, started above; a failure there shows its log
+    # (and scripts/web/build.sh tries them once more).
+    wait $web_deps_pid || { echo "web libraries (scripts/web/build_deps.sh) failed:"; tail -n 60 "$logs/web_deps.log"; }
+    grep -h '^build_deps:' "$logs/web_deps.log" || true
     if bash scripts/web/build.sh; then
         node tests/web/browser_test.mjs build-web/site || status=1
         node tests/web/pixels_test.mjs build-web/site || status=1
