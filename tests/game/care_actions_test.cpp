@@ -97,6 +97,37 @@ TEST(CareActions, EveryTimedActivityLocksTheCareButtons) {
     EXPECT_TRUE(on(CareId::room_clean, w));
 }
 
+// Rest, Walk and Change pad under each timed activity alone: Rest and Walk
+// wait for every other one (their own keeps the button, with its countdown);
+// the pad change waits for a rest, a time-out and the two visits, but not for
+// a walk or a room cleaning.
+TEST(CareActions, RestWalkAndPadChangeWaitForTheActivitiesTheirRulesName) {
+    struct Case {
+        const char* running;
+        bool PetSnapshot::*flag;
+        bool rest, walk, pad_change;
+    };
+    const Case cases[] = {
+        {"rest", &PetSnapshot::resting, false, false, false},
+        {"walk", &PetSnapshot::walking, false, true, true},
+        {"time-out", &PetSnapshot::punished, false, false, false},
+        {"vet visit", &PetSnapshot::at_vet, false, false, false},
+        {"routine visit", &PetSnapshot::at_vaccination_visit, false, false, false},
+        {"pad change", &PetSnapshot::changing_pad, false, false, false},
+        {"room cleaning", &PetSnapshot::cleaning_room, false, false, true},
+        {"nothing", nullptr, true, true, true},
+    };
+    for (const Case& c : cases) {
+        PetSnapshot s = calm_pet();
+        s.needs_toilet = true;  // so the pad change has something to do
+        if (c.flag) s.*c.flag = true;
+        EXPECT_EQ(on(CareId::rest, s), c.rest) << "rest during " << c.running;
+        EXPECT_EQ(on(CareId::pad_change, s), c.pad_change) << "pad change during " << c.running;
+        s.uses_pad = false;
+        EXPECT_EQ(on(CareId::walk, s), c.walk) << "walk during " << c.running;
+    }
+}
+
 TEST(CareActions, TheVetButtonsCaptionAndCountdownFollowTheVisit) {
     PetSnapshot s = calm_pet();
     EXPECT_FALSE(care_state(CareId::vet, s).visible);
