@@ -403,9 +403,8 @@ private:
     void _after_time_advanced();
 
     // ---- care actions and timed activities (game_data_care.cpp) ---------
-    // The seven timed activities, in the order of the completion checks and
-    // of the skip.
-    enum class Activity { rest, walk, time_out, vet_visit, routine_visit, pad_change, room_clean };
+    // The seven timed activities (pet_record.h).
+    using Activity = ActivityId;
     // How the debug panel's "finish every timer" ends an activity: by its
     // finish step, by just clearing its start time, or after all the others
     // (the routine visit, which also flags a visit that has fallen due).
@@ -420,7 +419,7 @@ private:
         bool blocks_vet;  // counts as another activity for the two vet visits
         DebugEnd debug_end;
     };
-    static const std::array<TimedActivity, 7>& _timed_activities();
+    static const std::array<TimedActivity, ACTIVITY_COUNT>& _timed_activities();
     bool _running(Activity a) const;
     bool _due(Activity a) const;
     // Starts the activity now; false, and nothing changed, while it runs.

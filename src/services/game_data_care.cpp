@@ -115,9 +115,9 @@ void GameData::pet_me() {
 
 // ---- the timed activities ---------------------------------------------------
 
-const std::array<GameData::TimedActivity, 7>& GameData::_timed_activities() {
+const std::array<GameData::TimedActivity, ACTIVITY_COUNT>& GameData::_timed_activities() {
     // The order here is the order of the completion checks and of the skip.
-    static constexpr std::array<TimedActivity, 7> TABLE{{
+    static constexpr std::array<TimedActivity, ACTIVITY_COUNT> TABLE{{
         {Activity::rest, &PetRecord::resting_started_unix, REST_DURATION_SEC, &GameData::_finish_rest, true,
          DebugEnd::finish},
         {Activity::walk, &PetRecord::walk_started_unix, WALK_DURATION_SEC, &GameData::_finish_walk, true,

@@ -4,6 +4,7 @@
 // (the stored name as "pet_name"); a few in-memory fields are not stored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ struct Point2 {
     double y = 0.0;
     bool operator==(const Point2&) const = default;
 };
+
+// The seven timed activities, in the order of the completion checks and of
+// the skip; each runs while its start time in the record is set.
+enum class ActivityId { rest, walk, time_out, vet_visit, routine_visit, pad_change, room_clean };
+constexpr std::size_t ACTIVITY_COUNT = 7;
 
 struct PetRecord {
     // Identity and lifecycle.

@@ -24,26 +24,28 @@ CareState pet_me_rule(const PetSnapshot& s) { return enabled_unless(s.busy() || 
 CareState practice_rule(const PetSnapshot& s) { return enabled_unless(s.busy() || !s.reinforcement_available || s.night); }
 CareState learn_rule(const PetSnapshot&) { return CareState{true, false}; }
 
+// Rest, the pad change and the walk show their own activity's countdown;
+// past that, what still runs is another activity.
+
 // Night does not lock Rest: pressing it at night shows the night message.
 CareState rest_rule(const PetSnapshot& s) {
     if (s.resting) return running(s.rest_left, false);
-    return enabled_unless(s.walking || s.punished || s.at_vet || s.at_vaccination_visit || s.changing_pad ||
-                          s.cleaning_room || full(s, NeedBar::energy));
+    return enabled_unless(s.busy() || full(s, NeedBar::energy));
 }
 
+// A walk or a room cleaning does not hold the pad back.
 CareState pad_change_rule(const PetSnapshot& s) {
     if (!s.uses_pad) return CareState{false, false};
     if (s.changing_pad) return running(s.pad_change_left, false);
-    return enabled_unless((!s.needs_toilet && !s.has_mess) || s.resting || s.punished || s.at_vet ||
-                          s.at_vaccination_visit);
+    return enabled_unless((!s.needs_toilet && !s.has_mess) ||
+                          s.busy_besides({ActivityId::walk, ActivityId::room_clean}));
 }
 
 // A running walk keeps its button: pressing it opens the walk again.
 CareState walk_rule(const PetSnapshot& s) {
     if (s.uses_pad) return CareState{false, false};
     if (s.walking) return running(s.walk_left, true);
-    return enabled_unless(s.resting || s.punished || s.at_vet || s.at_vaccination_visit || s.changing_pad ||
-                          s.cleaning_room || s.night);
+    return enabled_unless(s.busy() || s.night);
 }
 
 CareState vet_rule(const PetSnapshot& s) {

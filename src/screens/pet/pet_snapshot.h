@@ -4,8 +4,10 @@
 // and a refresh allocates nothing once they have grown to size.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "services/pet_record.h"
@@ -74,14 +76,49 @@ struct PetSnapshot {
     bool monthly_report_pending = false;
     bool final_report_pending = false;
 
+    // Whether a timed activity runs, by its flag above (ACTIVITY_FLAGS).
+    bool is_running(ActivityId a) const;
     // Any of the seven timed activities runs: the care buttons lock.
-    bool busy() const {
-        return resting || walking || punished || at_vet || at_vaccination_visit || changing_pad || cleaning_room;
-    }
+    bool busy() const { return busy_besides({}); }
+    // Any of them runs but those named.
+    bool busy_besides(std::initializer_list<ActivityId> allowed) const;
     bool is_toilet_mess() const { return has_mess && mess_type != MessKind::none; }
     // The vet row matters: a visit is needed or under way (illness or vaccination).
     bool vet_matters() const { return needs_vet || at_vet || needs_vaccination || at_vaccination_visit; }
 };
+
+// The snapshot's flag of each timed activity, in the activities' order.
+struct ActivityFlag {
+    ActivityId id;
+    bool PetSnapshot::*running;
+};
+inline constexpr std::array<ActivityFlag, ACTIVITY_COUNT> ACTIVITY_FLAGS{{
+    {ActivityId::rest, &PetSnapshot::resting},
+    {ActivityId::walk, &PetSnapshot::walking},
+    {ActivityId::time_out, &PetSnapshot::punished},
+    {ActivityId::vet_visit, &PetSnapshot::at_vet},
+    {ActivityId::routine_visit, &PetSnapshot::at_vaccination_visit},
+    {ActivityId::pad_change, &PetSnapshot::changing_pad},
+    {ActivityId::room_clean, &PetSnapshot::cleaning_room},
+}};
+// A row is found by its activity's number.
+static_assert([] {
+    for (std::size_t i = 0; i < ACTIVITY_FLAGS.size(); ++i) {
+        if (static_cast<std::size_t>(ACTIVITY_FLAGS[i].id) != i) return false;
+    }
+    return true;
+}());
+
+inline bool PetSnapshot::is_running(ActivityId a) const {
+    return this->*ACTIVITY_FLAGS[static_cast<std::size_t>(a)].running;
+}
+
+inline bool PetSnapshot::busy_besides(std::initializer_list<ActivityId> allowed) const {
+    for (const ActivityFlag& f : ACTIVITY_FLAGS) {
+        if (this->*f.running && std::find(allowed.begin(), allowed.end(), f.id) == allowed.end()) return true;
+    }
+    return false;
+}
 
 // Refills `out` from the simulation.
 void take_snapshot(const GameData& game, const Loc& loc, PetSnapshot& out);
