@@ -269,6 +269,16 @@ SDL_Texture* Renderer::texture_for(const Image& img) {
     return e.tex.get();
 }
 
+SDL_Texture* Renderer::texture_now(SDL_Texture* t) {
+    if (t) return t;
+    if (lazy_.image) return texture_for(*lazy_.image);
+    if (lazy_.slot && lazy_.cpu) {
+        if (!*lazy_.slot) *lazy_.slot = texture_from(sdl_, lazy_.cpu);
+        return lazy_.slot->get();
+    }
+    return nullptr;
+}
+
 void Renderer::set_mod(SDL_Texture* t, Color c, bool opaque) {
     const Color k = c.clamped();
     SDL_SetTextureColorMod(t, k.r8(), k.g8(), k.b8());
@@ -297,6 +307,9 @@ void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect&
         copy_pass(t, tw, th, src, dst, xf, c, opaque);
         return;
     }
+    // The additions go through SDL.
+    t = texture_now(t);
+    if (!t) return;
     // The picture at up to full colour, then the part of the tint above 1
     // added on top, at most a whole picture at a time: p·1 + p·(k − 1) = p·k.
     copy_pass(t, tw, th, src, dst, xf, base_part(c), opaque);
@@ -317,7 +330,7 @@ void Renderer::geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& v, const 
 
 void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const Rect& dst, const Affine& xf, Color c,
                          bool opaque) {
-    if (!t || dst.w == 0 || dst.h == 0) return;
+    if ((!t && !cpu_src_ && !lazy_.cpu) || dst.w == 0 || dst.h == 0) return;
     const Rect src = src0.w > 0 && src0.h > 0 ? src0 : Rect{0, 0, static_cast<float>(tw), static_cast<float>(th)};
     const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
     if (xf.is_axis_aligned()) {
@@ -333,6 +346,8 @@ void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const
             ((!flip && direct_blit(cpu_src_, s, di, k.a8(), opaque, rgb_of(k))) || direct_scaled(cpu_src_, s, di, k.a8(), rgb_of(k), flip))) {
             return;
         }
+        t = texture_now(t);
+        if (!t) return;
         set_mod(t, c, opaque);
         ++draw_calls_;
         if (flip) SDL_RenderCopyExF(sdl_, t, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -348,6 +363,8 @@ void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const
         const Vec2 centre = xf.apply(dst.centre());
         const float w = dst.w * sx, h = dst.h * sy;
         const SDL_FRect d{centre.x - w / 2, centre.y - h / 2, w, h};
+        t = texture_now(t);
+        if (!t) return;
         set_mod(t, c, false);
         ++draw_calls_;
         SDL_RenderCopyExF(sdl_, t, &s, &d, angle * 180 / std::numbers::pi_v<float>, nullptr,
@@ -355,6 +372,8 @@ void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const
         return;
     }
     // Anything else (shear): a textured quad.
+    t = texture_now(t);
+    if (!t) return;
     const Color k = c.clamped();
     const float u0 = src.x / tw, v0 = src.y / th, u1 = src.right() / tw, v1 = src.bottom() / th;
     SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -483,8 +502,10 @@ void Renderer::exec_image(const Image& img, const Rect& src, const Rect& dst, co
             return;
         }
     }
-    SDL_Texture* t = texture_for(img);
-    if (software_ && t && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && img.surface()) {
+    // In software the picture's pixels mostly go straight onto the screen:
+    // its texture (a second copy of them) is made only once SDL draws it.
+    const Lazy lazy(*this, LazyTexture{&img, nullptr, img.surface()});
+    if (software_ && img.surface() && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0) {
         // The software renderer scales with nearest pixels on every draw,
         // and where a clip cuts the picture its pixels fall elsewhere; a
         // picture (or part of one) shown at one size for two frames running
@@ -495,16 +516,16 @@ void Renderer::exec_image(const Image& img, const Rect& src, const Rect& dst, co
         const SDL_Rect part = whole ? SDL_Rect{0, 0, img.width(), img.height()} : pixel_part(src, img.width(), img.height());
         if (w > 0 && h > 0 && part.w > 0 && part.h > 0 && (w != img.width() || h != img.height() || !whole)) {
             Derived* e = derived(img, {&img, w, h, part_tag(src, whole), false});
-            if (e && !e->tex) {
+            if (e && !e->cpu) {
                 SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
                 if (out && SDL_SoftStretchLinear(img.surface(), &part, out.get(), nullptr) == 0) {
-                    e->tex = texture_from(sdl_, out.get());
                     e->w = w;
                     e->h = h;
                     e->cpu = std::move(out);
                 }
             }
-            if (e && e->tex) {
+            if (e && e->cpu) {
+                const Lazy scaled(*this, LazyTexture{nullptr, &e->tex, e->cpu.get()});
                 cpu_src_ = e->cpu.get();
                 copy(e->tex.get(), w, h, {}, dst, xf, mod, img.is_opaque());
                 cpu_src_ = nullptr;
@@ -513,7 +534,7 @@ void Renderer::exec_image(const Image& img, const Rect& src, const Rect& dst, co
             if (!e) mark_provisional(dst, xf);  // shown coarse now, smooth from the next frame
         }
     }
-    if (software_ && t && whole && !xf.is_axis_aligned()) {
+    if (software_ && img.surface() && whole && !xf.is_axis_aligned()) {
         const float sx = std::sqrt(xf.a * xf.a + xf.b * xf.b), sy = std::sqrt(xf.c * xf.c + xf.d * xf.d);
         if (std::fabs(xf.a * xf.c + xf.b * xf.d) < 1e-3f * sx * sy) {
             // A steady rotation is drawn once into a texture of its bounding
@@ -523,7 +544,8 @@ void Renderer::exec_image(const Image& img, const Rect& src, const Rect& dst, co
             const float angle = (mirrored ? std::atan2(-xf.b, -xf.a) : std::atan2(xf.b, xf.a)) * 180 / std::numbers::pi_v<float>;
             const int w = static_cast<int>(std::round(dst.w * sx)), h = static_cast<int>(std::round(dst.h * sy));
             Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, static_cast<int>(std::lround(angle * 100)), mirrored}) : nullptr;
-            if (e && !e->tex) {
+            SDL_Texture* t = e && !e->tex ? texture_for(img) : nullptr;
+            if (t) {
                 const float rad = angle * std::numbers::pi_v<float> / 180;
                 const int bw = static_cast<int>(std::ceil(std::fabs(w * std::cos(rad)) + std::fabs(h * std::sin(rad)))) + 2;
                 const int bh = static_cast<int>(std::ceil(std::fabs(w * std::sin(rad)) + std::fabs(h * std::cos(rad)))) + 2;
@@ -566,7 +588,7 @@ void Renderer::exec_image(const Image& img, const Rect& src, const Rect& dst, co
         }
     }
     cpu_src_ = img.surface();
-    copy(t, img.width(), img.height(), src, dst, xf, mod, img.is_opaque());
+    copy(nullptr, img.width(), img.height(), src, dst, xf, mod, img.is_opaque());
     cpu_src_ = nullptr;
 }
 
@@ -669,7 +691,7 @@ void Renderer::exec_nine_patch(const Image& img, const std::array<float, 4>& pat
         const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
         const int w = static_cast<int>(std::round(p1.x)) - x0, h = static_cast<int>(std::round(p1.y)) - y0;
         Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, patch_tag(patch, draw_center), false}) : nullptr;
-        if (e && !e->tex) {
+        if (e && !e->cpu) {
             const std::array<float, 4> ds = fit_borders(patch, dst);
             const int tw = img.width(), th = img.height();
             const int sx[4] = {0, static_cast<int>(patch[0]), tw - static_cast<int>(patch[2]), tw};
@@ -692,13 +714,13 @@ void Renderer::exec_nine_patch(const Image& img, const std::array<float, 4>& pat
                         }
                     }
                 }
-                e->tex = texture_from(sdl_, out.get());
                 e->w = w;
                 e->h = h;
                 e->cpu = std::move(out);
             }
         }
-        if (e && e->tex) {
+        if (e && e->cpu) {
+            const Lazy whole(*this, LazyTexture{nullptr, &e->tex, e->cpu.get()});
             cpu_src_ = e->cpu.get();
             copy(e->tex.get(), w, h, {}, dst, xf, mod, false);
             cpu_src_ = nullptr;

@@ -214,6 +214,30 @@ private:
     uint32_t last_dot_key_ = 0;
     std::map<std::string, ImagePtr, std::less<>> patch_images_;
 
+    // What copy() draws through SDL where it cannot copy pixels straight
+    // onto the screen: the texture is made only then, from a picture (its
+    // cached texture) or from pixels into a slot. In software most copies
+    // are direct, and a texture would be a second copy of their pixels.
+    struct LazyTexture {
+        const Image* image = nullptr;
+        TexturePtr* slot = nullptr;
+        SDL_Surface* cpu = nullptr;
+    };
+    LazyTexture lazy_;
+    // Sets the lazy texture for a scope (restoring the one before).
+    class Lazy {
+    public:
+        Lazy(Renderer& r, LazyTexture l) : r_(r), before_(r.lazy_) { r.lazy_ = l; }
+        ~Lazy() { r_.lazy_ = before_; }
+        Lazy(const Lazy&) = delete;
+        Lazy& operator=(const Lazy&) = delete;
+
+    private:
+        Renderer& r_;
+        LazyTexture before_;
+    };
+    // t, or else the lazy texture, made now (null when there is none).
+    SDL_Texture* texture_now(SDL_Texture* t);
     void set_mod(SDL_Texture* t, Color c, bool opaque);
     // A copy tinted by c; a tint above 1 brightens (a second, additive pass).
     void copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque);
