@@ -97,6 +97,16 @@ CommandError no_match(GameShell& shell, std::string_view selector) {
     return "no node matches '" + std::string(selector) + "'; tree: " + tree;
 }
 
+// The node a command's selector picks, or why there is none: a selector
+// that is not one, or no shown node matching it.
+CommandError find_node(GameShell& shell, std::string_view selector, Node*& out) {
+    std::string err;
+    out = select_node(shell.app().ui().root(), selector, &err);
+    if (!err.empty()) return err;
+    if (!out) return no_match(shell, selector);
+    return {};
+}
+
 }  // namespace
 
 nlohmann::ordered_json ui_tree_json(Node& root) {
@@ -127,10 +137,8 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
         sh->app().advance(0);
     });
     auto pointer_target = [sh](std::string_view sel, Vec2& at) -> CommandError {
-        std::string err;
-        Node* n = select_node(sh->app().ui().root(), sel, &err);
-        if (!err.empty()) return err;
-        if (!n) return no_match(*sh, sel);
+        Node* n = nullptr;
+        if (auto e = find_node(*sh, sel, n); !e.empty()) return e;
         at = n->global_rect().centre();
         return {};
     };
@@ -199,11 +207,9 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
     // how a player without a mouse gets to a control. Fails when a whole
     // round of Tab never gets there (hidden, disabled, under a popup).
     t.add("tab_to", {1, 1, false, "tab_to SELECTOR", [sh](ScriptContext&, const ScriptLine& l) -> CommandError {
-                         std::string err;
+                         Node* target = nullptr;
+                         if (auto e = find_node(*sh, l.args[0].text, target); !e.empty()) return e;
                          Ui& ui = sh->app().ui();
-                         Node* target = select_node(ui.root(), l.args[0].text, &err);
-                         if (!err.empty()) return err;
-                         if (!target) return no_match(*sh, l.args[0].text);
                          FocusNav& nav = ui.focus_nav();
                          auto there = [&] {
                              for (Node* n = nav.current(); nav.shown() && n; n = n->parent()) {
@@ -237,10 +243,8 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
                          return {};
                      }});
     t.add("node", {1, 1, false, "node SELECTOR", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
-                       std::string err;
-                       Node* n = select_node(sh->app().ui().root(), l.args[0].text, &err);
-                       if (!err.empty()) return err;
-                       if (!n) return no_match(*sh, l.args[0].text);
+                       Node* n = nullptr;
+                       if (auto e = find_node(*sh, l.args[0].text, n); !e.empty()) return e;
                        nlohmann::ordered_json j;
                        j["name"] = n->name();
                        j["kind"] = std::string(n->kind());
@@ -255,10 +259,8 @@ void register_ui_commands(CommandTable& t, GameShell& shell) {
     // Where a node lies on the screen, in design units: what the player sees
     // of its place and size.
     t.add("rect", {1, 1, false, "rect SELECTOR", [sh](ScriptContext& ctx, const ScriptLine& l) -> CommandError {
-                       std::string err;
-                       Node* n = select_node(sh->app().ui().root(), l.args[0].text, &err);
-                       if (!err.empty()) return err;
-                       if (!n) return no_match(*sh, l.args[0].text);
+                       Node* n = nullptr;
+                       if (auto e = find_node(*sh, l.args[0].text, n); !e.empty()) return e;
                        nlohmann::ordered_json j;
                        j["name"] = n->name();
                        j["rect"] = rect_json(n->global_rect());
