@@ -100,16 +100,23 @@ Timing run_capped(int frames, Step step) {
     return t;
 }
 
-// Runs the walk screen's frame step each frame, as the pet screen's frame does.
+// Runs the walk screen's frame step each frame on a fresh snapshot, as the
+// pet screen's frame does.
 class WalkDriver : public velmora::Node {
 public:
-    explicit WalkDriver(velmora::WalkScreen& walk) : walk_(walk) {}
+    WalkDriver(velmora::WalkScreen& walk, const velmora::GameData& game, const velmora::Loc& loc,
+               velmora::PetSnapshot& snap)
+        : walk_(walk), game_(game), loc_(loc), snap_(snap) {}
     void process(double dt) override {
+        velmora::take_snapshot(game_, loc_, snap_);
         if (walk_.visible()) walk_.frame_step(dt);
     }
 
 private:
     velmora::WalkScreen& walk_;
+    const velmora::GameData& game_;
+    const velmora::Loc& loc_;
+    velmora::PetSnapshot& snap_;
 };
 
 // The same picture work with nothing of ours: 24 frames of the walk decoded
@@ -202,7 +209,9 @@ int main(int argc, char** argv) {
 
     App app;
     if (!setup.open(app, headless)) return 1;
-    OverlayContext ctx{{loc}, game, ui_random};
+    auto snapshot = std::make_shared<PetSnapshot>();
+    take_snapshot(game, loc, *snapshot);
+    OverlayContext ctx{{loc}, snapshot, PetActions{&game}, ui_random};
     // The walk's popups, each on the root and answered at once, so the
     // measurement is of the walk screen itself.
     ctx.open_popup = [&app](Vec2, std::string name, bool) {
@@ -218,8 +227,9 @@ int main(int argc, char** argv) {
             return "assets/sprites/character_clips/beagle_puppy_" + std::string(clip) + "/";
         });
         game.start_walk();
+        take_snapshot(game, loc, *snapshot);
         walk->_open_walk_screen(true);
-        app.ui().root().add<WalkDriver>(*walk);
+        app.ui().root().add<WalkDriver>(*walk, game, loc, *snapshot);
     } else if (mode == "bath") {
         auto* bath = app.ui().root().add<BathOverlay>(ctx);
         bath->_open_bath();

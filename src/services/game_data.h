@@ -363,6 +363,8 @@ public:
     int64_t critical_bar_count() const;
     bool is_distressed() const;
     std::vector<std::string> active_needs() const;
+    // The same list written into `out`, whose storage is reused.
+    void fill_active_needs(std::vector<std::string>& out) const;
     std::string dominant_thought() const;
 
 private:

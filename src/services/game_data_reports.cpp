@@ -155,12 +155,17 @@ bool GameData::is_distressed() const { return critical_bar_count() >= 2; }
 
 std::vector<std::string> GameData::active_needs() const {
     std::vector<std::string> needs;
+    fill_active_needs(needs);
+    return needs;
+}
+
+void GameData::fill_active_needs(std::vector<std::string>& needs) const {
+    needs.clear();
     if (needs_toilet) needs.emplace_back("want_out");
     if (is_bar_critical(hunger)) needs.emplace_back("hungry");
     if (is_bar_critical(energy)) needs.emplace_back("tired");
     if (is_bar_critical(mood)) needs.emplace_back("lonely");
     if (is_bar_critical(water)) needs.emplace_back("thirsty");
-    return needs;
 }
 
 std::string GameData::dominant_thought() const {

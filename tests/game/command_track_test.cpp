@@ -26,6 +26,7 @@ protected:
         h.refresh = [this] { ++refreshes_; };
         h.rows_changed = [this] { ++rows_changed_; };
         h.night_lock = [this] { return game_->is_night(); };
+        h.new_session = [this] { return std::make_unique<TrainingSession>(*game_, *loc_, nullptr); };
         return h;
     }
     // Answers every impulse of the open session with its right action.

@@ -29,6 +29,7 @@ protected:
         return corner_;
     }
     void step(double dt = 1.0 / 60) {
+        snap();  // as the pet screen's frame does before the corner's step
         corner_->step(dt);
         frame();
     }
@@ -92,11 +93,13 @@ TEST_F(CornerButtonsTest, ARestShowsTheBlinkingSkipAndYesEndsItAndLowersTheCount
 TEST_F(CornerButtonsTest, WithoutSkipsTheNoSkipsPopupAndWithoutATimerNothing) {
     build(true);
     game_->set_field("available_skips", 0);
+    snap();  // the frame's look at the pet before the press
     corner_->on_skip_pressed();
     frame();
     EXPECT_EQ(text_of("skip_none_popup_title"), "No skips yet");
     press("skip_none_ok");
     game_->set_field("available_skips", 3);
+    snap();
     corner_->on_skip_pressed();
     frame();
     EXPECT_EQ(count_named("skip_confirm_popup"), 0) << "no timer runs at the press";

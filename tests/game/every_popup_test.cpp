@@ -41,7 +41,7 @@ MonthlyReport a_report() {
     return r;
 }
 
-const ReportHooks NO_HOOKS{[] {}, [] {}, [] {}, [] {}};
+const ReportHooks NO_HOOKS{[] {}, [] {}, [] {}, [] {}, [] {}};
 
 const std::vector<PopupRow>& every_popup() {
     static const std::vector<PopupRow> rows = {
@@ -71,7 +71,8 @@ const std::vector<PopupRow>& every_popup() {
         {"skip_award", [](PetScreen& s, PetAlerts&) { show_monthly_skip_award_popup(s._overlay_context(), 2, [] {}); }},
         {"monthly_report",
          [](PetScreen& s, PetAlerts&) { show_monthly_report_popup(s._overlay_context(), NO_HOOKS, a_report()); }},
-        {"history", [](PetScreen& s, PetAlerts&) { open_progress_history(s._overlay_context(), NO_HOOKS); }},
+        {"history", [](PetScreen& s, PetAlerts&) { open_progress_history(s._overlay_context(), NO_HOOKS, s.game()->pet().monthly_reports_history);
+         }},
         {"history_detail",
          [](PetScreen& s, PetAlerts&) { show_history_report_detail(s._overlay_context(), a_report()); }},
         {"final_good",

@@ -23,6 +23,7 @@ protected:
         h.stop_history_blink = [this] { ++blink_off_; };
         h.skip_award_closed = [this] { ++skip_award_closed_; };
         h.request_reset = [this] { ++resets_; };
+        h.open_history = [this] { open_progress_history(context(), hooks(), game_->pet().monthly_reports_history); };
         return h;
     }
     // A report waiting in the simulation as its month's end leaves it.
@@ -62,7 +63,7 @@ TEST_F(MilestonePopups, ClosingTheReportFilesItAndShowsTheSkipAwardWhenTheMonthB
 
 TEST_F(MilestonePopups, HistoryListsTheNewestMonthFirstAndOpensItsDetails) {
     const OverlayContext ctx = context();
-    open_progress_history(ctx, hooks());
+    open_progress_history(ctx, hooks(), game_->pet().monthly_reports_history);
     frame();
     EXPECT_EQ(blink_off_, 1);
     EXPECT_EQ(text_of("progress_history_empty"),
@@ -71,7 +72,7 @@ TEST_F(MilestonePopups, HistoryListsTheNewestMonthFirstAndOpensItsDetails) {
     press("progress_history_close");
 
     game_->set_field("monthly_reports_history", {{{"month", 1}}, {{"month", 2}}, {{"month", 3}, {"toilet_accidents", 5}}});
-    open_progress_history(ctx, hooks());
+    open_progress_history(ctx, hooks(), game_->pet().monthly_reports_history);
     frame();
     auto* list = node("progress_history_list");
     ASSERT_NE(list, nullptr);

@@ -9,6 +9,7 @@
 
 #include "engine/base_button.h"
 #include "engine/containers.h"
+#include "core/signal.h"
 #include "screen_fixture.h"
 #include "screens/pet/overlays/overlay_context.h"
 
@@ -20,10 +21,20 @@ protected:
         ScreenFixture::SetUp();
         game_->create_pet("beagle", "Rex");
         loc_->set_lang("en");
+        // The parts read the pet from one snapshot, refilled as the pet
+        // screen's frame refills it: on every change and at every frame.
+        on_change_ = game_->bars_changed.connect([this] { snap(); });
+        snap();
+    }
+    void snap() { take_snapshot(*game_, *loc_, *snapshot_); }
+    void frame() {
+        snap();
+        ScreenFixture::frame();
     }
 
     OverlayContext context() {
-        OverlayContext ctx{{*loc_}, *game_, ui_random_};
+        snap();
+        OverlayContext ctx{{*loc_}, snapshot_, PetActions{game_.get()}, ui_random_};
         ctx.open_popup = [this](Vec2 min_size, std::string name, bool) {
             auto* layer = ui_.root().add<Node>(std::move(name));
             layer->place(Anchor::full_rect);
@@ -63,6 +74,8 @@ protected:
     }
 
     Random ui_random_{3};
+    std::shared_ptr<PetSnapshot> snapshot_ = std::make_shared<PetSnapshot>();
+    Connection on_change_;
     std::vector<std::pair<std::string, double>> sounds_;
 };
 

@@ -48,6 +48,7 @@ protected:
     void run(double seconds, double step = 0.25) {
         for (double t = 0; t + 1e-9 < seconds; t += step) {
             clock_.advance(step);
+            snap();  // as the pet screen's frame does before the walk's step
             walk_->frame_step(step);
         }
     }

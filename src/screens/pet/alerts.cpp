@@ -172,7 +172,7 @@ void PetScreen::_show_vet_alert() {
 
 void PetScreen::_show_vaccination_alert() {
     toolbar_->set_vet_blink(true);
-    alerts_->show_alert(snap_.routine_visit_includes_vaccine ? PetAlerts::Kind::vaccination : PetAlerts::Kind::checkup);
+    alerts_->show_alert(snap_->routine_visit_includes_vaccine ? PetAlerts::Kind::vaccination : PetAlerts::Kind::checkup);
 }
 
 void PetScreen::_show_walk_puddle_popup() {

@@ -20,9 +20,9 @@ constexpr double BARK_DB = -5.0;
 void PetScreen::_press(CareId id) {
     if (!game_ || !started_) return;
     // The same rule that drew the button decides whether it acts.
-    take_snapshot(*game_, ctx_.loc, snap_);
+    _take_snapshot();
     const CareAction& row = care_action(id);
-    const CareState st = row.rule(snap_);
+    const CareState st = row.rule(*snap_);
     if (!st.visible || !st.enabled) return;
     (this->*row.handler)();
 }

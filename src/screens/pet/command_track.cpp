@@ -37,17 +37,18 @@ std::unique_ptr<Node> check_badge() {
 // The mini-game over the screen; on `closed` the screen's modal flag goes and
 // `paid` runs with the command on a win.
 TrainingSession* open_session(const OverlayContext& ctx, const TrainingHost& host, const std::string& cmd,
-                              std::function<GameData::TrainingReward(const std::string&)> paid, bool rows_change) {
+                              std::function<int64_t(const std::string&)> paid, bool rows_change) {
     ctx.sfx(SFX_CLICK, CLICK_DB);
     if (host.set_modal) host.set_modal(true);
-    auto session = std::make_unique<TrainingSession>(ctx.game, ctx.loc, ctx.audio);
+    std::unique_ptr<TrainingSession> session = host.new_session ? host.new_session() : nullptr;
+    if (!session) return nullptr;
     session->setup(cmd);
     TrainingSession* raw = session.get();
     // The context is copied: the session's event may outlive the caller's frame.
     raw->closed.connect_forever([ctx, host, paid = std::move(paid), rows_change](bool success, const std::string& c) {
         if (host.set_modal) host.set_modal(false);
         if (success) {
-            const int64_t treats = paid(c).treats_gained;
+            const int64_t treats = paid(c);
             ctx.sfx(SFX_JINGLE, JINGLE_DB);
             if (rows_change && host.rows_changed) host.rows_changed();
             if (host.refresh) host.refresh();
@@ -107,13 +108,13 @@ std::unique_ptr<Node> CommandTrack::_make_command_row(int num, std::string_view 
     auto* name = line->add<Label>(std::to_string(num) + ". " + ctx_.loc.command_name(cmd), 18, K::INK,
                                   "command_name_" + id);
     name->h_flags.expand = true;
-    const GameData& g = ctx_.game;
-    if (g.is_command_done(cmd)) {
+    const CommandState state = ctx_.pet().commands[static_cast<std::size_t>(num - 1)];
+    if (state == CommandState::learned) {
         Node* badge = line->add_child(check_badge());
         badge->v_flags.fill = false;
         line->add<Label>(ctx_.loc.t("done_mark"), 16, K::TEAL_DARK, "command_state_" + id);
         row->set_tint(LEARNED_TINT);
-    } else if (g.is_command_unlocked(cmd)) {
+    } else if (state == CommandState::open) {
         auto train = UIHelpers::flat_button(ctx_.loc.t("train_verb"), {140, 44}, K::HONEY);
         train->set_name("command_train_" + id);
         train->look.font_color = K::INK;
@@ -136,7 +137,7 @@ OverlayPopup show_blocked(const OverlayContext& ctx, std::string_view reason) {
     pic->h_flags.fill = false;
     p.column->add_child(std::move(pic));
     auto* text = p.column->add_child(
-        UIHelpers::body(ctx.loc.t("blocked_" + std::string(reason), {ctx.game.pet_name()}), 22));
+        UIHelpers::body(ctx.loc.t("blocked_" + std::string(reason), {ctx.pet().name}), 22));
     text->set_name("blocked_text");
     text->h_align = Align::centre;
     text->set_min_size({400, 0});
@@ -147,23 +148,23 @@ OverlayPopup show_blocked(const OverlayContext& ctx, std::string_view reason) {
 }
 
 TrainingSession* train_command(const OverlayContext& ctx, const TrainingHost& host, const std::string& cmd) {
-    const std::string reason = ctx.game.can_train();
-    if (!reason.empty()) {
-        show_blocked(ctx, reason);
+    if (!ctx.pet().train_block.empty()) {
+        show_blocked(ctx, ctx.pet().train_block);
         return nullptr;
     }
-    GameData* g = &ctx.game;
-    return open_session(ctx, host, cmd, [g](const std::string& c) { return g->complete_command(c); }, true);
+    return open_session(
+        ctx, host, cmd, [a = ctx.actions](const std::string& c) { return a.learn_command(c); }, true);
 }
 
 TrainingSession* practise_command(const OverlayContext& ctx, const TrainingHost& host) {
     if (host.night_lock && host.night_lock()) return nullptr;
     // The practice button's own rule, so a press can never beat its state.
-    if (!ctx.game.reinforcement_available()) return nullptr;
-    const std::string cmd = ctx.game.random_learned_command();
+    if (!ctx.pet().reinforcement_available) return nullptr;
+    const PetActions actions = ctx.actions;
+    const std::string cmd = actions.pick_practice_command();
     if (cmd.empty()) return nullptr;
-    GameData* g = &ctx.game;
-    return open_session(ctx, host, cmd, [g](const std::string& c) { return g->reinforce_command(c); }, false);
+    return open_session(
+        ctx, host, cmd, [actions](const std::string& c) { return actions.practise_command(c); }, false);
 }
 
 }  // namespace velmora

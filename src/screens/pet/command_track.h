@@ -56,6 +56,8 @@ struct TrainingHost {
     std::function<void()> refresh;
     std::function<void()> rows_changed;
     std::function<bool()> night_lock;
+    // The mini-game, built on the pet (null: nothing opens).
+    std::function<std::unique_ptr<TrainingSession>()> new_session;
 };
 
 // The blocked popup: the reason's picture and text with the pet's name.

@@ -12,7 +12,6 @@
 #include "kit/ui_helpers.h"
 #include "screens/book/pet_book.h"
 #include "screens/pet/overlays/popup_parts.h"
-#include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
@@ -84,7 +83,7 @@ OverlayPopup show_skip_confirm(const OverlayContext& ctx, std::function<void()> 
         if (*done) return;
         *done = true;
         ctx.sfx(SFX_CLICK, -8.0);
-        ctx.game.use_skip();
+        ctx.actions.use_skip();
         close_popup(p);
         if (on_used) on_used();
     });
@@ -103,10 +102,9 @@ OverlayPopup show_skip_welcome(const OverlayContext& ctx, std::function<void()> 
 }
 
 bool offer_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok) {
-    if (!ctx.game.has_save() || !ctx.game.pet().skip_welcome_bonus_pending) return false;
+    if (!ctx.pet().exists || !ctx.pet().skip_welcome_bonus_pending) return false;
     // One-shot: cleared as it is shown, so a restart does not show it again.
-    ctx.game.consume_pending(GameData::PendingFlag::skip_welcome_bonus);
-    ctx.game.save_game();
+    ctx.actions.take_skip_welcome();
     show_skip_welcome(ctx, std::move(on_ok));
     return true;
 }
@@ -151,10 +149,10 @@ void CornerButtons::_build_skip_button() {
     wrap->hide();
 }
 
-bool CornerButtons::_skip_visible() const { return ctx_.game.has_skippable_timer() || _skip_blink_timer > 0; }
+bool CornerButtons::_skip_visible() const { return ctx_.pet().skippable || _skip_blink_timer > 0; }
 
 void CornerButtons::step(double dt) {
-    const bool active = ctx_.game.has_skippable_timer();
+    const bool active = ctx_.pet().skippable;
     if (active && !_was_skippable_timer_active) start_skip_blink();
     _was_skippable_timer_active = active;
     if (!_skip_wrap) {
@@ -173,18 +171,18 @@ void CornerButtons::step(double dt) {
 
 void CornerButtons::refresh() {
     if (!_skip_wrap) return;
-    _skip_badge_lbl->set_text(std::to_string(ctx_.game.pet().available_skips));
+    _skip_badge_lbl->set_text(std::to_string(ctx_.pet().available_skips));
     _skip_wrap->set_visible(_skip_visible());
 }
 
 void CornerButtons::on_skip_pressed() {
     ctx_.sfx(SFX_CLICK, CLICK_DB);
-    if (ctx_.game.pet().available_skips <= 0) {
+    if (ctx_.pet().available_skips <= 0) {
         show_skip_none(ctx_);
         return;
     }
     // The timer may have ended in this very frame: then nothing opens.
-    if (!ctx_.game.has_skippable_timer()) return;
+    if (!ctx_.pet().skippable) return;
     show_skip_confirm(ctx_, [this] {
         if (host_.refresh) host_.refresh();
     });

@@ -140,7 +140,7 @@ void PetScreen::_show_mess_choice() {
         _react("react_punish_start");
         _refresh_all();
     };
-    show_mess_choice(ctx_, snap_, std::move(actions));
+    show_mess_choice(ctx_, *snap_, std::move(actions));
 }
 
 }  // namespace velmora

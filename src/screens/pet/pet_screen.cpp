@@ -81,7 +81,13 @@ void PetScreen::_wait_for_stable_viewport() {
     (*check)();
 }
 
+void PetScreen::_take_snapshot() {
+    if (game_) take_snapshot(*game_, ctx_.loc, *snap_);
+}
+
 void PetScreen::_build() {
+    // The parts built below draw their first state from it.
+    _take_snapshot();
     ctx_.mobile_scaling = UIHelpers::uses_mobile_scaling(ctx_.loc, window_width());
 
     // The header; its right end keeps clear of the toolbar column and the gear.
@@ -181,12 +187,15 @@ Node* PetScreen::_add_layer(std::unique_ptr<Node> layer, bool holds_time) {
 
 bool PetScreen::_frame_before_tick(double dt) {
     if (!started_) return false;
+    // The frame's steps read the pet as it is now: its clock moved since
+    // the last refresh, which matters most while a layer holds the time.
+    _take_snapshot();
     if (_bath_frame_step(dt)) return false;
     _walk_frame_step(dt);
     toolbar_->blink(dt);
     _skip_frame_step(dt);
     // Showing the skip welcome clears its one-shot flag and saves.
-    if (game_ && game_->pet().skip_welcome_bonus_pending && !_modal_open()) _show_skip_welcome();
+    if (snap_->skip_welcome_bonus_pending && !_modal_open()) _show_skip_welcome();
     _history_blink_step(dt);
     // With a blocking layer open the frame ends here: the time is held.
     return !_modal_open();
@@ -195,10 +204,7 @@ bool PetScreen::_frame_before_tick(double dt) {
 void PetScreen::_frame_after_tick(double dt) {
     if (!started_) return;
     header_->bars().update_tooltip();
-    GameData* g = game_;
-    bubble_->frame(
-        dt, [g] { return g ? g->active_needs() : std::vector<std::string>{}; },
-        [g] { return g ? g->dominant_thought() : std::string("happy"); });
+    bubble_->frame(dt, snap_->needs, snap_->thought);
 }
 
 void PetScreen::_show_reaction(const std::string& text) {
@@ -228,8 +234,8 @@ void PetScreen::_refresh_all() {
     refreshing_ = true;
     do {
         refresh_again_ = false;
-        take_snapshot(*game_, ctx_.loc, snap_);
-        const PetSnapshot& s = snap_;
+        _take_snapshot();
+        const PetSnapshot& s = *snap_;
 
         queue_.offer_ran_away(s, *this);
         header_->refresh(s);

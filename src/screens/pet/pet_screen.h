@@ -183,7 +183,7 @@ public:
 
     // ---- parts, for the frame's helpers and tests --------------------------
     const PetContext& context() const { return ctx_; }
-    const PetSnapshot& snapshot() const { return snap_; }
+    const PetSnapshot& snapshot() const { return *snap_; }
     GameData* game() const { return game_; }
     PetHeader& header() { return *header_; }
     NeedsBars& bars();
@@ -202,6 +202,8 @@ public:
 
 private:
     void _wait_for_stable_viewport();
+    // Refills the snapshot from the simulation.
+    void _take_snapshot();
     void _build();
     void _lay_out_now();
     void _subscribe();
@@ -215,7 +217,8 @@ private:
 
     GameData* game_ = nullptr;
     PetContext ctx_;
-    PetSnapshot snap_;
+    // The one snapshot, refilled in place; the overlays' contexts share it.
+    std::shared_ptr<PetSnapshot> snap_ = std::make_shared<PetSnapshot>();
     PopupQueue queue_;
     std::unique_ptr<PetHeader> header_;
     std::unique_ptr<ThoughtBubble> bubble_;

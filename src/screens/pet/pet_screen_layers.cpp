@@ -23,6 +23,7 @@
 #include "screens/pet/overlays/walk_screen.h"
 #include "screens/pet/pet_screen.h"
 #include "screens/pet/thought_bubble.h"
+#include "screens/training/training_session.h"
 #include "services/game_data.h"
 #include "services/loc.h"
 
@@ -36,7 +37,7 @@ constexpr float NIGHT_LABEL_GAP = 10;
 }  // namespace
 
 OverlayContext& PetScreen::_overlay_context() {
-    if (!overlay_ctx_) overlay_ctx_ = std::make_unique<OverlayContext>(OverlayContext{ctx_, *game_, ui_random_});
+    if (!overlay_ctx_) overlay_ctx_ = std::make_unique<OverlayContext>(OverlayContext{ctx_, snap_, PetActions{game_}, ui_random_});
     return *overlay_ctx_;
 }
 
@@ -61,6 +62,11 @@ TrainingHost PetScreen::_training_host() {
         PetScreen* s = me.get();
         return s && s->_is_night_locked();
     };
+    h.new_session = [me]() -> std::unique_ptr<TrainingSession> {
+        PetScreen* s = me.get();
+        if (!s || !s->game_) return nullptr;
+        return std::make_unique<TrainingSession>(*s->game_, s->ctx_.loc, s->ctx_.audio);
+    };
     return h;
 }
 
@@ -72,7 +78,9 @@ void PetScreen::_build_command_track() {
     track_ = add_child(std::move(track));
     track_->set_visible(false);
     track_->train_pressed.connect_forever([this](const std::string& cmd) {
-        if (game_) train_command(_overlay_context(), _training_host(), cmd);
+        if (!game_) return;
+        _take_snapshot();
+        train_command(_overlay_context(), _training_host(), cmd);
     });
     track_->restart_pressed.connect_forever([this] { _confirm_restart(); });
 }
@@ -120,17 +128,22 @@ void PetScreen::_skip_frame_step(double dt) {
 
 bool PetScreen::_show_skip_welcome() {
     if (!game_) return false;
-    return offer_skip_welcome(_overlay_context(), [me = ref_as<PetScreen>()] {
+    const bool shown = offer_skip_welcome(_overlay_context(), [me = ref_as<PetScreen>()] {
         // "Got it" starts the skip button's blink, so it shows for a moment.
         if (PetScreen* s = me.get()) {
             if (s->corners_) s->corners_->start_skip_blink();
             s->_refresh_all();
         }
     });
+    // Its one-shot flag is gone from the pet; the snapshot says so too.
+    if (shown) _take_snapshot();
+    return shown;
 }
 
 void PetScreen::_on_reinforce_pressed() {
-    if (game_) practise_command(_overlay_context(), _training_host());
+    if (!game_) return;
+    _take_snapshot();
+    practise_command(_overlay_context(), _training_host());
 }
 
 void PetScreen::_toggle_commands() {
@@ -156,20 +169,16 @@ void PetScreen::_on_book_closed() {
     figure_->exit_book_pose();
     avatar_area_->set_anchors(0, 0, 1, 1);
     avatar_area_->set_offsets(AVATAR_SIDE, AVATAR_TOP, -AVATAR_SIDE, -AVATAR_BOTTOM);
-    if (game_) {
-        if (game_->is_punished()) figure_->set_punished(true);
-        else if (game_->is_resting() || game_->is_night()) figure_->set_resting(true);
-    }
+    const PetSnapshot& pet = *snap_;
+    if (pet.punished) figure_->set_punished(true);
+    else if (pet.resting || pet.night) figure_->set_resting(true);
     header_->panel()->set_visible(true);
     if (track_) track_->set_visible(track_was_open_);
     bubble_->set_hidden(false);
     // The bubble shows the current need or thought at once.
     bubble_->_last_thought_state.clear();
     bubble_->_critical_cycle_timer = 0;
-    GameData* g = game_;
-    bubble_->frame(
-        0, [g] { return g ? g->active_needs() : std::vector<std::string>{}; },
-        [g] { return g ? g->dominant_thought() : std::string("happy"); });
+    bubble_->frame(0, pet.needs, pet.thought);
 }
 
 // ---- walk, bath, night ----------------------------------------------------------------
@@ -224,12 +233,10 @@ void PetScreen::_walk_frame_step(double dt) {
 }
 
 void PetScreen::_update_night_overlay(const PetSnapshot& s) {
-    if (!game_) return;
-    const int64_t left = game_->night_sleep_seconds_remaining();
-    if (night_) night_->_update_night_overlay(s.night, left);
+    if (night_) night_->_update_night_overlay(s.night, s.night_left);
     // The walk screen lies over the room, night layer and all: it carries
     // a night layer of its own.
-    if (walk_) walk_->set_night(s.night, left);
+    if (walk_) walk_->set_night(s.night, s.night_left);
 }
 
 void PetScreen::_open_bath() {
@@ -275,6 +282,9 @@ ReportHooks PetScreen::_report_hooks() {
     };
     h.request_reset = [me] {
         if (PetScreen* s = me.get()) s->request_reset.emit();
+    };
+    h.open_history = [me] {
+        if (PetScreen* s = me.get()) s->_show_progress_history();
     };
     return h;
 }
@@ -329,7 +339,7 @@ bool PetScreen::_show_personality_reveal(Personality personality) {
 
 void PetScreen::_show_progress_history() {
     if (!game_) return;
-    open_progress_history(_overlay_context(), _report_hooks());
+    open_progress_history(_overlay_context(), _report_hooks(), game_->pet().monthly_reports_history);
 }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "screens/pet/pet_snapshot.h"
 
+#include <tuple>
+
 #include "services/game_data.h"
 #include "services/loc.h"
 
@@ -50,6 +52,7 @@ void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
     s.vet_visit_left = g.vet_visit_seconds_remaining();
     s.vaccination_visit_left = g.vaccination_visit_seconds_remaining();
     s.night = g.is_night();
+    s.night_left = g.night_sleep_seconds_remaining();
 
     s.sick = r.is_sick;
     s.needs_vet = g.needs_vet();
@@ -69,6 +72,18 @@ void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
     s.mess_punish_available = g.mess_punish_still_available();
 
     s.reinforcement_available = g.reinforcement_available();
+    static_assert(std::tuple_size_v<decltype(GameData::COMMAND_ORDER)> == COMMAND_COUNT);
+    for (std::size_t i = 0; i < COMMAND_COUNT; ++i) {
+        const std::string_view cmd = GameData::COMMAND_ORDER[i];
+        s.commands[i] = g.is_command_done(cmd)       ? CommandState::learned
+                        : g.is_command_unlocked(cmd) ? CommandState::open
+                                                     : CommandState::locked;
+    }
+    s.train_block = g.can_train();
+
+    g.fill_active_needs(s.needs);
+    s.thought = g.dominant_thought();
+    s.skippable = g.has_skippable_timer();
 
     s.ran_away = r.pet_ran_away;
     s.pad_hit_pending = r.pad_hit_pending;

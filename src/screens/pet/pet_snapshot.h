@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "services/pet_record.h"
 
@@ -20,6 +21,11 @@ class Loc;
 // The seven needs bars, left to right.
 enum class NeedBar { hunger, energy, mood, hygiene, health, bond, water };
 constexpr std::size_t NEED_BAR_COUNT = 7;
+
+// A command of the training programme, as its row on the command track shows it.
+enum class CommandState : uint8_t { locked, open, learned };
+// The commands, in the programme's order.
+constexpr std::size_t COMMAND_COUNT = 8;
 
 struct PetSnapshot {
     bool exists = false;
@@ -46,6 +52,7 @@ struct PetSnapshot {
     int64_t rest_left = 0, walk_left = 0, punish_left = 0, pad_change_left = 0, room_clean_left = 0;
     int64_t vet_visit_left = 0, vaccination_visit_left = 0;
     bool night = false;
+    int64_t night_left = 0;  // seconds until the puppy wakes at 08:00
 
     // Health.
     bool sick = false;
@@ -66,6 +73,18 @@ struct PetSnapshot {
     bool mess_punish_available = false;
 
     bool reinforcement_available = false;
+    // Training: each command's state, in the programme's order, and why the
+    // pet may not train now ("" when it may).
+    std::array<CommandState, COMMAND_COUNT> commands{};
+    std::string train_block;
+
+    // The bubble: the critical needs in the order it cycles through them,
+    // and what the puppy thinks when none is critical.
+    std::vector<std::string> needs;
+    std::string thought = "happy";
+
+    // A timed activity runs that a skip can end.
+    bool skippable = false;
 
     // One-shot flags the popup queue answers.
     bool ran_away = false;

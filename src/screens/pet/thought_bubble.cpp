@@ -124,26 +124,23 @@ void ThoughtBubble::reposition() {
     root_->set_size({THOUGHT_BUBBLE_WIDTH, THOUGHT_BUBBLE_HEIGHT});
 }
 
-void ThoughtBubble::_thought_step(const std::function<std::string()>& dominant) {
+void ThoughtBubble::_thought_step(std::string_view state) {
     if (_bubble_timer > 0) return;
-    const std::string state = dominant();
     // A thought that has been shown and has timed out waits for a new one.
     if (state == _last_thought_state) return;
     _last_thought_state = state;
-    _show(state, "thought_" + state);
+    _show(state, "thought_" + std::string(state));
     reposition();
     _bubble_timer = THOUGHT_SEC;
 }
 
-void ThoughtBubble::frame(double dt, const std::function<std::vector<std::string>()>& needs_fn,
-                          const std::function<std::string()>& dominant) {
+void ThoughtBubble::frame(double dt, const std::vector<std::string>& needs, std::string_view dominant) {
     if (_bubble_timer > 0) {
         _bubble_timer -= dt;
         if (_bubble_timer <= 0) root_->set_visible(false);
         else if (root_->visible()) reposition();
         return;
     }
-    const std::vector<std::string> needs = needs_fn();
     if (needs.empty()) {
         _critical_cycle_timer = 0;
         _thought_step(dominant);

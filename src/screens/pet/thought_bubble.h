@@ -43,8 +43,7 @@ public:
     void show_night_message();
     // One frame: counts a timed text down, or shows what the puppy needs
     // (`needs`, critical first) or thinks (`dominant`).
-    void frame(double dt, const std::function<std::vector<std::string>()>& needs,
-               const std::function<std::string()>& dominant);
+    void frame(double dt, const std::vector<std::string>& needs, std::string_view dominant);
     void reposition();
     // The language changed: a text shown from its key is shown again.
     void relabel();
@@ -65,7 +64,7 @@ private:
     // Shows the state's icon with the text of `key`, or with `text` as it is.
     void _show(std::string_view state, std::string_view key);
     void _show_text(std::string_view state, std::string_view text);
-    void _thought_step(const std::function<std::string()>& dominant);
+    void _thought_step(std::string_view dominant);
 
     const PetContext& ctx_;
     Node& area_;

@@ -11,7 +11,6 @@
 #include "kit/audio_manager.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/overlays/popup_parts.h"
-#include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
@@ -157,7 +156,7 @@ void BathOverlay::_on_bath_close_pressed() {
     frame_->set_image(nullptr);
     set_visible(false);
     if (ctx_.audio) ctx_.audio->play_music_path(GAME_MUSIC, GAME_MUSIC_DB, GAME_MUSIC_FADE_SEC);
-    ctx_.game.bathe();
+    ctx_.actions.bathe();
     closed.emit();
 }
 

@@ -7,7 +7,6 @@
 #include "engine/label.h"
 #include "kit/ui_helpers.h"
 #include "screens/pet/overlays/popup_parts.h"
-#include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
@@ -52,7 +51,7 @@ OverlayPopup show_command_win(const OverlayContext& ctx, std::string_view cmd, i
     }
     p.column->add_child(UIHelpers::sprite_rect(HEARTS, {110, 110}));
     add_heading(p, ctx.loc.t("session_win_title"), 30, "command_win_title");
-    add_text(p, ctx.loc.t("session_win_body", {ctx.game.pet_name(), ctx.loc.command_name(cmd), treats_gained}), 19)
+    add_text(p, ctx.loc.t("session_win_body", {ctx.pet().name, ctx.loc.command_name(cmd), treats_gained}), 19)
         ->set_name("command_win_body");
     auto ok = UIHelpers::kit_button(ctx.loc.t("continue"));
     ok->set_name("command_win_continue");
@@ -68,10 +67,10 @@ OverlayPopup show_personality_reveal(const OverlayContext& ctx, Personality pers
         if (on_gone) on_gone();
         return p;
     }
-    const GameData& g = ctx.game;
-    p.column->add_child(UIHelpers::sprite_rect(UIHelpers::breed_age_sprite_path(g.pet().breed, id_of(g.pet().age)), {150, 140}));
+    const PetSnapshot& pet = ctx.pet();
+    p.column->add_child(UIHelpers::sprite_rect(UIHelpers::breed_age_sprite_path(pet.breed, id_of(pet.age)), {150, 140}));
     add_heading(p, ctx.loc.t("personality_reveal_title"), 28, "personality_title");
-    add_text(p, ctx.loc.t("personality_reveal_body", {g.pet_name(), ctx.loc.personality_name(personality)}), 20)
+    add_text(p, ctx.loc.t("personality_reveal_body", {pet.name, ctx.loc.personality_name(personality)}), 20)
         ->set_name("personality_body");
     add_text(p, ctx.loc.personality_desc(personality), 16, 500)->set_name("personality_desc");
     auto ok = UIHelpers::kit_button(ctx.loc.t("continue"));

@@ -12,7 +12,6 @@
 #include "screens/pet/overlays/celebrations.h"
 #include "screens/pet/overlays/fireworks.h"
 #include "screens/pet/overlays/popup_parts.h"
-#include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
@@ -93,7 +92,7 @@ OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const ReportHo
     close->set_name("monthly_report_close");
     const int64_t skips = report.skips_awarded;
     Button* closing = add_closing_button(ctx, p, std::move(close), [ctx, hooks, skips] {
-        ctx.game.commit_pending_monthly_report();
+        ctx.actions.commit_monthly_report();
         if (hooks.start_history_blink) hooks.start_history_blink();
         if (skips > 0) show_monthly_skip_award_popup(ctx, skips, hooks.skip_award_closed);
     });
@@ -102,13 +101,13 @@ OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const ReportHo
     return p;
 }
 
-OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks) {
+OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks,
+                                   const std::vector<nlohmann::json>& history) {
     ctx.sfx(SFX_CLICK, -6.0);
     if (hooks.stop_history_blink) hooks.stop_history_blink();
     OverlayPopup p = ctx.make_popup({540, 0}, "progress_history_popup", false);
     if (!p.column) return p;
     add_title(p, ctx.loc.t("progress_history_title"), 24, "progress_history_title");
-    const auto& history = ctx.game.pet().monthly_reports_history;
     if (history.empty()) {
         Label* empty = p.column->add_child(UIHelpers::body(ctx.loc.t("progress_history_empty"), 18));
         empty->set_name("progress_history_empty");
@@ -166,7 +165,9 @@ OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHook
     history->set_name("final_report_history");
     PictureButton* h = p.column->add_child(std::move(history));
     h->h_flags.fill = false;
-    h->pressed.connect_forever([ctx, hooks] { open_progress_history(ctx, hooks); });
+    h->pressed.connect_forever([hooks] {
+        if (hooks.open_history) hooks.open_history();
+    });
     // The pulse is the button's own tween, so it ends with the popup.
     auto pulse = h->create_tween();
     pulse->prop(h, TweenProp::opacity, HISTORY_PULSE_LOW, HISTORY_PULSE_SEC)

@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "screens/pet/overlays/overlay_context.h"
 #include "services/pet_kinds.h"
@@ -23,6 +26,7 @@ struct ReportHooks {
     std::function<void()> stop_history_blink;   // the history was opened
     std::function<void()> skip_award_closed;    // starts the skip button's blink, refreshes
     std::function<void()> request_reset;        // the player starts over
+    std::function<void()> open_history;         // the final report's history button
 };
 
 // The stat card widget of one card.
@@ -34,8 +38,10 @@ std::unique_ptr<Node> make_report_stat_card(const StatCard& card);
 OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const ReportHooks& hooks,
                                      const MonthlyReportView& report);
 
-// The list of every filed report, newest first (the header's history button).
-OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks);
+// The list of every filed report (`history`, oldest first), shown newest
+// first (the header's history button).
+OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks,
+                                   const std::vector<nlohmann::json>& history);
 OverlayPopup show_history_report_detail(const OverlayContext& ctx, const MonthlyReportView& report);
 
 // The verdict after the twelfth month (queue step i), outcome "bad", "mid" or

@@ -14,7 +14,6 @@
 #include "screens/pet/care_actions.h"
 #include "screens/pet/overlays/night_layer.h"
 #include "screens/pet/overlays/popup_parts.h"
-#include "services/game_data.h"
 #include "services/loc.h"
 
 namespace velmora {
@@ -194,13 +193,14 @@ void WalkScreen::_set_button_enabled(PictureButton* b, bool enabled) {
 }
 
 void WalkScreen::_update_controls() {
-    const GameData& g = ctx_.game;
-    water_bar_->set_value(g.pet().water);
+    const PetSnapshot& s = ctx_.pet();
+    const double water = s.bar(NeedBar::water);
+    water_bar_->set_value(water);
     char left[24];
-    format_mmss(g.walk_seconds_remaining(), left);
+    format_mmss(s.walk_left, left);
     time_label_->set_text(left);
-    _set_button_enabled(water_button_, g.pet().water < STAT_FULL_THRESHOLD);
-    _set_button_enabled(train_button_, g.reinforcement_available());
+    _set_button_enabled(water_button_, water < STAT_FULL_THRESHOLD);
+    _set_button_enabled(train_button_, s.reinforcement_available);
     pet_button_->set_opacity(_walk_pet_reminder_active && !schedule_.pet_blink_lit() ? BLINK_LOW : 1.0f);
 }
 
@@ -280,7 +280,7 @@ void WalkScreen::_on_walk_pet_pressed() {
     _walk_pet_reminder_active = false;
     pet_button_->set_opacity(1);
     ctx_.sfx(SFX_CLICK, -8.0);
-    ctx_.game.pet_me();
+    ctx_.actions.pet_me();
     _walk_play_action_clip("pet");
 }
 
@@ -290,7 +290,7 @@ void WalkScreen::_on_walk_train_pressed() {
 
 void WalkScreen::_on_walk_play_pressed() {
     if (_walk_action_busy) return;
-    ctx_.game.do_play();
+    ctx_.actions.play();
     ctx_.sfx(SFX_BARK, WALK_BARK_DB);
     ++_walk_play_click_count;
     _walk_play_action_clip(walk_play_clip(_walk_play_click_count));
@@ -298,7 +298,7 @@ void WalkScreen::_on_walk_play_pressed() {
 
 void WalkScreen::_on_walk_water_pressed() {
     if (_walk_action_busy) return;
-    ctx_.game.give_water();
+    ctx_.actions.give_water();
     ctx_.sfx(SFX_CLICK, -8.0);
     _walk_play_action_clip("drink");
 }
