@@ -58,13 +58,6 @@ AvatarContext AvatarContext::from_services() {
     AvatarContext c;
     c.store = &assets();
     c.lightweight = [] { return services().loc && services().loc->uses_lightweight_assets(); };
-    c.age_months = [] { return services().game_data ? services().game_data->age_months_weeks().months : 0; };
-    c.growth = [] { return services().game_data ? services().game_data->growth_scale_mult() : 1.0; };
-    c.growth_steps = [] { return services().game_data ? services().game_data->pet().growth_scale_steps : 0; };
-    c.commit_growth = [] {
-        if (services().game_data) services().game_data->commit_pending_growth_scale();
-    };
-    c.is_distressed = [] { return services().game_data && services().game_data->is_distressed(); };
     c.play_sfx = [](std::string_view path, double db) {
         if (services().audio) services().audio->play_sfx_path(path, db);
     };

@@ -14,9 +14,9 @@
 //   head_anchor_global()        a point above the head, in root units, for the thought bubble
 //   play_feed(), play_play(), play_drink(), play_pet_me(), play_walk()   care animations
 //   settle_for_growth_popup()   stop whatever plays when the growth popup opens
-//   play_growth_animation()     when the growth popup closes: commits the growth step and
-//                               returns a tween that finishes when the animation ends
-//                               (null without a figure)
+//   play_growth_animation()     when the growth popup closes: asks its owner to commit
+//                               the growth step and returns a tween that finishes when
+//                               the animation ends (null without a figure)
 //   enter_book_pose(), exit_book_pose()   facing the open care book
 // For the walk screen: _clip_dir(name), _clip_frame_count(dir), _has_clip(name).
 #pragma once
@@ -43,6 +43,8 @@ class FramePlayer;
 
 // What the figure reads of the world: the asset tree, whether the light
 // frame set is used, and the pet (through queries, never a writable record).
+// Its growth step is committed by its owner (`commit_growth`): on the pet
+// screen the frame commits it and refills the snapshot the queries read.
 struct AvatarContext {
     AssetStore* store = nullptr;
     std::function<bool()> lightweight;
@@ -54,7 +56,8 @@ struct AvatarContext {
     std::function<void(std::string_view path, double volume_db)> play_sfx;
     uint64_t seed = 0;  // 0: from entropy
 
-    // From the program's services (the asset store, Loc, GameData, audio).
+    // From the program's services: the asset store, the light frame set
+    // (Loc) and the sound. The pet's queries are left to the owner.
     static AvatarContext from_services();
 };
 

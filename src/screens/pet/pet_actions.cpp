@@ -32,10 +32,6 @@ void PetActions::commit_monthly_report() const {
     if (game_) game_->commit_pending_monthly_report();
 }
 
-void PetActions::commit_growth() const {
-    if (game_) game_->commit_pending_growth_scale();
-}
-
 int64_t PetActions::learn_command(std::string_view cmd) const { return game_ ? game_->complete_command(cmd).treats_gained : 0; }
 
 int64_t PetActions::practise_command(std::string_view cmd) const {

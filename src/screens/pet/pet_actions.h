@@ -31,8 +31,6 @@ public:
     void take_skip_welcome() const;
     // The monthly report was read: it goes into the history.
     void commit_monthly_report() const;
-    // The figure's growth step, played out, becomes the pet's scale.
-    void commit_growth() const;
     // A lesson won (the command learned) or a practice won; the treats paid.
     int64_t learn_command(std::string_view cmd) const;
     int64_t practise_command(std::string_view cmd) const;

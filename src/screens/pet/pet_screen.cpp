@@ -102,7 +102,7 @@ void PetScreen::_build() {
     avatar_area_->set_anchors(0, 0, 1, 1);
     avatar_area_->set_offsets(AVATAR_SIDE, AVATAR_TOP, -AVATAR_SIDE, -AVATAR_BOTTOM);
     mess_props_ = std::make_unique<MessProps>(*avatar_area_);
-    figure_ = avatar_area_->add<PetAvatar>(AvatarContext::from_services());
+    figure_ = avatar_area_->add<PetAvatar>(_figure_context());
     figure_->set_anchors(0, 1, 1, 1);
     figure_->set_offsets(FIGURE_BAND_SIDE, -FIGURE_BAND_TOP, -FIGURE_BAND_SIDE, -FIGURE_BAND_BOTTOM);
     bubble_ = std::make_unique<ThoughtBubble>(ctx_, *avatar_area_, *figure_);
@@ -139,6 +139,24 @@ void PetScreen::_build() {
     _refresh_all();
     if (game_ && game_->has_save() && !game_->pet().pet_ran_away) _maybe_welcome_back();
     started_ = true;
+}
+
+// The figure reads the pet from the snapshot and leaves its growth step to
+// the frame, which commits it and looks at the pet again.
+AvatarContext PetScreen::_figure_context() {
+    AvatarContext c = AvatarContext::from_services();
+    const std::shared_ptr<const PetSnapshot> pet = snap_;
+    c.age_months = [pet] { return pet->age_months; };
+    c.growth = [pet] { return pet->growth_scale; };
+    c.growth_steps = [pet] { return pet->growth_steps; };
+    c.is_distressed = [pet] { return pet->distressed; };
+    c.commit_growth = [me = ref_as<PetScreen>()] {
+        PetScreen* s = me.get();
+        if (!s || !s->game_) return;
+        s->game_->commit_pending_growth_scale();
+        s->_take_snapshot();
+    };
+    return c;
 }
 
 void PetScreen::_lay_out_now() {

@@ -60,6 +60,7 @@
 
 namespace velmora {
 
+struct AvatarContext;
 class BathOverlay;
 class CareToolbar;
 class CommandTrack;
@@ -204,6 +205,7 @@ private:
     void _wait_for_stable_viewport();
     // Refills the snapshot from the simulation.
     void _take_snapshot();
+    AvatarContext _figure_context();
     void _build();
     void _lay_out_now();
     void _subscribe();

@@ -27,6 +27,8 @@ void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
     s.personality = r.personality;
     s.stage = r.stage;
     s.stage_progress = g.stage_progress();
+    s.growth_steps = r.growth_scale_steps;
+    s.growth_scale = g.growth_scale_mult();
     s.history_count = static_cast<int64_t>(r.monthly_reports_history.size());
     const GameData::AgeParts age = g.age_months_weeks();
     s.age_months = age.months;

@@ -38,6 +38,9 @@ struct PetSnapshot {
     Personality personality = Personality::none;
     int64_t stage = 0;
     double stage_progress = 0;
+    // The figure's size: the growth steps committed so far and their scale.
+    int64_t growth_steps = 0;
+    double growth_scale = 1.0;
     int64_t history_count = 0;
     int64_t age_months = 0, age_weeks = 0, age_days = 0;
     int64_t game_day = 1;
