@@ -70,7 +70,7 @@ void IntroVideo::_start_clip() {
         clip_length_ = 0;
         if (!frames_.empty()) _show_frame(0);
         SoundRef sound;
-        if (AudioManager* audio = services().audio) sound = audio->load_sound(asset::audio::intro::dir + key + ".mp3");
+        if (AudioManager* audio = services().audio) sound = audio->load_long_sound(asset::audio::intro::dir + key + ".mp3");
         if (sound && voice_) {
             clip_length_ = sound->duration_sec();
             voice_->stop();

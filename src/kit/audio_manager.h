@@ -57,6 +57,10 @@ public:
     // A sound for a screen's own player (the intro's voice track, the bath's
     // loops), loaded once per path like the rest; none when missing.
     SoundRef load_sound(std::string_view path) { return _load(_own_cache, path); }
+    // The same for a long sound played through once (the intro's voice
+    // tracks): an MP3 is streamed, so what the cache keeps is the file's
+    // bytes, not seconds of decoded samples.
+    SoundRef load_long_sound(std::string_view path) { return _load(_own_cache, path, true); }
     // Loads into the cache that play_music_path / play_sfx_path read, so a
     // sound the loading overlay preloaded is served from memory later.
     // Music is streamed: what the cache keeps is the file's bytes.

@@ -224,6 +224,15 @@ TEST_F(GeneratedSounds, IntroVoiceTracksLastExactlyAsLongAsTheirClips) {
             SoundRef s = load(path);
             ASSERT_NE(s, nullptr) << path;
             EXPECT_EQ(s->frames(), std::size_t(std::llround(duration * AudioEngine::OUTPUT_RATE))) << path;
+            // The intro streams its voice tracks: the clip lasts as long
+            // that way too.
+            if (mp3_streams_supported()) {
+                SoundRef streamed = engine_.load_streamed(build_dir() / path);
+                ASSERT_NE(streamed, nullptr) << path;
+                EXPECT_TRUE(streamed->streamed()) << path;
+                EXPECT_EQ(streamed->frames(), s->frames()) << path;
+                EXPECT_EQ(streamed->rate(), AudioEngine::OUTPUT_RATE) << path;
+            }
             expect_healthy(*s, path, false);
             // The words start where the story says and end before the tail.
             const auto& v = s->samples();
