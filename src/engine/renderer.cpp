@@ -183,6 +183,8 @@ bool Renderer::direct_fill(const SDL_Rect& dst0, Color c) {
 
 void Renderer::blit(SDL_Texture* t, SDL_Surface* cpu, const SDL_Rect& src, const SDL_Rect& dst, uint8_t alpha) {
     if (direct_blit(cpu, src, dst, alpha)) return;
+    t = texture_now(t);
+    if (!t) return;
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -598,6 +600,7 @@ void Renderer::slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>
         slices_pass(t, tw, th, ts, dst, ds, xf, c, draw_center);
         return;
     }
+    t = texture_now(t);
     slices_pass(t, tw, th, ts, dst, ds, xf, base_part(c), draw_center);
     additive_ = true;
     Color rest = bright_part(c);
@@ -610,6 +613,7 @@ void Renderer::slices(SDL_Texture* t, int tw, int th, const std::array<float, 4>
 
 void Renderer::slices_pass(SDL_Texture* t, int tw, int th, const std::array<float, 4>& ts, const Rect& dst,
                            const std::array<float, 4>& ds0, const Affine& xf, Color c, bool draw_center) {
+    t = texture_now(t);
     if (!t || dst.w <= 0 || dst.h <= 0) return;
     const std::array<float, 4> ds = fit_borders(ds0, dst);
     const float sx[4] = {0, ts[0], tw - ts[2], static_cast<float>(tw)};
@@ -736,7 +740,7 @@ Renderer::Mask& Renderer::mask(int kind, const CornerRadii& r, int border, int b
                       border, blur, w, h};
     Mask& m = masks_[key];
     m.last_used = frame_;
-    if (m.tex) return m;
+    if (m.pixels) return m;
     const float max_r = std::max({r[0], r[1], r[2], r[3]});
     m.pad = kind == 2 ? blur + 1 : 0;
     m.slice = m.pad + static_cast<int>(std::ceil(std::max(max_r, static_cast<float>(border)) + (kind == 2 ? blur : 0))) + 1;
@@ -763,7 +767,6 @@ Renderer::Mask& Renderer::mask(int kind, const CornerRadii& r, int border, int b
         const float t = std::clamp((d + blur * 0.5f) / (blur * 1.5f + 1e-3f), 0.f, 1.f);
         return 1 - t * t * (3 - 2 * t);
     });
-    m.tex = texture_from(sdl_, img.surface());
     m.pixels = std::make_shared<Image>(std::move(img));
     return m;
 }
@@ -773,23 +776,27 @@ SDL_Texture* Renderer::coloured(Mask& m, Color c, SDL_Surface** cpu) {
     const uint32_t key = (uint32_t(c.a8()) << 24) | (uint32_t(c.r8()) << 16) | (uint32_t(c.g8()) << 8) | c.b8();
     if (auto it = m.coloured.find(key); it != m.coloured.end()) {
         if (cpu) *cpu = it->second.second.get();
+        lazy_ = LazyTexture{nullptr, &it->second.first, it->second.second.get()};
         return it->second.first.get();
     }
     if (m.coloured.size() >= MAX_COLOURS) m.coloured.clear();  // an animated colour: start over
     SDL_Surface* src = m.pixels->surface();
     SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888)};
-    if (!out) return m.tex.get();
+    if (!out) {
+        lazy_ = LazyTexture{nullptr, &m.tex, m.pixels->surface()};
+        return m.tex.get();
+    }
     const uint32_t rgb = key & 0xFFFFFFu;
     for (int y = 0; y < src->h; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
         auto* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < src->w; ++x) o[x] = ((((in[x] >> 24) * c.a8() + 127) / 255) << 24) | rgb;
     }
-    TexturePtr t = texture_from(sdl_, out.get());
-    SDL_Texture* raw = t.get();
     if (cpu) *cpu = out.get();
-    m.coloured[key] = {std::move(t), std::move(out)};
-    return raw;
+    auto& entry = m.coloured[key];
+    entry = {nullptr, std::move(out)};
+    lazy_ = LazyTexture{nullptr, &entry.first, entry.second.get()};
+    return nullptr;
 }
 
 const Image* Renderer::patch_image(const std::string& path) {
@@ -869,6 +876,9 @@ void Renderer::exec_box(const StyleBox& style, const Rect& dst, const Affine& xf
     auto draw_mask = [&](int kind, int blur, const Rect& rect, Color c0, bool centre) {
         const Color c = c0.clamped();
         if (c.a <= 0) return;
+        // The mask's textures are made only when SDL draws them (coloured()
+        // points the lazy texture at its copy).
+        const Lazy lazy(*this, {});
         const float max_r = std::max({rpx[0], rpx[1], rpx[2], rpx[3]});
         const int need = 2 * (static_cast<int>(std::ceil(std::max(max_r, static_cast<float>(border)) + blur)) + 1) + 1;
         // Upright, a small box's mask is made at the size its snapped
@@ -889,6 +899,7 @@ void Renderer::exec_box(const StyleBox& style, const Rect& dst, const Affine& xf
                 blit(t, cpu, {0, 0, m.w, m.h}, px);
                 return;
             }
+            lazy_ = LazyTexture{nullptr, &m.tex, m.pixels->surface()};
             copy(m.tex.get(), m.w, m.h, {}, area, xf, c, false);
             return;
         }
@@ -896,6 +907,7 @@ void Renderer::exec_box(const StyleBox& style, const Rect& dst, const Affine& xf
         const SDL_Rect px = upright ? snap(area) : SDL_Rect{};
         if (!upright || px.w < 2 * sl + 1 || px.h < 2 * sl + 1) {
             const float k = static_cast<float>(sl);
+            lazy_ = LazyTexture{nullptr, &m.tex, m.pixels->surface()};
             slices(m.tex.get(), m.w, m.h, {k, k, k, k}, area, {k / s, k / s, k / s, k / s}, xf, c, centre);
             return;
         }
@@ -1166,19 +1178,18 @@ Renderer::CachedTexture* Renderer::text_texture(std::string_view text, const Fon
     key.append(text);
     CachedTexture& e = texts_[key];
     e.last_used = frame_;
-    if (!e.tex) {
+    if (!e.cpu) {
         TTF_Font* f = fonts().get(px, font.bold);
         if (!f) return nullptr;
         SurfacePtr surf{TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{k8.r8(), k8.g8(), k8.b8(), 255})};
         if (!surf) return nullptr;
         if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) surf.reset(SDL_ConvertSurfaceFormat(surf.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (!surf) return nullptr;
-        e.tex = texture_from(sdl_, surf.get());
         e.w = surf->w;
         e.h = surf->h;
         e.cpu = std::move(surf);
     }
-    if (!e.tex) return nullptr;
+    if (!e.cpu) return nullptr;
     *unit = font.size / static_cast<float>(px);
     return &e;
 }
@@ -1218,6 +1229,8 @@ void Renderer::exec_text(std::string_view text, const FontStyle& font, Vec2 pos,
     if (!e) return;
     const Rect dst{pos.x, pos.y, e->w * k, e->h * k};
     c = Color{1, 1, 1, c.clamped().a};
+    // Its texture is made only when SDL draws it.
+    const Lazy lazy(*this, LazyTexture{nullptr, &e->tex, e->cpu.get()});
     if (!font.oblique) {
         cpu_src_ = e->cpu.get();
         copy(e->tex.get(), e->w, e->h, {}, dst, xf, c, false);
