@@ -72,14 +72,18 @@ const mib = (v) => `${v.toFixed(1)} MiB`;
 // malloc heap, other anonymous memory (thread arenas and stacks, large
 // allocations, the X server's shared pictures), and each file mapped (the
 // program and its libraries), largest first, in MiB.
+// Anonymous mappings are told apart by their size (a thread's malloc arena
+// reserves 64 MiB, its stack 8 MiB; a large picture is a mapping of its own).
 function residentParts(pid) {
     const parts = new Map();
     let name = null;
     for (const line of fs.readFileSync(`/proc/${pid}/smaps`, "utf8").split("\n")) {
-        const head = line.match(/^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \d+\s*(.*)$/);
+        const head = line.match(/^([0-9a-f]+)-([0-9a-f]+) \S+ \S+ \S+ \d+\s*(.*)$/);
         if (head) {
-            const file = head[1].trim();
-            name = file === "" ? "[anonymous]" : file.startsWith("/SYSV") || file.startsWith("/memfd") ? `[shared ${file}]` : file;
+            const file = head[3].trim();
+            const mib = (parseInt(head[2], 16) - parseInt(head[1], 16)) / 1048576;
+            name = file === "" ? `[anonymous, mappings of ${mib < 1 ? "under 1" : Math.round(mib)} MiB]`
+                 : file.startsWith("/SYSV") || file.startsWith("/memfd") ? `[shared ${file}]` : file;
             continue;
         }
         const rss = line.match(/^Rss:\s+(\d+) kB/);
