@@ -5,6 +5,8 @@
 
 #include "engine/assets.h"
 #include "engine/cursor.h"
+#include "engine/layers.h"
+#include "engine/ui.h"
 #include "engine/picture.h"
 #include "screens/pet/command_track.h"
 #include "screens/training/training_session.h"
@@ -19,10 +21,13 @@ protected:
     ~CommandTrackTest() override {
         while (!ui_.root().children().empty()) (void)ui_.root().children().back()->detach();
     }
-    TrainingHost host() {
-        TrainingHost h;
-        h.lay_over = [this](std::unique_ptr<Node> layer) { return ui_.root().add_child(std::move(layer)); };
-        h.set_modal = [this](bool open) { modal_.push_back(open); };
+    // The mini-game goes on the layer stack, holding the pet's time, as the
+    // screen lays it.
+    PetHost host() {
+        PetHost h;
+        h.lay_over = [this](std::unique_ptr<Node> layer) {
+            return ui_.layers().push(std::move(layer), LayerOptions{"training", LayerBand::scene, true, true});
+        };
         h.refresh = [this] { ++refreshes_; };
         h.rows_changed = [this] { ++rows_changed_; };
         h.night_lock = [this] { return game_->is_night(); };
@@ -41,7 +46,6 @@ protected:
         }
     }
 
-    std::vector<bool> modal_;
     int refreshes_ = 0;
     int rows_changed_ = 0;
 };
@@ -123,9 +127,10 @@ TEST_F(CommandTrackTest, AWonSessionTeachesTheCommandAndShowsTheWinPopup) {
     const double mood = game_->pet().mood;
     TrainingSession* s = train_command(context(), host(), "sit");
     frame();
-    EXPECT_EQ(modal_, std::vector<bool>{true});
+    EXPECT_TRUE(ui_.layers().holds_pet_time()) << "the mini-game holds the time while it shows";
     win(s);
-    EXPECT_EQ(modal_, (std::vector<bool>{true, false}));
+    frame();
+    EXPECT_FALSE(ui_.layers().holds_pet_time());
     EXPECT_TRUE(game_->is_command_done("sit"));
     EXPECT_EQ(game_->pet().treats, treats + 6);
     EXPECT_DOUBLE_EQ(game_->pet().mood, std::min(100.0, mood + 18));
@@ -143,8 +148,9 @@ TEST_F(CommandTrackTest, ClosingTheSessionTeachesNothingAndPracticeNeedsThreeCom
     train_command(context(), host(), "sit");
     frame();
     press("training_close");
+    frame();
     EXPECT_FALSE(game_->is_command_done("sit"));
-    EXPECT_EQ(modal_, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ui_.layers().holds_pet_time());
     EXPECT_GE(refreshes_, 1);
 
     game_->complete_command("sit");

@@ -3,6 +3,8 @@
 // help links; the book opened beside the puppy and closed again.
 #include "overlay_fixture.h"
 
+#include "engine/layers.h"
+#include "engine/ui.h"
 #include "screens/book/pet_book.h"
 #include "screens/pet/corner_buttons.h"
 
@@ -14,8 +16,12 @@ protected:
     CornerButtons* build(bool lightweight) {
         OverlayContext ctx = context();
         ctx.lightweight = lightweight;
-        CornerHost h;
-        h.set_modal = [this](bool open) { modal_.push_back(open); };
+        PetHost h;
+        // The book goes on the layer stack, holding the pet's time, as the
+        // screen lays it.
+        h.lay_over = [this](std::unique_ptr<Node> layer) {
+            return ui_.layers().push(std::move(layer), LayerOptions{"book", LayerBand::scene, true, true});
+        };
         h.refresh = [this] { ++refreshes_; };
         h.book_opened = [this] { changes_.push_back("opened"); };
         h.book_closed = [this] { changes_.push_back("closed"); };
@@ -35,7 +41,6 @@ protected:
     }
 
     CornerButtons* corner_ = nullptr;
-    std::vector<bool> modal_;
     int refreshes_ = 0;
     std::vector<std::string> changes_;
     std::vector<std::string> urls_;
@@ -124,7 +129,7 @@ TEST_F(CornerButtonsTest, TheBookOpensOnceBesideThePuppyAndClosesBack) {
     build(false);
     press("book_button");
     EXPECT_TRUE(corner_->book_open());
-    EXPECT_EQ(modal_, std::vector<bool>{true});
+    EXPECT_TRUE(ui_.layers().holds_pet_time()) << "the book holds the time while it shows";
     EXPECT_EQ(changes_, std::vector<std::string>{"opened"});
     corner_->open_book();
     EXPECT_EQ(changes_.size(), 1u) << "nothing if a book is open already";
@@ -137,7 +142,7 @@ TEST_F(CornerButtonsTest, TheBookOpensOnceBesideThePuppyAndClosesBack) {
     EXPECT_FALSE(corner_->book_open());
     EXPECT_EQ(node("pet_book"), nullptr);
     EXPECT_EQ(changes_, (std::vector<std::string>{"opened", "closed"}));
-    EXPECT_EQ(modal_, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ui_.layers().holds_pet_time());
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ MonthlyReport a_report() {
     return r;
 }
 
-const ReportHooks NO_HOOKS{[] {}, [] {}, [] {}, [] {}, [] {}};
+const PetHost NO_HOOKS = [] {
+    PetHost h;
+    h.start_history_blink = h.stop_history_blink = h.skip_award_closed = h.open_history = h.request_reset = [] {};
+    return h;
+}();
 
 const std::vector<PopupRow>& every_popup() {
     static const std::vector<PopupRow> rows = {

@@ -17,8 +17,8 @@ namespace {
 
 class MilestonePopups : public OverlayFixture {
 protected:
-    ReportHooks hooks() {
-        ReportHooks h;
+    PetHost hooks() {
+        PetHost h;
         h.start_history_blink = [this] { ++blink_on_; };
         h.stop_history_blink = [this] { ++blink_off_; };
         h.skip_award_closed = [this] { ++skip_award_closed_; };

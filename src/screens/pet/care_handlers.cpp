@@ -2,6 +2,8 @@
 // reaction in the bubble and the figure's motion.
 #include "asset_paths.h"
 #include "screens/pet/care_toolbar.h"
+#include "screens/pet/overlays/bath_overlay.h"
+#include "screens/pet/overlays/walk_screen.h"
 #include "screens/avatar/pet_avatar.h"
 #include "screens/pet/pet_screen.h"
 #include "services/game_data.h"
@@ -27,19 +29,17 @@ void PetScreen::_press(CareId id) {
     (this->*row.handler)();
 }
 
-void PetScreen::_after_care(const char* reaction_key) { _react(reaction_key); }
-
 void PetScreen::_on_feed() {
     game_->feed();
     ctx_.sfx(CRUNCH, CRUNCH_DB);
-    _after_care("react_feed");
+    _react("react_feed");
     figure_->play_feed();
 }
 
 void PetScreen::_on_give_water() {
     game_->give_water();
     ctx_.click(CLICK_DB);
-    _after_care("react_water");
+    _react("react_water");
     figure_->play_drink();
 }
 
@@ -47,7 +47,7 @@ void PetScreen::_on_play() {
     if (_is_night_locked()) return;
     game_->do_play();
     ctx_.sfx(BARK, BARK_DB);
-    _after_care("react_play");
+    _react("react_play");
     figure_->play_play();
 }
 
@@ -55,7 +55,7 @@ void PetScreen::_on_rest() {
     if (_is_night_locked()) return;
     if (!game_->do_rest()) return;
     ctx_.click(CLICK_DB);
-    _after_care("react_rest");
+    _react("react_rest");
     figure_->set_resting(true);
 }
 
@@ -63,7 +63,7 @@ void PetScreen::_on_pet_me() {
     if (_is_night_locked()) return;
     game_->pet_me();
     ctx_.click(CLICK_DB);
-    _after_care("react_pet_me");
+    _react("react_pet_me");
     figure_->play_pet_me();
 }
 
@@ -72,13 +72,13 @@ void PetScreen::_on_give_medicine() {
     game_->give_medicine();
     _refresh_all();
     ctx_.click(CLICK_DB);
-    _after_care("react_medicine");
+    _react("react_medicine");
 }
 
 void PetScreen::_on_change_pad() {
     if (!game_->change_pad()) return;
     ctx_.click(CLICK_DB);
-    _after_care("react_pad_start");
+    _react("react_pad_start");
 }
 
 void PetScreen::_on_room_clean_pressed() {
@@ -90,25 +90,25 @@ void PetScreen::_on_room_clean_pressed() {
 // The bath itself is called only when the bath screen closes.
 void PetScreen::_on_bathe() {
     toolbar_->set_bathe_blink(false);
-    _open_bath();
+    if (bath_) bath_->_open_bath();
 }
 
 // A running walk opens again where it stood, at night too.
 void PetScreen::_on_walk() {
     if (game_->is_walking()) {
         ctx_.click(CLICK_DB);
-        _open_walk(false);
+        if (walk_) walk_->_open_walk_screen(false);
         return;
     }
     if (_is_night_locked()) return;
     if (!game_->start_walk()) return;
-    _after_care("react_walk_start");
+    _react("react_walk_start");
     figure_->play_walk();
-    _open_walk(true);
+    if (walk_) walk_->_open_walk_screen(true);
 }
 
 void PetScreen::_on_pad_change_finished(bool resolved_toilet) {
-    _after_care(resolved_toilet ? "react_pad" : "react_walk");
+    _react(resolved_toilet ? "react_pad" : "react_walk");
 }
 
 }  // namespace velmora

@@ -34,19 +34,17 @@ std::unique_ptr<Node> check_badge() {
     return dot;
 }
 
-// The mini-game over the screen; on `closed` the screen's modal flag goes and
-// `paid` runs with the command on a win.
-TrainingSession* open_session(const OverlayContext& ctx, const TrainingHost& host, const std::string& cmd,
+// The mini-game laid over the screen, holding the pet's time while it
+// shows; on `closed`, `paid` runs with the command on a win.
+TrainingSession* open_session(const OverlayContext& ctx, const PetHost& host, const std::string& cmd,
                               std::function<int64_t(const std::string&)> paid, bool rows_change) {
     ctx.sfx(SFX_CLICK, CLICK_DB);
-    if (host.set_modal) host.set_modal(true);
     std::unique_ptr<TrainingSession> session = host.new_session ? host.new_session() : nullptr;
     if (!session) return nullptr;
     session->setup(cmd);
     TrainingSession* raw = session.get();
     // The context is copied: the session's event may outlive the caller's frame.
     raw->closed.connect_forever([ctx, host, paid = std::move(paid), rows_change](bool success, const std::string& c) {
-        if (host.set_modal) host.set_modal(false);
         if (success) {
             const int64_t treats = paid(c);
             ctx.sfx(SFX_JINGLE, JINGLE_DB);
@@ -147,7 +145,7 @@ OverlayPopup show_blocked(const OverlayContext& ctx, std::string_view reason) {
     return p;
 }
 
-TrainingSession* train_command(const OverlayContext& ctx, const TrainingHost& host, const std::string& cmd) {
+TrainingSession* train_command(const OverlayContext& ctx, const PetHost& host, const std::string& cmd) {
     if (!ctx.pet().train_block.empty()) {
         show_blocked(ctx, ctx.pet().train_block);
         return nullptr;
@@ -156,7 +154,7 @@ TrainingSession* train_command(const OverlayContext& ctx, const TrainingHost& ho
         ctx, host, cmd, [a = ctx.actions](const std::string& c) { return a.learn_command(c); }, true);
 }
 
-TrainingSession* practise_command(const OverlayContext& ctx, const TrainingHost& host) {
+TrainingSession* practise_command(const OverlayContext& ctx, const PetHost& host) {
     if (host.night_lock && host.night_lock()) return nullptr;
     // The practice button's own rule, so a press can never beat its state.
     if (!ctx.pet().reinforcement_available) return nullptr;

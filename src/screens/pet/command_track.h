@@ -13,6 +13,7 @@
 #include "core/signal.h"
 #include "engine/containers.h"
 #include "screens/pet/overlays/overlay_context.h"
+#include "screens/pet/pet_host.h"
 
 namespace velmora {
 
@@ -47,18 +48,6 @@ private:
     Button* restart_ = nullptr;
 };
 
-// What the screen lends the training flows: a full-screen layer over it
-// that holds the pet's time, its modal flag, its refresh pass and its night
-// lock (true when the lock answered the press instead).
-struct TrainingHost {
-    std::function<Node*(std::unique_ptr<Node> layer)> lay_over;
-    std::function<void(bool open)> set_modal;
-    std::function<void()> refresh;
-    std::function<void()> rows_changed;
-    std::function<bool()> night_lock;
-    // The mini-game, built on the pet (null: nothing opens).
-    std::function<std::unique_ptr<TrainingSession>()> new_session;
-};
 
 // The blocked popup: the reason's picture and text with the pet's name.
 OverlayPopup show_blocked(const OverlayContext& ctx, std::string_view reason);
@@ -66,10 +55,10 @@ OverlayPopup show_blocked(const OverlayContext& ctx, std::string_view reason);
 // Training a new command: blocked when the pet may not train now; else the
 // mini-game, and on a win the command learned and its win popup. Returns
 // the session opened (null when blocked).
-TrainingSession* train_command(const OverlayContext& ctx, const TrainingHost& host, const std::string& cmd);
+TrainingSession* train_command(const OverlayContext& ctx, const PetHost& host, const std::string& cmd);
 
 // Practice: a random learned command through the same mini-game, paid as
 // practice on a win. Null when nothing opened.
-TrainingSession* practise_command(const OverlayContext& ctx, const TrainingHost& host);
+TrainingSession* practise_command(const OverlayContext& ctx, const PetHost& host);
 
 }  // namespace velmora

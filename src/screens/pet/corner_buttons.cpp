@@ -109,7 +109,7 @@ bool offer_skip_welcome(const OverlayContext& ctx, std::function<void()> on_ok) 
     return true;
 }
 
-CornerButtons::CornerButtons(const OverlayContext& ctx, CornerHost host, bool mobile_scaling)
+CornerButtons::CornerButtons(const OverlayContext& ctx, PetHost host, bool mobile_scaling)
     : Node("corner_buttons"), ctx_(ctx), host_(std::move(host)) {
     place(Anchor::full_rect);
     pointer_filter = PointerFilter::ignore;
@@ -221,7 +221,6 @@ void CornerButtons::on_help_pressed() {
 void CornerButtons::open_book() {
     if (book_open()) return;
     ctx_.sfx(SFX_CLICK, CLICK_DB);
-    if (host_.set_modal) host_.set_modal(true);
     if (host_.book_opened) host_.book_opened();
 
     // A layer of its own, so the book lies over the screen like a popup.
@@ -248,7 +247,6 @@ void CornerButtons::close_book() {
     _book = {};
     book_layer_ = {};
     if (host_.book_closed) host_.book_closed();
-    if (host_.set_modal) host_.set_modal(false);
 }
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 // The pet screen's corner buttons: the skip button (lightweight builds
 // only) with its count, blink and three popups; the help button with its
 // three outside links; the book button that opens the care book beside the
-// puppy. The frame adds them over its avatar area and lends the host below.
+// puppy. The frame adds them over its avatar area and lends them its host.
 #pragma once
 
 #include <filesystem>
@@ -12,30 +12,13 @@
 #include "asset_paths.h"
 #include "engine/node.h"
 #include "screens/pet/overlays/overlay_context.h"
+#include "screens/pet/pet_host.h"
 
 namespace velmora {
 
 class Label;
 class PetBook;
 class PictureButton;
-
-// What the corner buttons need of the screen.
-struct CornerHost {
-    std::function<void(bool open)> set_modal;
-    std::function<void()> refresh;
-    // Lays a full-screen layer over the screen (holding the pet's time).
-    std::function<Node*(std::unique_ptr<Node> layer)> lay_over;
-    // The screen's changes around the book: hide or show the header, track,
-    // bubble and toolbar columns; narrow or widen the avatar area; the pose.
-    std::function<void()> book_opened;
-    std::function<void()> book_closed;
-    // Hands an address to the system's browser.
-    std::function<bool(std::string_view url)> open_url;
-    std::string help_roadmap_url, help_report_bug_url, help_contact_url;
-    // Android places the book and the avatar area a little differently.
-    bool android = false;
-    std::filesystem::path data_dir;
-};
 
 class CornerButtons : public Node {
 public:
@@ -45,7 +28,7 @@ public:
     static constexpr const char* BOOK_ICON = asset::ui::book_icon;
     static constexpr const char* HELP_ICON = asset::ui::icon_help;
 
-    CornerButtons(const OverlayContext& ctx, CornerHost host, bool mobile_scaling);
+    CornerButtons(const OverlayContext& ctx, PetHost host, bool mobile_scaling);
     std::string_view kind() const override { return "CornerButtons"; }
 
     // The per-frame part: the skip button's blink and visibility.
@@ -69,7 +52,7 @@ private:
     bool _skip_visible() const;
 
     OverlayContext ctx_;
-    CornerHost host_;
+    PetHost host_;
     Node* _skip_wrap = nullptr;
     Label* _skip_badge_lbl = nullptr;
     NodeRef<PetBook> _book;

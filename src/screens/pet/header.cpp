@@ -1,6 +1,7 @@
 #include "screens/pet/header.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/containers.h"
 #include "engine/label.h"
@@ -10,6 +11,13 @@
 #include "services/loc.h"
 
 namespace velmora {
+namespace {
+
+// The history button's blink: full for 0.3 s, faint for 0.3 s.
+constexpr double HISTORY_BLINK_HALF_SEC = 0.3;
+constexpr float HISTORY_BLINK_LOW = 0.35f;
+
+}  // namespace
 
 PetHeader::PetHeader(const PetContext& ctx, Node& screen, float left_clear, float right_clear,
                      std::function<void()> on_history)
@@ -145,6 +153,24 @@ void PetHeader::refresh(const PetSnapshot& s) {
     }
     if (changed || fitted_width_ != screen_.size().x) _fit_top_row();
     bars_->refresh(s);
+}
+
+void PetHeader::start_history_blink() {
+    history_blink_ = true;
+    history_blink_t_ = 0;
+}
+
+void PetHeader::stop_history_blink() {
+    history_blink_ = false;
+    history_->set_opacity(1.0f);
+}
+
+void PetHeader::step(double dt) {
+    if (!history_blink_) return;
+    history_blink_t_ += dt;
+    history_->set_opacity(std::fmod(history_blink_t_, 2 * HISTORY_BLINK_HALF_SEC) < HISTORY_BLINK_HALF_SEC
+                              ? 1.0f
+                              : HISTORY_BLINK_LOW);
 }
 
 }  // namespace velmora

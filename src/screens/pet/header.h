@@ -38,6 +38,11 @@ public:
 
     void refresh(const PetSnapshot& s);
     void relabel();
+    // The history button blinks from a monthly report's close until the
+    // history is opened; `step` runs it every frame.
+    void start_history_blink();
+    void stop_history_blink();
+    void step(double dt);
     NeedsBars& bars() { return *bars_; }
     Panel* panel() const { return panel_; }
     PictureButton* history_button() const { return history_; }
@@ -73,6 +78,8 @@ private:
     bool dirty_texts_ = true;
     float text_scale_ = 1;
     float fitted_width_ = -1;
+    bool history_blink_ = false;
+    double history_blink_t_ = 0;
 };
 
 }  // namespace velmora

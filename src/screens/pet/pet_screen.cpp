@@ -10,6 +10,10 @@
 #include "kit/ui_helpers.h"
 #include "screens/pet/alerts.h"
 #include "screens/pet/care_toolbar.h"
+#include "screens/book/pet_book.h"
+#include "screens/pet/corner_buttons.h"
+#include "screens/pet/overlays/bath_overlay.h"
+#include "screens/pet/overlays/walk_screen.h"
 #include "screens/avatar/pet_avatar.h"
 #include "screens/pet/header.h"
 #include "screens/pet/mess_props.h"
@@ -86,8 +90,9 @@ void PetScreen::_take_snapshot() {
 }
 
 void PetScreen::_build() {
-    // The parts built below draw their first state from it.
+    // The parts built below draw their first state from it, and lean on the host.
     _take_snapshot();
+    host_ = _make_host();
     ctx_.mobile_scaling = UIHelpers::uses_mobile_scaling(ctx_.loc, window_width());
 
     // The header; its right end keeps clear of the toolbar column and the gear.
@@ -208,13 +213,15 @@ bool PetScreen::_frame_before_tick(double dt) {
     // The frame's steps read the pet as it is now: its clock moved since
     // the last refresh, which matters most while a layer holds the time.
     _take_snapshot();
-    if (_bath_frame_step(dt)) return false;
-    _walk_frame_step(dt);
+    // While the bath runs the frame ends here.
+    if (bath_ && bath_->is_open()) return false;
+    // The walk screen's step runs also while a blocking layer holds the time.
+    if (walk_ && walk_->visible()) walk_->frame_step(dt);
     toolbar_->blink(dt);
-    _skip_frame_step(dt);
+    if (corners_) corners_->step(dt);
     // Showing the skip welcome clears its one-shot flag and saves.
     if (snap_->skip_welcome_bonus_pending && !_modal_open()) _show_skip_welcome();
-    _history_blink_step(dt);
+    header_->step(dt);
     // With a blocking layer open the frame ends here: the time is held.
     return !_modal_open();
 }
@@ -257,7 +264,7 @@ void PetScreen::_refresh_all() {
 
         queue_.offer_ran_away(s, *this);
         header_->refresh(s);
-        _update_skip_button(s);
+        if (corners_) corners_->refresh();
         figure_->set_pet(s.breed, id_of(s.age));
         _update_night_overlay(s);
         figure_->set_sick(s.sick);
@@ -300,7 +307,6 @@ void PetScreen::_refresh_all() {
 void PetScreen::_on_lang_changed() {
     if (!header_) return;
     header_->relabel();
-    _relabel_command_track();
     toolbar_->relabel();
     bubble_->relabel();
     _refresh_all();

@@ -20,18 +20,17 @@
 // pet_screen_layers.cpp, through the functions named after what they do:
 //   command track, corner buttons (skip, help, book), training, the book:
 //     command_track.*, corner_buttons.*, src/screens/training, src/screens/book
-//     -> _build_command_track, _build_corner_buttons, _relabel_command_track,
-//        _update_skip_button, _skip_frame_step, _show_skip_welcome,
-//        _on_reinforce_pressed, _toggle_commands
+//     -> _build_command_track, _build_corner_buttons, _show_skip_welcome,
+//        _on_reinforce_pressed, _toggle_commands, _on_book_opened/_closed
 //   walk, bath, night, report card, growth, celebrations, personality
 //   reveal, skip award, history, final report: overlays/
 //     -> _build_bath_overlay, _build_walk_overlay, _build_night_overlay,
-//        _bath_frame_step, _walk_frame_step, _history_blink_step,
-//        _update_night_overlay, _open_bath, _open_walk, _on_walk_finished,
-//        _show_growth_popup, _show_monthly_report, _show_final_report,
-//        _show_personality_reveal, _show_progress_history
-// They are built from an OverlayContext, the frame's own context plus the
-// simulation (_overlay_context).
+//        _update_night_overlay, _on_walk_finished, _show_growth_popup,
+//        _show_monthly_report, _show_final_report, _show_personality_reveal,
+//        _show_progress_history
+// They are built from an OverlayContext (_overlay_context): the frame's own
+// context, its snapshot and the named operations (pet_actions.h). What they
+// ask of the screen goes through one host (pet_host.h, _make_host).
 // Popups and full-screen layers go through the engine's layer stack (via
 // _open_popup or _add_layer), which alone answers whether the pet's time is
 // held: a layer that must stop it (book, training, bath, personality reveal)
@@ -53,6 +52,7 @@
 #include "screens/pet/overlays/overlay_context.h"
 #include "screens/pet/overlays/vet_visit.h"
 #include "screens/pet/pet_context.h"
+#include "screens/pet/pet_host.h"
 #include "screens/pet/pet_snapshot.h"
 #include "screens/pet/popup_frame.h"
 #include "screens/pet/popup_queue.h"
@@ -68,8 +68,6 @@ class CornerButtons;
 class GameData;
 class NightLayer;
 class WalkScreen;
-struct ReportHooks;
-struct TrainingHost;
 class HoverCaption;
 class MessProps;
 class NeedsBars;
@@ -151,22 +149,13 @@ public:
     // ---- the parts that lay layers over the screen (see the top) --------------
     void _build_command_track();
     void _build_corner_buttons();
-    void _relabel_command_track();
-    void _update_skip_button(const PetSnapshot& s);
-    void _skip_frame_step(double dt);
     bool _show_skip_welcome();
     void _on_reinforce_pressed();
     void _toggle_commands();
     void _build_bath_overlay();
     void _build_walk_overlay();
     void _build_night_overlay();
-    // true while a bath segment runs (the frame ends there).
-    bool _bath_frame_step(double dt);
-    void _walk_frame_step(double dt);
-    void _history_blink_step(double dt);
     void _update_night_overlay(const PetSnapshot& s);
-    void _open_bath();
-    void _open_walk(bool fresh);
     void _on_walk_finished(bool resolved_toilet);
     // Each answers whether it showed its popup; the queue clears the
     // simulation's flag only then.
@@ -210,10 +199,8 @@ private:
     void _lay_out_now();
     void _subscribe();
     void _on_lang_changed();
-    void _after_care(const char* reaction_key);
     std::string _pet_picture() const;
-    TrainingHost _training_host();
-    ReportHooks _report_hooks();
+    PetHost _make_host();
     void _on_book_opened();
     void _on_book_closed();
 
@@ -240,8 +227,8 @@ private:
     BathOverlay* bath_ = nullptr;
     NightLayer* night_ = nullptr;
     bool track_was_open_ = false;
-    bool history_blink_ = false;
-    double history_blink_t_ = 0;
+    // What the parts ask of the screen, built once with the screen.
+    PetHost host_;
 
     // The layers this screen opened, closed with it.
     struct Layer {

@@ -30,8 +30,6 @@
 namespace velmora {
 namespace {
 
-constexpr double HISTORY_BLINK_HALF_SEC = 0.3;
-constexpr float HISTORY_BLINK_LOW = 0.35f;
 constexpr float NIGHT_LABEL_GAP = 10;
 
 }  // namespace
@@ -41,31 +39,66 @@ OverlayContext& PetScreen::_overlay_context() {
     return *overlay_ctx_;
 }
 
-// The parts' callbacks hold the screen weakly: a popup may be removed a
-// frame after the screen that opened it.
-TrainingHost PetScreen::_training_host() {
-    TrainingHost h;
+// The one host of the parts. Its callbacks hold the screen weakly: a popup
+// may be removed a frame after the screen that opened it.
+PetHost PetScreen::_make_host() {
+    PetHost h;
     const NodeRef<PetScreen> me = ref_as<PetScreen>();
+    // The layer holds the pet's time for as long as it shows.
     h.lay_over = [me](std::unique_ptr<Node> layer) -> Node* {
         PetScreen* s = me.get();
         return s ? s->_add_layer(std::move(layer), true) : nullptr;
     };
-    // The layer holds the pet's time for as long as it shows.
-    h.set_modal = [](bool) {};
     h.refresh = [me] {
         if (PetScreen* s = me.get()) s->_refresh_all();
-    };
-    h.rows_changed = [me] {
-        if (PetScreen* s = me.get(); s && s->track_) s->track_->rebuild_rows();
     };
     h.night_lock = [me] {
         PetScreen* s = me.get();
         return s && s->_is_night_locked();
     };
+
     h.new_session = [me]() -> std::unique_ptr<TrainingSession> {
         PetScreen* s = me.get();
         if (!s || !s->game_) return nullptr;
         return std::make_unique<TrainingSession>(*s->game_, s->ctx_.loc, s->ctx_.audio);
+    };
+    h.rows_changed = [me] {
+        if (PetScreen* s = me.get(); s && s->track_) s->track_->rebuild_rows();
+    };
+
+    h.book_opened = [me] {
+        if (PetScreen* s = me.get()) s->_on_book_opened();
+    };
+    h.book_closed = [me] {
+        if (PetScreen* s = me.get()) s->_on_book_closed();
+    };
+    h.android = ctx_.loc.platform() == PlatformKind::android;
+    h.data_dir = services().data_dir;
+
+    h.open_url = [](std::string_view url) { return open_url(url); };
+    if (const AppSettings* s = services().settings) {
+        h.help_roadmap_url = s->help_roadmap_url;
+        h.help_report_bug_url = s->help_report_bug_url;
+        h.help_contact_url = s->help_contact_url;
+    }
+
+    h.start_history_blink = [me] {
+        if (PetScreen* s = me.get()) s->header_->start_history_blink();
+    };
+    h.stop_history_blink = [me] {
+        if (PetScreen* s = me.get()) s->header_->stop_history_blink();
+    };
+    h.skip_award_closed = [me] {
+        PetScreen* s = me.get();
+        if (!s) return;
+        if (s->corners_) s->corners_->start_skip_blink();
+        s->_refresh_all();
+    };
+    h.open_history = [me] {
+        if (PetScreen* s = me.get()) s->_show_progress_history();
+    };
+    h.request_reset = [me] {
+        if (PetScreen* s = me.get()) s->request_reset.emit();
     };
     return h;
 }
@@ -80,50 +113,14 @@ void PetScreen::_build_command_track() {
     track_->train_pressed.connect_forever([this](const std::string& cmd) {
         if (!game_) return;
         _take_snapshot();
-        train_command(_overlay_context(), _training_host(), cmd);
+        train_command(_overlay_context(), host_, cmd);
     });
     track_->restart_pressed.connect_forever([this] { _confirm_restart(); });
 }
 
 void PetScreen::_build_corner_buttons() {
     if (!game_) return;
-    CornerHost host;
-    const NodeRef<PetScreen> me = ref_as<PetScreen>();
-    host.set_modal = [](bool) {};
-    host.refresh = [me] {
-        if (PetScreen* s = me.get()) s->_refresh_all();
-    };
-    host.lay_over = [me](std::unique_ptr<Node> layer) -> Node* {
-        PetScreen* s = me.get();
-        return s ? s->_add_layer(std::move(layer), true) : nullptr;
-    };
-    host.book_opened = [me] {
-        if (PetScreen* s = me.get()) s->_on_book_opened();
-    };
-    host.book_closed = [me] {
-        if (PetScreen* s = me.get()) s->_on_book_closed();
-    };
-    host.open_url = [](std::string_view url) { return open_url(url); };
-    if (const AppSettings* s = services().settings) {
-        host.help_roadmap_url = s->help_roadmap_url;
-        host.help_report_bug_url = s->help_report_bug_url;
-        host.help_contact_url = s->help_contact_url;
-    }
-    host.android = ctx_.loc.platform() == PlatformKind::android;
-    host.data_dir = services().data_dir;
-    corners_ = add<CornerButtons>(_overlay_context(), std::move(host), ctx_.mobile_scaling);
-}
-
-void PetScreen::_relabel_command_track() {
-    if (track_) track_->rebuild_rows();
-}
-
-void PetScreen::_update_skip_button(const PetSnapshot&) {
-    if (corners_) corners_->refresh();
-}
-
-void PetScreen::_skip_frame_step(double dt) {
-    if (corners_) corners_->step(dt);
+    corners_ = add<CornerButtons>(_overlay_context(), host_, ctx_.mobile_scaling);
 }
 
 bool PetScreen::_show_skip_welcome() {
@@ -143,7 +140,7 @@ bool PetScreen::_show_skip_welcome() {
 void PetScreen::_on_reinforce_pressed() {
     if (!game_) return;
     _take_snapshot();
-    practise_command(_overlay_context(), _training_host());
+    practise_command(_overlay_context(), host_);
 }
 
 void PetScreen::_toggle_commands() {
@@ -225,28 +222,11 @@ void PetScreen::_build_night_overlay() {
     header_->panel()->resized.connect_forever(place_label);
 }
 
-bool PetScreen::_bath_frame_step(double) { return bath_ && bath_->is_open(); }
-
-// The walk screen's frame step, also while a blocking layer holds the time.
-void PetScreen::_walk_frame_step(double dt) {
-    if (walk_ && walk_->visible()) walk_->frame_step(dt);
-}
-
 void PetScreen::_update_night_overlay(const PetSnapshot& s) {
     if (night_) night_->_update_night_overlay(s.night, s.night_left);
     // The walk screen lies over the room, night layer and all: it carries
     // a night layer of its own.
     if (walk_) walk_->set_night(s.night, s.night_left);
-}
-
-void PetScreen::_open_bath() {
-    if (bath_) bath_->_open_bath();
-}
-
-void PetScreen::_open_walk(bool fresh) {
-    if (!walk_) return;
-    if (ui()) ui()->layers().raise(walk_);
-    walk_->_open_walk_screen(fresh);
 }
 
 void PetScreen::_on_walk_finished(bool resolved_toilet) {
@@ -258,43 +238,6 @@ void PetScreen::_on_walk_finished(bool resolved_toilet) {
 }
 
 // ---- milestones -------------------------------------------------------------------------
-
-ReportHooks PetScreen::_report_hooks() {
-    ReportHooks h;
-    const NodeRef<PetScreen> me = ref_as<PetScreen>();
-    h.start_history_blink = [me] {
-        if (PetScreen* s = me.get()) {
-            s->history_blink_ = true;
-            s->history_blink_t_ = 0;
-        }
-    };
-    h.stop_history_blink = [me] {
-        if (PetScreen* s = me.get()) {
-            s->history_blink_ = false;
-            s->header_->history_button()->set_opacity(1.0f);
-        }
-    };
-    h.skip_award_closed = [me] {
-        PetScreen* s = me.get();
-        if (!s) return;
-        if (s->corners_) s->corners_->start_skip_blink();
-        s->_refresh_all();
-    };
-    h.request_reset = [me] {
-        if (PetScreen* s = me.get()) s->request_reset.emit();
-    };
-    h.open_history = [me] {
-        if (PetScreen* s = me.get()) s->_show_progress_history();
-    };
-    return h;
-}
-
-void PetScreen::_history_blink_step(double dt) {
-    if (!history_blink_) return;
-    history_blink_t_ += dt;
-    header_->history_button()->set_opacity(
-        std::fmod(history_blink_t_, 2 * HISTORY_BLINK_HALF_SEC) < HISTORY_BLINK_HALF_SEC ? 1.0f : HISTORY_BLINK_LOW);
-}
 
 bool PetScreen::_show_growth_popup() {
     if (!game_) return false;
@@ -318,13 +261,13 @@ bool PetScreen::_show_growth_popup() {
 
 bool PetScreen::_show_monthly_report(const MonthlyReport& report) {
     if (!game_) return false;
-    show_monthly_report_popup(_overlay_context(), _report_hooks(), report);
+    show_monthly_report_popup(_overlay_context(), host_, report);
     return true;
 }
 
 bool PetScreen::_show_final_report(FinalOutcome outcome) {
     if (!game_) return false;
-    show_final_report_popup(_overlay_context(), _report_hooks(), outcome);
+    show_final_report_popup(_overlay_context(), host_, outcome);
     return true;
 }
 
@@ -339,7 +282,7 @@ bool PetScreen::_show_personality_reveal(Personality personality) {
 
 void PetScreen::_show_progress_history() {
     if (!game_) return;
-    open_progress_history(_overlay_context(), _report_hooks(), game_->pet().monthly_reports_history);
+    open_progress_history(_overlay_context(), host_, game_->pet().monthly_reports_history);
 }
 
 }  // namespace velmora

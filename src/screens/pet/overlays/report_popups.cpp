@@ -81,7 +81,7 @@ std::unique_ptr<Node> make_report_stat_card(const StatCard& card) {
     return panel;
 }
 
-OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const ReportHooks& hooks,
+OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const PetHost& hooks,
                                      const MonthlyReportView& report) {
     OverlayPopup p = ctx.make_popup({540, 0}, "monthly_report_popup", false);
     if (!p.column) return p;
@@ -101,7 +101,7 @@ OverlayPopup show_monthly_report_popup(const OverlayContext& ctx, const ReportHo
     return p;
 }
 
-OverlayPopup open_progress_history(const OverlayContext& ctx, const ReportHooks& hooks,
+OverlayPopup open_progress_history(const OverlayContext& ctx, const PetHost& hooks,
                                    const std::vector<nlohmann::json>& history) {
     ctx.sfx(SFX_CLICK, -6.0);
     if (hooks.stop_history_blink) hooks.stop_history_blink();
@@ -144,7 +144,7 @@ OverlayPopup show_history_report_detail(const OverlayContext& ctx, const Monthly
     return p;
 }
 
-OverlayPopup show_final_report_popup(const OverlayContext& ctx, const ReportHooks& hooks, FinalOutcome outcome) {
+OverlayPopup show_final_report_popup(const OverlayContext& ctx, const PetHost& hooks, FinalOutcome outcome) {
     OverlayPopup p = ctx.make_popup({560, 0}, "final_report_popup", false);
     if (!p.column) return p;
     const bool good = outcome == FinalOutcome::good;

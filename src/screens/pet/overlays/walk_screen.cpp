@@ -6,6 +6,8 @@
 
 #include "asset_paths.h"
 #include "engine/assets.h"
+#include "engine/layers.h"
+#include "engine/ui.h"
 #include "engine/containers.h"
 #include "engine/label.h"
 #include "engine/picture.h"
@@ -171,6 +173,8 @@ void WalkScreen::_open_walk_screen(bool fresh) {
     _update_controls();
     set_visible(true);
     move_to_front();
+    // A layer of the stack: on top of its band again.
+    if (Ui* u = ui()) u->layers().raise(this);
 }
 
 void WalkScreen::_on_walk_close_pressed() {
