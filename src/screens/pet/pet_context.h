@@ -2,9 +2,9 @@
 // the popup frame and the platform's layout flags, decided once when the
 // screen is built. Parts get it passed in; none reaches for a global.
 //
-// The overlays and milestone popups, which change the pet through its
-// operations, get the same services plus the simulation (OverlayContext in
-// overlays/overlay_context.h, built from this one).
+// The overlays and milestone popups, which change the pet, get the same
+// services plus the frame's snapshot and the named operations (OverlayContext
+// in overlays/overlay_context.h, built from this one).
 #pragma once
 
 #include <functional>
