@@ -20,6 +20,8 @@ void PetActions::bathe() const {
     if (game_) game_->bathe();
 }
 
+bool PetActions::take_pending(GameData::PendingFlag flag) const { return game_ && game_->consume_pending(flag); }
+
 bool PetActions::use_skip() const { return game_ && game_->use_skip(); }
 
 void PetActions::take_skip_welcome() const {

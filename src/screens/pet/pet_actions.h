@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmora {
+#include "services/game_data.h"
 
-class GameData;
+namespace velmora {
 
 class PetActions {
 public:
@@ -27,6 +27,9 @@ public:
     void bathe() const;
     // Ends the running timed activity with one skip; false when none was used.
     bool use_skip() const;
+    // A one-shot flag's popup was created: the flag is cleared (false when
+    // it was not set).
+    bool take_pending(GameData::PendingFlag flag) const;
     // The welcome gift of skips was shown: it is not offered again.
     void take_skip_welcome() const;
     // The monthly report was read: it goes into the history.

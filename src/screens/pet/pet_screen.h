@@ -160,7 +160,8 @@ public:
     // Each answers whether it showed its popup; the queue clears the
     // simulation's flag only then.
     bool _show_growth_popup();
-    bool _show_monthly_report(const MonthlyReport& report);
+    // The report waiting in the simulation.
+    bool _show_monthly_report();
     bool _show_final_report(FinalOutcome outcome);
     bool _show_personality_reveal(Personality personality);
     void _show_progress_history();
@@ -189,6 +190,8 @@ public:
     BathOverlay* bath() const { return bath_; }
     NightLayer* night_layer() const { return night_; }
     OverlayContext& _overlay_context();
+    // The named operations the parts change the pet through.
+    const PetActions& actions() { return _overlay_context().actions; }
 
 private:
     void _wait_for_stable_viewport();

@@ -259,9 +259,9 @@ bool PetScreen::_show_growth_popup() {
     return true;
 }
 
-bool PetScreen::_show_monthly_report(const MonthlyReport& report) {
+bool PetScreen::_show_monthly_report() {
     if (!game_) return false;
-    show_monthly_report_popup(_overlay_context(), host_, report);
+    show_monthly_report_popup(_overlay_context(), host_, game_->pending_monthly_report());
     return true;
 }
 

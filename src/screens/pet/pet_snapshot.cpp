@@ -94,6 +94,7 @@ void take_snapshot(const GameData& g, const Loc& loc, PetSnapshot& s) {
     s.skip_welcome_bonus_pending = r.skip_welcome_bonus_pending;
     s.monthly_report_pending = r.monthly_report_pending;
     s.final_report_pending = r.final_report_pending;
+    s.final_outcome = r.final_report_outcome;
 }
 
 }  // namespace velmora

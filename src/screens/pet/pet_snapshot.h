@@ -97,6 +97,7 @@ struct PetSnapshot {
     bool skip_welcome_bonus_pending = false;
     bool monthly_report_pending = false;
     bool final_report_pending = false;
+    FinalOutcome final_outcome = FinalOutcome::none;  // the verdict the final report shows
 
     // Whether a timed activity runs, by its flag above (ACTIVITY_FLAGS).
     bool is_running(ActivityId a) const;

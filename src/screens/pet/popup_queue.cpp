@@ -16,7 +16,7 @@ struct Step {
     bool (*show)(const PetSnapshot&, PopupQueue&, PetScreen&);
 };
 
-bool consume(PetScreen& screen, Flag f) { return screen.game() && screen.game()->consume_pending(f); }
+bool consume(PetScreen& screen, Flag f) { return screen.actions().take_pending(f); }
 
 constexpr Step MAIN_STEPS[] = {
     {'c',
@@ -61,13 +61,13 @@ constexpr Step MAIN_STEPS[] = {
          return s.monthly_report_pending && !screen._growth_popup_open;
      },
      [](const PetSnapshot&, PopupQueue&, PetScreen& screen) {
-         if (!screen.game() || !screen._show_monthly_report(screen.game()->pending_monthly_report())) return false;
+         if (!screen._show_monthly_report()) return false;
          consume(screen, Flag::monthly_report);
          return true;
      }},
     {'i', [](const PetSnapshot& s, const PopupQueue&, const PetScreen&) { return s.final_report_pending; },
-     [](const PetSnapshot&, PopupQueue&, PetScreen& screen) {
-         if (!screen.game() || !screen._show_final_report(screen.game()->pet().final_report_outcome)) return false;
+     [](const PetSnapshot& s, PopupQueue&, PetScreen& screen) {
+         if (!screen._show_final_report(s.final_outcome)) return false;
          consume(screen, Flag::final_report);
          return true;
      }},
