@@ -163,20 +163,11 @@ Node* PetAlerts::show_restart_confirm(std::function<void()> on_yes) {
 
 namespace velmora {
 
-void PetScreen::_show_sick_alert() { alerts_->show_alert(PetAlerts::Kind::sick); }
-
-void PetScreen::_show_vet_alert() {
+void PetScreen::_show_vet_alert(const PetSnapshot& s) {
     toolbar_->set_vet_blink(true);
-    alerts_->show_alert(PetAlerts::Kind::vet);
-}
-
-void PetScreen::_show_vaccination_alert() {
-    toolbar_->set_vet_blink(true);
-    alerts_->show_alert(snap_->routine_visit_includes_vaccine ? PetAlerts::Kind::vaccination : PetAlerts::Kind::checkup);
-}
-
-void PetScreen::_show_walk_puddle_popup() {
-    if (game_) alerts_->show_alert(PetAlerts::Kind::puddle);
+    alerts_->show_alert(s.needs_vet                          ? PetAlerts::Kind::vet
+                        : s.routine_visit_includes_vaccine ? PetAlerts::Kind::vaccination
+                                                           : PetAlerts::Kind::checkup);
 }
 
 void PetScreen::_show_toilet_success_popup(bool pad) {
@@ -202,8 +193,5 @@ void PetScreen::_maybe_welcome_back() {
     alerts_->show_welcome_back(long_absence, _pet_picture());
 }
 
-void PetScreen::_confirm_restart() {
-    alerts_->show_restart_confirm([this] { request_reset.emit(); });
-}
 
 }  // namespace velmora

@@ -136,14 +136,12 @@ public:
 
     // ---- alerts and the vet -----------------------------------------------
     void _show_mess_choice();
-    void _show_sick_alert();
-    void _show_vet_alert();
-    void _show_vaccination_alert();
-    void _show_walk_puddle_popup();
+    // The vet row blinks and its alert says why: illness, or a vaccination
+    // or check-up due.
+    void _show_vet_alert(const PetSnapshot& s);
     void _show_toilet_success_popup(bool pad);
     void _maybe_show_pet_ran_away();
     void _maybe_welcome_back();
-    void _confirm_restart();
     void _start_vet_visit_sequence(VetReason reason);
 
     // ---- the parts that lay layers over the screen (see the top) --------------
@@ -177,6 +175,7 @@ public:
     const PetSnapshot& snapshot() const { return *snap_; }
     GameData* game() const { return game_; }
     PetHeader& header() { return *header_; }
+    PetAlerts& alerts() { return *alerts_; }
     NeedsBars& bars();
     ThoughtBubble& bubble() { return *bubble_; }
     CareToolbar& toolbar() { return *toolbar_; }

@@ -11,6 +11,7 @@
 #include "platform/open_url.h"
 #include "screens/book/pet_book.h"
 #include "screens/avatar/pet_avatar.h"
+#include "screens/pet/alerts.h"
 #include "screens/pet/care_toolbar.h"
 #include "screens/pet/command_track.h"
 #include "screens/pet/corner_buttons.h"
@@ -115,7 +116,8 @@ void PetScreen::_build_command_track() {
         _take_snapshot();
         train_command(_overlay_context(), host_, cmd);
     });
-    track_->restart_pressed.connect_forever([this] { _confirm_restart(); });
+    track_->restart_pressed.connect_forever(
+        [this] { alerts_->show_restart_confirm([this] { request_reset.emit(); }); });
 }
 
 void PetScreen::_build_corner_buttons() {
@@ -234,7 +236,7 @@ void PetScreen::_on_walk_finished(bool resolved_toilet) {
     _react(resolved_toilet ? "react_walk_resolved" : "react_walk");
     toolbar_->set_bathe_blink(true);
     // After every walk the puppy comes home muddy.
-    _show_walk_puddle_popup();
+    alerts_->show_alert(PetAlerts::Kind::puddle);
 }
 
 // ---- milestones -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "screens/pet/popup_queue.h"
 
+#include "screens/pet/alerts.h"
 #include "screens/pet/pet_screen.h"
 #include "services/game_data.h"
 
@@ -85,8 +86,7 @@ void PopupQueue::offer_vet_alert(const PetSnapshot& s, PetScreen& screen) {
     if (_vaccination_alert_shown || screen._modal_open()) return;
     if (!(s.needs_vet || s.needs_vaccination) || s.at_vet || s.at_vaccination_visit) return;
     _vaccination_alert_shown = true;
-    if (s.needs_vet) screen._show_vet_alert();
-    else screen._show_vaccination_alert();
+    screen._show_vet_alert(s);
 }
 
 void PopupQueue::offer_main(const PetSnapshot& s, PetScreen& screen) {
@@ -101,7 +101,7 @@ void PopupQueue::offer_late(const PetSnapshot& s, PetScreen& screen) {
     if (!s.sick) _sick_alert_shown = false;
     if (s.sick && !_sick_alert_shown && !screen._modal_open()) {
         _sick_alert_shown = true;
-        screen._show_sick_alert();
+        screen.alerts().show_alert(PetAlerts::Kind::sick);
     }
     if (screen._personality_pending != Personality::none && !screen._modal_open()) {
         if (screen._show_personality_reveal(screen._personality_pending)) screen._personality_pending = Personality::none;
