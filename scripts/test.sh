@@ -2,14 +2,16 @@
 # Sets up the machine, builds everything and runs every test headless: the
 # main build first (with its install test) and its Debian package, then
 # three checking builds side by side:
-#   build-asan   the whole game (simulation, engine, game tests, UI scripts)
-#                under the address, leak and undefined-behaviour sanitizers
-#                (gcc), its pictures and sounds linked from the main build's
-#                asset cache; its UI scripts run at the desktop window size
-#                only (the main build runs them at the phone's size too);
+#   build-asan   the whole game (engine and game tests, scenarios, UI
+#                scripts) under the address, leak and undefined-behaviour
+#                sanitizers (gcc), its pictures and sounds linked from the
+#                main build's asset cache; its UI scripts run at the desktop
+#                window size only (the main build runs them at the phone's
+#                size too);
 #   build-clang  the simulation built by clang with the address and
 #                undefined-behaviour sanitizers, float-to-integer overflow
-#                included, and its tests;
+#                included, and its tests (the simulation's unit tests run
+#                under the sanitizers here only);
 #   the same clang build's libFuzzer targets, each run for a minute from its
 #   seed corpus in fuzz/corpus;
 #   clang-tidy's checks over src/ (scripts/tidy.sh);
