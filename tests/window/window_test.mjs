@@ -33,9 +33,19 @@ if (!["software", "opengl"].includes(renderer)) throw new Error(`unknown rendere
 // The whole run is bounded: a hung game or X server fails the test.
 const DEADLINE = Date.now() + 240_000;
 // A step's picture counts as settled once its compared pixels stayed the
-// same this long; a settled picture that differs is a fault.
+// same this long while the game was idle; a settled picture that differs is
+// a fault. Idle: the game used less than this share of a core meanwhile.
+// A still picture is not enough on a busy machine: after the intro the
+// loading screen stood at 100 % for over 2 s while the game built the next
+// screen (a third of a core); a game showing a still screen uses a few per
+// cent (the puppy's screen drawn in software too).
 const SETTLED_MS = 2000;
+const IDLE_SHARE = 0.1;
+// A step that waits for the game to load (the menu, the intro) may take
+// longer: with OpenGL on the CPU beside busy cores the preload before the
+// intro took up to 16 s. The picture is still matched exactly.
 const STEP_TIMEOUT_MS = 15_000;
+const LOAD_TIMEOUT_MS = 60_000;
 // The screen is wider than the window so the pointer can leave it (as the
 // headless `unhover` does).
 const MARGIN = 120;
@@ -47,8 +57,19 @@ const TOLERANCE = renderer === "software" ? { channel: 3, tile_pixels: 2, tile_s
                                           : { channel: 40, tile_pixels: 2, tile_share: 0.25 };
 // The puppy wanders and thinks by the clock and the dice, which differ
 // between the two runs: its stage and its bubble are left out wherever
-// nothing is drawn above them.
+// nothing is drawn above them. A scaled picture is filtered, so the puppy
+// and its bowl spread up to a pixel beyond their rectangle (at 1920x1080 the
+// eating puppy's paws reach the row below its stage): the box left out is a
+// window pixel per unit of scale wider on each side.
 const MOVING = ["pet_avatar", "thought_bubble"];
+// The needs fall by the second from the puppy's arrival. The window's steps
+// take as long as the machine lets them, the headless run's exactly its
+// waits, so the two puppies differ by up to tens of seconds of need (on a
+// busy machine a fill's rounded end was a pixel short or long). The rounded
+// end of each fill, and this many per cent of the bar either side of where
+// the headless run has it, are left out; a fill further off is still wrong.
+const NEED_BARS = ["hunger", "energy", "mood", "hygiene", "health", "bond", "water"];
+const NEED_SLACK = 3;
 
 fs.rmSync(work, { recursive: true, force: true });
 fs.mkdirSync(work, { recursive: true });
@@ -79,8 +100,11 @@ const steps = [
     { id: "intro", act: { click: "menu_btn_play" }, judge: "target", next: "intro_skip", settle: "wait 1.6" },
     { id: "breed", act: { click: "intro_skip" }, judge: "screen", settle: "wait 1.6" },
     { id: "chosen", act: { click: "breed_card_beagle" }, judge: "screen", settle: "wait 1" },
-    { id: "name_step", act: { click: "onboarding_next" }, judge: "screen", settle: "wait 1" },
-    { id: "named", act: { type: NAME }, judge: "screen", settle: "wait 1" },
+    // The name field's caret blinks (0.55 s on, 0.55 s off): these steps are
+    // right in either phase, and the headless run shows both ("blink": a
+    // second picture half a blink later, caret on).
+    { id: "name_step", act: { click: "onboarding_next" }, judge: "screen", settle: "wait 1", blink: "wait 0.5" },
+    { id: "named", act: { type: NAME }, judge: "screen", settle: "wait 1", blink: "wait 0.5" },
     { id: "gift", act: { key: "return" }, judge: "screen", settle: "wait 2" },
     { id: "bars", act: { click: "skip_welcome_ok" }, judge: "screen", settle: "wait 2" },
     { id: "fed", act: { click: "care_feed_button" }, judge: "screen", settle: "wait 3" },
@@ -92,21 +116,25 @@ function headlessScript() {
         if (s.act?.click) lines.push(`click name:${s.act.click}`, "unhover");
         if (s.act?.type) lines.push(`type "${s.act.type}"`);
         if (s.act?.key) lines.push(`key ${s.act.key}`);
-        lines.push(s.settle, `screenshot ${path.join(work, `ref_${s.id}.png`)}`, "tree");
+        lines.push(s.settle, `screenshot ${path.join(work, `ref_${s.id}.png`)}`, "tree", `print ${NEED_BARS.join(" ")}`);
+        if (s.blink) lines.push(s.blink, `screenshot ${path.join(work, `ref_${s.id}_blink.png`)}`);
     }
     return lines.join("\n") + "\n";
 }
 
 // ---- pictures --------------------------------------------------------------
-// A rectangle of design units in window pixels, inside the window.
-function pixelRect(rect, scale) {
-    const x0 = Math.max(0, Math.floor(rect[0] * scale)), y0 = Math.max(0, Math.floor(rect[1] * scale));
-    const x1 = Math.min(W, Math.ceil((rect[0] + rect[2]) * scale)), y1 = Math.min(H, Math.ceil((rect[1] + rect[3]) * scale));
+// A rectangle of design units in window pixels (grown by `grow` pixels on
+// each side), inside the window.
+function pixelRect(rect, scale, grow = 0) {
+    const x0 = Math.max(0, Math.floor(rect[0] * scale) - grow), y0 = Math.max(0, Math.floor(rect[1] * scale) - grow);
+    const x1 = Math.min(W, Math.ceil((rect[0] + rect[2]) * scale) + grow);
+    const y1 = Math.min(H, Math.ceil((rect[1] + rect[3]) * scale) + grow);
     return { x0, y0, x1, y1 };
 }
 
-// Which pixels of the window a step compares: one bit per pixel.
-function comparedPixels(step, nodes, scale) {
+// Which pixels of the window a step compares: one bit per pixel. `needs`:
+// the headless run's need values at the step.
+function comparedPixels(step, nodes, scale, needs) {
     const mask = new Uint8Array(W * H);
     const fill = (r, v) => {
         for (let y = r.y0; y < r.y1; ++y) mask.fill(v, y * W + r.x0, y * W + r.x1);
@@ -120,13 +148,20 @@ function comparedPixels(step, nodes, scale) {
     // A moving part is left out only up to the first layer drawn above it:
     // the tree lists nodes in drawing order, so whatever comes after a
     // moving part and covers it (a popup and its panel) is compared again.
-    nodes.forEach((n, i) => {
-        if (!MOVING.includes(n.name) || n.visible === false) return;
-        fill(pixelRect(n.rect, scale), 0);
-        for (const above of nodes.slice(i + 1)) {
-            if (above.name === "popup_panel" && above.visible !== false) fill(pixelRect(above.rect, scale), 1);
+    for (const n of nodes) {
+        if (n.visible === false) continue;
+        if (MOVING.includes(n.name)) fill(pixelRect(n.rect, scale, Math.ceil(scale)), 0);
+        const need = n.name.startsWith("bar_value_") ? needs[n.name.slice("bar_value_".length)] : undefined;
+        if (typeof need === "number") {
+            // The fill runs from the bar's left edge to its value and ends
+            // in a half-round cap as wide as half the bar's height.
+            const [x, y, w, h] = n.rect;
+            const from = Math.max(x, x + (w * (need - NEED_SLACK)) / 100 - h / 2);
+            const to = Math.min(x + w, x + (w * (need + NEED_SLACK)) / 100);
+            fill(pixelRect([from, y, to - from, h], scale, 1), 0);
         }
-    });
+        if (n.name === "popup_panel") fill(pixelRect(n.rect, scale), 1);
+    }
     return mask;
 }
 
@@ -139,6 +174,17 @@ function sameMasked(a, b, mask) {
 
 // ---- the X server and the window ------------------------------------------
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The processor time a process has used, in seconds (all its threads);
+// NaN once it has gone.
+function cpuSeconds(pid) {
+    try {
+        const fields = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+        return (Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS;
+    } catch {
+        return NaN;
+    }
+}
+const CLOCK_TICKS = Number(String(spawnSync("getconf", ["CLK_TCK"]).stdout).trim()) || 100;
 const children = [];
 function cleanUp() {
     for (const c of children.reverse()) if (c.exitCode === null && c.signalCode === null) c.kill("SIGTERM");
@@ -188,7 +234,10 @@ async function main() {
     const out = String(run(game, ["--headless", "--size", String(W), String(H), "--assets", assets,
                                   "--data-dir", path.join(work, "headless-data"), "--script", script], headlessEnv));
     const trees = out.split("\n").filter((l) => l.startsWith("[")).map((l) => JSON.parse(l));
-    if (trees.length !== steps.length) throw new Error(`the headless run printed ${trees.length} trees for ${steps.length} steps`);
+    const needs = out.split("\n").filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+    if (trees.length !== steps.length || needs.length !== steps.length) {
+        throw new Error(`the headless run printed ${trees.length} trees and ${needs.length} needs for ${steps.length} steps`);
+    }
 
     const display = await startX();
     const xenv = { ...process.env, DISPLAY: display };
@@ -204,29 +253,25 @@ async function main() {
     proc.stderr.on("data", (d) => { log += d; });
     proc.on("exit", (code, sig) => { log += `\n[the game ended: ${code ?? sig}]`; });
 
-    // The window, once mapped: where it lies on the screen.
-    let win = null;
-    while (!win) {
-        if (Date.now() > DEADLINE || proc.exitCode !== null) throw new Error(`no window appeared\n${log}`);
-        const r = spawnSync("xdotool", ["search", "--onlyvisible", "--pid", String(proc.pid)], { env: xenv });
-        const id = String(r.stdout).trim().split("\n").filter(Boolean)[0];
-        if (id) {
-            const g = String(run("xdotool", ["getwindowgeometry", "--shell", id], xenv));
-            const v = Object.fromEntries(g.trim().split("\n").map((l) => l.split("=")));
-            if (Number(v.WIDTH) === W && Number(v.HEIGHT) === H) win = { id, x: Number(v.X), y: Number(v.Y) };
+    // The game's mapped window of the asked size: where it lies on the
+    // screen. The first window may not be the one that stays: with OpenGL,
+    // SDL replaces a window whose visual does not suit the renderer, so a
+    // window found may be gone by the next question (BadWindow), which only
+    // means asking again.
+    const findWindow = async () => {
+        for (;;) {
+            if (Date.now() > DEADLINE || proc.exitCode !== null) throw new Error(`no window appeared\n${log}`);
+            const r = spawnSync("xdotool", ["search", "--onlyvisible", "--pid", String(proc.pid)], { env: xenv });
+            for (const id of String(r.stdout).trim().split("\n").filter(Boolean)) {
+                const g = spawnSync("xdotool", ["getwindowgeometry", "--shell", id], { env: xenv });
+                if (g.status !== 0) continue;
+                const v = Object.fromEntries(String(g.stdout).trim().split("\n").map((l) => l.split("=")));
+                if (Number(v.WIDTH) === W && Number(v.HEIGHT) === H) return { id, x: Number(v.X), y: Number(v.Y) };
+            }
+            await sleep(100);
         }
-        if (!win) await sleep(100);
-    }
-    run("xdotool", ["windowfocus", "--sync", win.id], xenv);
-    // A Russian keyboard, as the player's: the name is typed with the keys
-    // that carry its letters (xdotool would otherwise rebind a spare key for
-    // each letter, which the game may read after it was unbound again).
-    run("setxkbmap", ["ru"], xenv);
-
-    // The OpenGL run must really draw through GL, the software one not.
-    const maps = fs.readFileSync(`/proc/${proc.pid}/maps`, "utf8");
-    const gl = /libGLX_mesa|_dri\.so/.test(maps);
-    report(gl === (renderer === "opengl"), `draws ${gl ? "through OpenGL" : "in software"}`);
+    };
+    let win = await findWindow();
 
     const grab = () => {
         const r = spawnSync("import", ["-window", "root", "-crop", `${W}x${H}+${win.x}+${win.y}`, "-depth", "8", "rgb:-"],
@@ -256,23 +301,32 @@ async function main() {
         if (step.act?.type) run("xdotool", ["type", "--delay", "40", step.act.type], xenv);
         if (step.act?.key) run("xdotool", ["key", step.act.key === "return" ? "Return" : step.act.key], xenv);
 
-        const ref = rawOf(path.join(work, `ref_${step.id}.png`));
-        const mask = comparedPixels(step, nodes, scale);
+        const refs = [rawOf(path.join(work, `ref_${step.id}.png`))];
+        if (step.blink) refs.push(rawOf(path.join(work, `ref_${step.id}_blink.png`)));
+        const mask = comparedPixels(step, nodes, scale, needs[i]);
         // Grabs until the compared pixels match, or stay the same long
-        // enough to count as settled, or the step runs out of time. The
-        // settling counts only once the action showed (the picture left the
-        // step before's): a busy machine may take a while to answer it.
+        // enough with the game idle to count as settled, or the step runs
+        // out of time. The settling counts only once the action showed (the
+        // picture left the step before's): a busy machine may take a while
+        // to answer it.
         const start = Date.now();
-        let last = null, since = start, d = null, shot = null, answered = !previous;
+        let last = null, since = start, cpuSince = 0, d = null, shot = null, ref = null, answered = !previous;
         for (;;) {
             shot = grab();
-            d = difference(shot, ref, W, H, TOLERANCE, { mask });
+            // The reference this grab is nearest to (of a step's phases).
+            const ds = refs.map((r) => difference(shot, r, W, H, TOLERANCE, { mask }));
+            const k = ds.reduce((best, x, j) => (x.wrong < ds[best].wrong ? j : best), 0);
+            d = ds[k];
+            ref = refs[k];
             if (d.wrong === 0) break;
             const now = Date.now();
             answered ||= !sameMasked(shot, previous, mask);
-            if (!last || !sameMasked(shot, last, mask)) { last = shot; since = now; }
-            const settled = step.judge === "screen" && answered && now - since >= SETTLED_MS;
-            if (settled || now - start >= STEP_TIMEOUT_MS || now > DEADLINE) break;
+            const cpu = cpuSeconds(proc.pid);
+            if (!last || !sameMasked(shot, last, mask)) { last = shot; since = now; cpuSince = cpu; }
+            const settled = step.judge === "screen" && answered && now - since >= SETTLED_MS &&
+                            (cpu - cpuSince) * 1000 < IDLE_SHARE * (now - since);
+            const timeout = step.judge === "target" ? LOAD_TIMEOUT_MS : STEP_TIMEOUT_MS;
+            if (settled || now - start >= timeout || now > DEADLINE) break;
             await sleep(50);
         }
         previous = shot;
@@ -282,6 +336,22 @@ async function main() {
         if (!ok) savePng(diffPicture(shot, ref, W, H, TOLERANCE, { mask }), W, H, path.join(work, `diff_${step.id}.png`));
         if (proc.exitCode !== null) throw new Error(`the game ended early\n${log}`);
         before = nodes;
+        if (i === 0) {
+            // The menu is on the screen: the game's window and renderer are
+            // the ones that stay. The keyboard goes to that window, and the
+            // renderer is the one asked for.
+            win = await findWindow();
+            run("xdotool", ["windowfocus", "--sync", win.id], xenv);
+            // A Russian keyboard, as the player's: the name is typed with the
+            // keys that carry its letters (xdotool would otherwise rebind a
+            // spare key for each letter, which the game may read after it was
+            // unbound again).
+            run("setxkbmap", ["ru"], xenv);
+            // The OpenGL run must really draw through GL, the software one not.
+            const maps = fs.readFileSync(`/proc/${proc.pid}/maps`, "utf8");
+            const gl = /libGLX_mesa|_dri\.so/.test(maps);
+            report(gl === (renderer === "opengl"), `draws ${gl ? "through OpenGL" : "in software"}`);
+        }
     }
     fs.writeFileSync(path.join(work, "game.log"), log);
 }
