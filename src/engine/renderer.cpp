@@ -302,6 +302,12 @@ bool lit(Color c) { return c.r > 0.002f || c.g > 0.002f || c.b > 0.002f; }
 // A tint of any strength: ×1 passes are added on top of the picture until
 // the tint is spent (×3 is the picture and two additions).
 constexpr int MAX_BRIGHT_PASSES = 8;
+// A part of a picture in whole pixels, inside it.
+SDL_Rect pixel_part(const Rect& src, int w, int h) {
+    const int x0 = std::clamp(static_cast<int>(std::lround(src.x)), 0, w), y0 = std::clamp(static_cast<int>(std::lround(src.y)), 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::lround(src.right())), x0, w), y1 = std::clamp(static_cast<int>(std::lround(src.bottom())), y0, h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 }  // namespace
 
 void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque) {
@@ -334,7 +340,10 @@ void Renderer::copy_pass(SDL_Texture* t, int tw, int th, const Rect& src0, const
                          bool opaque) {
     if ((!t && !cpu_src_ && !lazy_.cpu) || dst.w == 0 || dst.h == 0) return;
     const Rect src = src0.w > 0 && src0.h > 0 ? src0 : Rect{0, 0, static_cast<float>(tw), static_cast<float>(th)};
-    const SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
+    // The part a smooth software copy is made of (a picture cropped to
+    // cover a wider screen starts and ends between pixels): cut at the same
+    // pixels, a GPU shows the same rows of the picture.
+    const SDL_Rect s = pixel_part(src, tw, th);
     if (xf.is_axis_aligned()) {
         const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
         const int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y < p0.y ? SDL_FLIP_VERTICAL : 0);
@@ -421,12 +430,6 @@ int part_tag(const Rect& src, bool whole) {
     return 2'000'000 + static_cast<int>(code % 1'000'000);
 }
 
-// A part of a picture in whole pixels, inside it.
-SDL_Rect pixel_part(const Rect& src, int w, int h) {
-    const int x0 = std::clamp(static_cast<int>(std::lround(src.x)), 0, w), y0 = std::clamp(static_cast<int>(std::lround(src.y)), 0, h);
-    const int x1 = std::clamp(static_cast<int>(std::lround(src.right())), x0, w), y1 = std::clamp(static_cast<int>(std::lround(src.bottom())), y0, h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 }  // namespace
 
 void Renderer::draw_image(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod) {
@@ -1194,6 +1197,22 @@ Renderer::CachedTexture* Renderer::text_texture(std::string_view text, const Fon
     return &e;
 }
 
+// Where a run's picture lands, in the units `xf` maps from. At the frame's
+// own scale the picture is copied pixel for pixel onto whole pixels: it was
+// drawn at the font's size at that scale rounded to a whole pixel size, and
+// stretching it to the exact fraction (15 × 1.5 = 22.5 against 23) would
+// resample every glyph, softer through a smoothing copy and with a column
+// lost or doubled here and there through a nearest one. At any other scale
+// (a hover bump, a spring, a mirror) it is scaled with its node.
+Rect Renderer::text_rect(const CachedTexture& e, float unit, Vec2 pos, const Affine& xf) const {
+    const float tol = view_scale_ * 1e-4f;
+    if (!xf.is_axis_aligned() || std::fabs(xf.a - view_scale_) > tol || std::fabs(xf.d - view_scale_) > tol) {
+        return {pos.x, pos.y, e.w * unit, e.h * unit};
+    }
+    const Vec2 p = xf.apply(pos);
+    return {(std::round(p.x) - xf.tx) / xf.a, (std::round(p.y) - xf.ty) / xf.d, e.w / xf.a, e.h / xf.d};
+}
+
 void Renderer::draw_text(std::string_view text, const FontStyle& font, Vec2 pos, const Affine& xf, Color c) {
     if (text.empty() || c.a <= 0) return;
     if (!recording_) {
@@ -1203,7 +1222,7 @@ void Renderer::draw_text(std::string_view text, const FontStyle& font, Vec2 pos,
     float k = 1;
     CachedTexture* e = text_texture(text, font, xf, c, &k);
     if (!e) return;
-    const Rect dst{pos.x, pos.y, e->w * k, e->h * k};
+    const Rect dst = text_rect(*e, k, pos, xf);
     StateHash h;
     h.add(REC_TEXT);
     h.add(text);
@@ -1227,7 +1246,7 @@ void Renderer::exec_text(std::string_view text, const FontStyle& font, Vec2 pos,
     float k = 1;
     CachedTexture* e = text_texture(text, font, xf, c, &k);
     if (!e) return;
-    const Rect dst{pos.x, pos.y, e->w * k, e->h * k};
+    const Rect dst = text_rect(*e, k, pos, xf);
     c = Color{1, 1, 1, c.clamped().a};
     // Its texture is made only when SDL draws it.
     const Lazy lazy(*this, LazyTexture{nullptr, &e->tex, e->cpu.get()});

@@ -200,6 +200,7 @@ private:
     SDL_Rect clip_rect(const Rect& local, const Affine& xf) const;
     void mark_provisional(const Rect& local, const Affine& xf);
     CachedTexture* text_texture(std::string_view text, const FontStyle& font, const Affine& xf, Color c, float* unit);
+    Rect text_rect(const CachedTexture& e, float unit, Vec2 pos, const Affine& xf) const;
     float view_scale_ = 1;
     uint64_t frame_ = 0;
     int draw_calls_ = 0;

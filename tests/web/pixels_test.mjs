@@ -29,20 +29,6 @@ const TOLERANCE = {
     webgl: { channel: 40, tile_pixels: 2, tile_share: 0.25 },
 };
 
-// Comparisons made, their pictures kept, but not judged yet: at a view
-// scale above 1 (1920 × 1080 device pixels and the phone's 2532 × 1170) the
-// software canvas shows the texts softer than the full frame draws them
-// (the breed's description, the footer line, the Next caption, the popup's
-// texts), and the phone's WebGL canvas the footer line; a desktop window of
-// the same size draws them as its headless frame does.
-const NOT_JUDGED = {
-    "desktop, ratio 2, software|breed_chosen": "texts softer than in the full frame",
-    "desktop, ratio 2, software|pet_under_popup": "texts softer than in the full frame",
-    "phone, ratio 3, touch, software|breed_chosen": "texts softer than in the full frame",
-    "phone, ratio 3, touch, software|pet_under_popup": "texts softer than in the full frame",
-    "phone, ratio 3, touch, WebGL|breed_chosen": "the footer line differs from the full frame",
-};
-
 // The page is told that its WebGL draws on a graphics processor, so the
 // game takes its WebGL renderer (here on the CPU's SwiftShader).
 const CLAIM_GPU = () => {
@@ -167,11 +153,6 @@ async function compareFrame(page, c, label) {
         fs.writeFileSync(`${stem}_page.png`, shot);
         savePng(ref, w, hgt, `${stem}_frame.png`, "rgba");
         savePng(diffPicture(grab, ref, w, hgt, tol, { channels: 4 }), w, hgt, `${stem}_diff.png`);
-        const why = NOT_JUDGED[`${c.name}|${label}`];
-        if (why) {
-            console.log(`  not judged yet (${why}): ${c.name}, ${label}: ${describe(d)}`);
-            return null;
-        }
         return `${label}: ${describe(d)}`;
     }
     return null;
