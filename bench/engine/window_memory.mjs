@@ -17,7 +17,8 @@
 // open (velmora_minimal_window --sound), and the headless UI script
 // bench/engine/pet_screen_wait.vui. Prints one line per run and the median;
 // where the memory lies at the end (the heap, other anonymous memory, each
-// library) is left in the work folder (resident_N.txt). --wrap starts the
+// library) and the peak after each step are left in the work folder
+// (resident_N.txt, peak_by_step_N.txt). --wrap starts the
 // game under a profiler (its figures then include the profiler's own).
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -97,15 +98,15 @@ function residentParts(pid) {
 // (the game loads a screen between some of them).
 const NAME = "Рекс";
 const steps = [
-    { act: null, settle: "frames 2", ms: 2500 },
-    { act: { click: "menu_btn_play" }, settle: "wait 1.6", ms: 2500 },
-    { act: { click: "intro_skip" }, settle: "wait 1.6", ms: 2500 },
-    { act: { click: "breed_card_beagle" }, settle: "wait 1", ms: 1500 },
-    { act: { click: "onboarding_next" }, settle: "wait 1", ms: 1500 },
-    { act: { type: NAME }, settle: "wait 1", ms: 1500 },
-    { act: { key: "return" }, settle: "wait 2", ms: 2500 },
-    { act: { click: "skip_welcome_ok" }, settle: "wait 2", ms: 2500 },
-    { act: { click: "care_feed_button" }, settle: "wait 3", ms: 3000 },
+    { id: "menu", act: null, settle: "frames 2", ms: 2500 },
+    { id: "intro", act: { click: "menu_btn_play" }, settle: "wait 1.6", ms: 2500 },
+    { id: "breed", act: { click: "intro_skip" }, settle: "wait 1.6", ms: 2500 },
+    { id: "chosen", act: { click: "breed_card_beagle" }, settle: "wait 1", ms: 1500 },
+    { id: "name_step", act: { click: "onboarding_next" }, settle: "wait 1", ms: 1500 },
+    { id: "named", act: { type: NAME }, settle: "wait 1", ms: 1500 },
+    { id: "gift", act: { key: "return" }, settle: "wait 2", ms: 2500 },
+    { id: "bars", act: { click: "skip_welcome_ok" }, settle: "wait 2", ms: 2500 },
+    { id: "fed", act: { click: "care_feed_button" }, settle: "wait 3", ms: 3000 },
 ];
 
 // The headless run of the same steps tells where each node lies; with
@@ -184,6 +185,7 @@ async function windowRun(index, trees, xenv, env) {
     if (gl !== (renderer === "opengl")) throw new Error(`the game draws ${gl ? "through OpenGL" : "in software"}`);
 
     const away = [win.x + W + 60, win.y + Math.round(H / 2)];
+    const peaks = [];
     let before = null;
     for (let i = 0; i < steps.length; ++i) {
         const step = steps[i], nodes = trees[i];
@@ -201,9 +203,13 @@ async function windowRun(index, trees, xenv, env) {
         await sleep(step.ms);
         if (proc.exitCode !== null) throw new Error(`the game ended early\n${log}`);
         before = nodes;
+        peaks.push(`${step.id.padEnd(10)} peak ${mib(memoryOf(pid).peak)}`);
     }
     await sleep(stay * 1000);
     const mem = memoryOf(pid);
+    peaks.push(`${"stay".padEnd(10)} peak ${mib(mem.peak)}`);
+    // Which step raised the peak.
+    fs.writeFileSync(path.join(work, `peak_by_step_${index}.txt`), peaks.join("\n") + "\n");
     fs.writeFileSync(path.join(work, `resident_${index}.txt`),
                      residentParts(pid).map(([n, v]) => `${v.toFixed(2).padStart(8)} MiB  ${n}`).join("\n") + "\n");
     const grab = path.join(work, `pet_screen_${index}.png`);
