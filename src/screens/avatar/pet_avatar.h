@@ -70,9 +70,11 @@ public:
     static constexpr const char* WATER_BOWL = asset::sprites::items::dog_bowl_water;
     static constexpr float ALPHA_THRESHOLD = 0.05f;
     // How far ahead a clip's frames are decoded: a few frames keep every
-    // step on time; a whole clip held ahead (up to a hundred 512-px
-    // frames) would only make the process big.
-    static constexpr double CLIP_AHEAD_SECONDS = 0.5;
+    // step on time (three of a 12 fps clip, six of the walk's 22 fps, each
+    // 1 MiB at 512 px; one decode a frame fills them far faster than the
+    // clip plays); a whole clip held ahead (up to a hundred frames) would
+    // only make the process big.
+    static constexpr double CLIP_AHEAD_SECONDS = 0.25;
 
     explicit PetAvatar(AvatarContext ctx, std::string name = "pet_avatar");
     ~PetAvatar() override;
