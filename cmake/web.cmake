@@ -1,8 +1,8 @@
 # The browser build of the game (the "web" preset, or scripts/web/build.sh):
 # the same sources, the SDL2 family from the web prefix that
 # scripts/web/build_deps.sh makes, and the asset tree of a native build packed
-# as preloaded data in its lightweight form. Everything the page serves lands
-# in <build>/site: index.html, velmora.js, velmora.wasm, velmora.data(.js).
+# in its lightweight form as asset packages. Everything the page serves lands
+# in <build>/site: index.html, velmora.js, velmora.wasm, velmora*.data.
 #
 # Emscripten notes that shape this file:
 # - the toolchain searches only under its own roots, so the prefix goes into
@@ -85,7 +85,7 @@ target_link_options(velmora PRIVATE
     $<$<CONFIG:Release>:-O3>)
 set_property(TARGET velmora APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/velmora_pre.js")
 
-# The preloaded data: the asset tree in its lightweight form and the settings
+# The asset packages: the asset tree in its lightweight form and the settings
 # file, staged (only changed files are copied) and packed when the stage's
 # list of files changed.
 set(VELMORA_STAGE "${CMAKE_BINARY_DIR}/stage")
@@ -96,23 +96,19 @@ add_custom_target(web_stage ALL
             -P "${CMAKE_SOURCE_DIR}/cmake/web_stage.cmake"
     BYPRODUCTS "${VELMORA_STAGE_LIST}"
     COMMENT "Staging the lightweight asset tree")
-find_program(VELMORA_PYTHON python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-get_filename_component(VELMORA_EM_ROOT "${CMAKE_C_COMPILER}" DIRECTORY)
-find_file(VELMORA_FILE_PACKAGER file_packager.py PATHS "${VELMORA_EM_ROOT}/tools" "${EMSCRIPTEN_ROOT_PATH}/tools"
-          /usr/share/emscripten/tools NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT VELMORA_FILE_PACKAGER)
-    message(FATAL_ERROR "emscripten's file_packager.py not found")
-endif()
+find_program(VELMORA_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(VELMORA_CWEBP cwebp REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+# The packages: the first one before the game starts, the others fetched
+# after its first frame; pictures stored as WebP (scripts/web/pack.mjs).
 add_custom_command(
-    OUTPUT "${VELMORA_SITE}/velmora.data" "${VELMORA_SITE}/velmora.data.js"
+    OUTPUT "${VELMORA_SITE}/velmora-packages.json"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${VELMORA_SITE}"
-    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-            ${VELMORA_PYTHON} "${VELMORA_FILE_PACKAGER}" "${VELMORA_SITE}/velmora.data"
-            "--preload" "${VELMORA_STAGE}@/" "--js-output=${VELMORA_SITE}/velmora.data.js" --no-node
-    DEPENDS "${VELMORA_STAGE_LIST}" web_stage
-    COMMENT "Packing the preloaded data"
+    COMMAND ${VELMORA_NODE} "${CMAKE_SOURCE_DIR}/scripts/web/pack.mjs" "${VELMORA_STAGE}" "${VELMORA_SITE}"
+            "${CMAKE_BINARY_DIR}/pack-work"
+    DEPENDS "${VELMORA_STAGE_LIST}" web_stage "${CMAKE_SOURCE_DIR}/scripts/web/pack.mjs"
+    COMMENT "Packing the asset packages"
     VERBATIM)
-add_custom_target(web_data ALL DEPENDS "${VELMORA_SITE}/velmora.data")
+add_custom_target(web_data ALL DEPENDS "${VELMORA_SITE}/velmora-packages.json")
 
 # The page, with the game's icon as its own, its service worker and its web
 # app manifest, each naming the files it loads by their content
@@ -120,7 +116,6 @@ add_custom_target(web_data ALL DEPENDS "${VELMORA_SITE}/velmora.data")
 add_custom_target(web_icon ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${VELMORA_ASSET_TREE}/ui/app_icon.png" "${VELMORA_SITE}/favicon.png"
     COMMENT "The page's icon")
-find_program(VELMORA_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_target(web_site ALL
     COMMAND ${VELMORA_NODE} "${CMAKE_SOURCE_DIR}/scripts/web/finish_site.mjs" "${CMAKE_SOURCE_DIR}/web" "${VELMORA_SITE}"
     COMMENT "The page, its service worker and manifest")

@@ -9,9 +9,10 @@ const FILES = @VELMORA_FILES@;
 const CACHE = "velmora-" + BUILD;
 
 self.addEventListener("install", (event) => {
-    // The small files at once; the big ones (the program's data) are kept as
-    // the page fetches them, or when the page asks (see "message").
-    event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.filter((f) => !/velmora\.(data|wasm)\?/.test(f))))
+    // The small files at once; the big ones (the program and its asset
+    // packages) are kept as the page fetches them, or when the page asks
+    // (see "message").
+    event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.filter((f) => !/\.(data|wasm)\?/.test(f))))
                         .then(() => self.skipWaiting()));
 });
 

@@ -127,3 +127,49 @@ Module["preRun"].push(function () {
         });
     };
 })();
+
+// The asset packages (scripts/web/pack.mjs): "VLMP", the index's length, the
+// index (files as [path, offset, size], links as [copy, original]) and the
+// files' bytes. Each file keeps its slice of the package's bytes, nothing is
+// copied. The first package is in place before main starts; the page hands
+// over the others as they arrive.
+Module["velmoraUnpack"] = function (buffer) {
+    var head = new DataView(buffer, 0, 8);
+    if (head.getUint32(0, false) !== 0x564c4d50) throw new Error("not a Velmora package");
+    var length = head.getUint32(4, true);
+    var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 8, length)));
+    var base = 8 + length;
+    var place = function (path) {
+        var dir = PATH.dirname("/" + path);
+        if (dir !== "/") FS.mkdirTree(dir);
+        return "/" + path;
+    };
+    index.files.forEach(function (f) {
+        FS.writeFile(place(f[0]), new Uint8Array(buffer, base + f[1], f[2]), { canOwn: true });
+    });
+    index.links.forEach(function (l) {
+        var copy = place(l[0]);
+        if (!FS.analyzePath(copy).exists) FS.symlink("/" + l[1], copy);
+    });
+};
+
+Module["preRun"].push(function () {
+    if (!Module["velmoraFirstPackage"]) return;
+    addRunDependency("velmora-package");
+    Module["velmoraFirstPackage"].then(function (buffer) {
+        Module["velmoraUnpack"](buffer);
+        Module["setStatus"]("");
+        removeRunDependency("velmora-package");
+    }, function (e) {
+        abort("the game's data could not be loaded (" + e + ")");
+    });
+});
+
+// Whether this browser has seen the intro (the page then fetches it last).
+Module["velmoraIntroSeen"] = function () {
+    try {
+        return FS.analyzePath(VELMORA_DATA_DIR + "/intro_seen.flag").exists;
+    } catch (e) {
+        return false;
+    }
+};

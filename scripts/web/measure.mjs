@@ -12,16 +12,27 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] ?? path.join(here, "..", "..", "build-web", "site"));
 const mb = (n) => (n / 1048576).toFixed(2) + " MB";
 
+// What goes over the wire: the program as the server sends it (its .gz
+// copy), the packages as they are (their pictures and sounds do not shrink).
 console.log("download:");
-let total = 0, totalGz = 0;
-for (const f of ["velmora.wasm", "velmora.js", "velmora.data", "velmora.data.js", "index.html"]) {
-    const bytes = fs.readFileSync(path.join(site, f));
-    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    total += bytes.length;
-    totalGz += gz;
-    console.log(`  ${f.padEnd(16)} ${mb(bytes.length).padStart(10)}   gzipped ${mb(gz).padStart(10)}`);
+const sent = (f) => {
+    const p = path.join(site, f);
+    return fs.existsSync(p + ".gz") ? fs.statSync(p + ".gz").size : fs.statSync(p).size;
+};
+const packages = JSON.parse(fs.readFileSync(path.join(site, "velmora-packages.json"), "utf8"));
+const firstFiles = ["index.html", "velmora.js", "velmora.wasm", "favicon.png", packages[0].file];
+let first = 0;
+for (const f of firstFiles) {
+    first += sent(f);
+    console.log(`  ${f.padEnd(20)} ${mb(sent(f)).padStart(10)}   (${mb(fs.statSync(path.join(site, f)).size)} as stored)`);
 }
-console.log(`  ${"total".padEnd(16)} ${mb(total).padStart(10)}   gzipped ${mb(totalGz).padStart(10)}`);
+console.log(`  before the first frame ${mb(first)} (${first} bytes)`);
+let all = first;
+for (const p of packages.slice(1)) {
+    all += sent(p.file);
+    console.log(`  ${p.file.padEnd(20)} ${mb(sent(p.file)).padStart(10)}   after the first frame (${p.files} files)`);
+}
+console.log(`  in all (every screen) ${mb(all)} (${all} bytes)`);
 
 const { server, url: base } = await h.serve(site);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -39,6 +50,29 @@ async function anchorFps(ctx) {
     }));
     await page.close();
     return fps;
+}
+
+// A fresh browser on a throttled line (Chromium's own network emulation):
+// the first drawn frame, and when the last package is in.
+async function throttled(mbit) {
+    const ctx = await h.launch(h.newProfile(), { workers: false });
+    const page = await ctx.newPage();
+    const cdp = await ctx.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions",
+                   { offline: false, latency: 20, downloadThroughput: (mbit * 1e6) / 8, uploadThroughput: (mbit * 1e6) / 8 });
+    await page.goto(base);
+    await h.firstFrame(page, 180000);
+    const frame = await page.evaluate(() => window.velmoraFirstFrameMs);
+    await page.waitForFunction(() => ["pet", "intro", "more"].every((n) => Module.velmoraPackage(n).done), null,
+                               { timeout: 300000, polling: 100 });
+    const done = await page.evaluate(() => performance.now());
+    await ctx.close();
+    return { frame, done };
+}
+for (const mbit of [25, 100]) {
+    const t = await throttled(mbit);
+    console.log(`${mbit} Mbit/s, 20 ms latency: first menu frame ${(t.frame / 1000).toFixed(2)} s, every package in ${(t.done / 1000).toFixed(2)} s`);
 }
 
 const firsts = [];

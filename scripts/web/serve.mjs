@@ -7,7 +7,10 @@
 // with ?v= names its file's content (the build writes them so), so it may be
 // kept for good ("public, max-age=31536000, immutable"); everything else
 // (the page, sw.js, the manifest) is revalidated on every use ("no-cache"
-// with an ETag, answered 304 when unchanged).
+// with an ETag, answered 304 when unchanged). The program (velmora.js,
+// velmora.wasm) is sent gzip-compressed to a browser that takes it, from the
+// .gz copy the build writes beside it; a static host does the same with its
+// own compression or those copies.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -27,8 +30,10 @@ const TYPES = {
 };
 
 // Resolves with { server, port, url, served }: served lists every answer
-// ({ path, status, bytes }) for the tests.
-export function startServer({ root, port = 0, host = "127.0.0.1" }) {
+// ({ path, status, bytes, at: when it was asked for }) for the tests.
+// delay: a test's function from a path to the milliseconds its answer is
+// held back (a slow line for one file).
+export function startServer({ root, port = 0, host = "127.0.0.1", delay = null }) {
     const base = path.resolve(root);
     const served = [];
     const server = http.createServer((req, res) => {
@@ -60,14 +65,31 @@ export function startServer({ root, port = 0, host = "127.0.0.1" }) {
                 ETag: etag,
             };
             if (req.headers["if-none-match"] === etag) {
-                served.push({ path: rel, status: 304, bytes: 0 });
+                served.push({ path: rel, status: 304, bytes: 0, at: Date.now() });
                 res.writeHead(304, headers).end();
                 return;
             }
-            served.push({ path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : st.size });
-            res.writeHead(200, { ...headers, "Content-Length": st.size });
-            if (req.method === "HEAD") res.end();
-            else fs.createReadStream(file).pipe(res);
+            // The program's compressed copy, made by the build, for a browser
+            // that takes it.
+            let body = file, size = st.size;
+            if (/\bgzip\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".gz")) {
+                body = file + ".gz";
+                size = fs.statSync(body).size;
+                headers["Content-Encoding"] = "gzip";
+            }
+            headers.Vary = "Accept-Encoding";
+            const entry = { path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : size, at: Date.now() };
+            served.push(entry);
+            res.writeHead(200, { ...headers, "Content-Length": size });
+            if (req.method === "HEAD") {
+                res.end();
+                return;
+            }
+            const stream = fs.createReadStream(body);
+            // A test may hold a file back (delay(path) gives the milliseconds).
+            const wait = delay ? delay(rel) : 0;
+            if (wait > 0) setTimeout(() => stream.pipe(res), wait);
+            else stream.pipe(res);
         });
     });
     return new Promise((resolve, reject) => {

@@ -13,6 +13,7 @@
 #include "platform/http_curl.h"
 #endif
 #include "platform/open_url.h"
+#include "platform/web_package.h"
 #include "services/app_update.h"
 #include "services/game_data.h"
 #include "services/http_client.h"
@@ -54,7 +55,7 @@ GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClie
     GameShell* sh = &shell_;
     loading_ = std::make_unique<LoadingScreen>(LoadingScreen::Deps{
         shell_.app().ui().layers(), [sh](std::unique_ptr<Node> screen) { sh->show(std::move(screen)); }, reg,
-        services().audio});
+        services().audio, [](std::string_view scene) { return scene_packages_arrived(scene); }});
     services().loading = loading_.get();
     services().settings = &settings_;
     services().data_dir = shell_.data_dir();

@@ -274,14 +274,28 @@ void LoadingScreen::_step(double dt) {
         case Phase::lead_in:
             if (--frames_left_ > 0) return;
             next_index_ = 0;
-            phase_ = with_preload_ && !_preloaded ? Phase::preload : Phase::switch_scene;
+            preload_from_ = 0;
+            // A screen whose files are still on their way waits for them here.
+            phase_ = _arrived() < 1 ? Phase::arrival
+                     : with_preload_ && !_preloaded ? Phase::preload
+                                                    : Phase::switch_scene;
             return;
+        case Phase::arrival: {
+            const bool preload_next = with_preload_ && !_preloaded;
+            const double share = _arrived();
+            set_progress(share * (preload_next ? ARRIVAL_PROGRESS_END : PRELOAD_PROGRESS_END));
+            if (share < 1) return;
+            preload_from_ = preload_next ? ARRIVAL_PROGRESS_END : 0;
+            phase_ = preload_next ? Phase::preload : Phase::switch_scene;
+            return;
+        }
         case Phase::preload:
             // One path per frame, so the bar moves and the game keeps drawing.
             if (next_index_ < PRELOAD_PATHS.size()) {
                 _preload_one(next_index_);
                 ++next_index_;
-                set_progress(double(next_index_) / double(PRELOAD_PATHS.size()) * PRELOAD_PROGRESS_END);
+                set_progress(preload_from_ + double(next_index_) / double(PRELOAD_PATHS.size()) *
+                                                 (PRELOAD_PROGRESS_END - preload_from_));
                 return;
             }
             _preloaded = true;
@@ -303,6 +317,10 @@ void LoadingScreen::_step(double dt) {
             _busy = false;
             return;
     }
+}
+
+double LoadingScreen::_arrived() const {
+    return deps_.arrived ? std::clamp(deps_.arrived(target_), 0.0, 1.0) : 1.0;
 }
 
 bool LoadingScreen::_preload_one(std::size_t index) {

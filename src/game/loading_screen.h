@@ -46,6 +46,10 @@ public:
     static constexpr double CHANGE_MIN_DISPLAY_SEC = 0.6;
     // Where the bar stands once every path is loaded; 1 when the screen is in.
     static constexpr double PRELOAD_PROGRESS_END = 0.92;
+    // Where the bar stands once the target's files have arrived, when the
+    // preload is still to come (without one the wait fills the bar up to
+    // PRELOAD_PROGRESS_END).
+    static constexpr double ARRIVAL_PROGRESS_END = 0.5;
     static constexpr int LEAD_FRAMES = 2;
     static constexpr const char* BACKGROUND = asset::ui::loading_screen;
     static constexpr const char* WORDMARK_RU = asset::ui::wordmark_title;
@@ -63,6 +67,10 @@ public:
         std::function<void(std::unique_ptr<Node>)> show_screen;
         const SceneRegistry& registry;
         AudioManager* audio = nullptr;
+        // How much of what the screen at a path needs has arrived, 0 to 1 (a
+        // browser fetches the pictures of later screens after the first
+        // frame); none: everything is always there.
+        std::function<double(std::string_view scene_path)> arrived;
     };
 
     explicit LoadingScreen(Deps deps);
@@ -107,7 +115,9 @@ private:
     bool _preloaded = false;
     bool _busy = false;
 
-    enum class Phase { idle, lead_in, preload, switch_scene, lead_out, hold };
+    double _arrived() const;
+
+    enum class Phase { idle, lead_in, arrival, preload, switch_scene, lead_out, hold };
     Phase phase_ = Phase::idle;
     bool with_preload_ = false;
     std::string target_;
@@ -115,6 +125,7 @@ private:
     double elapsed_ = 0;
     int frames_left_ = 0;
     std::size_t next_index_ = 0;
+    double preload_from_ = 0;  // where the preload's climb starts
 
     LoadingOverlay* overlay_ = nullptr;
     AssetPicture* wordmark_ = nullptr;

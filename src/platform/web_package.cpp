@@ -1,9 +1,26 @@
 #include "platform/web_package.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's count for one package (web/velmora_pre.js): its bytes in so
+// far (`total` false) or in all; -1 when the page fetches no such package.
+// Its files count as in only once they are in place.
+// clang-format off
+EM_JS(double, velmora_package_bytes, (const char* name, int total), {
+    var p = Module["velmoraPackage"] ? Module["velmoraPackage"](UTF8ToString(name)) : null;
+    if (!p) return -1;
+    if (total) return p.total;
+    return p.done ? p.total : Math.min(p.loaded, p.total - 1);
+});
+// clang-format on
+#endif
 
 namespace velmora {
 namespace {
@@ -18,6 +35,29 @@ bool inside(const std::filesystem::path& p) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> packages_for_scene(std::string_view scene_path) {
+    if (scene_path == "scenes/intro_video") return {"intro"};
+    if (scene_path == "scenes/game_world") return {"pet", "more"};
+    return {};
+}
+
+double scene_packages_arrived(std::string_view scene_path) {
+#ifdef __EMSCRIPTEN__
+    double in = 0, all = 0;
+    for (std::string_view name : packages_for_scene(scene_path)) {
+        const std::string n(name);
+        const double total = velmora_package_bytes(n.c_str(), 1);
+        if (total <= 0) continue;
+        in += std::max(0.0, velmora_package_bytes(n.c_str(), 0));
+        all += total;
+    }
+    return all > 0 ? std::clamp(in / all, 0.0, 1.0) : 1.0;
+#else
+    (void)scene_path;
+    return 1.0;
+#endif
+}
 
 int link_packed_twins(const std::filesystem::path& root) {
     std::ifstream in(root / std::string(PACKED_LINKS_FILE));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -17,5 +18,22 @@ inline constexpr std::string_view PACKED_LINKS_FILE = "velmora_links.txt";
 // leaves the root, names a missing original or a copy that already exists is
 // passed over. Returns how many links were made.
 int link_packed_twins(const std::filesystem::path& root);
+
+}  // namespace velmora
+
+namespace velmora {
+
+// The packages a browser fetches after the first frame (scripts/web/pack.mjs
+// makes them): "pet" (what the onboarding and the pet screen show, and the
+// music), "intro" (the intro's frames and voice) and "more" (the walk, the
+// bath, the care book, the grown dog). A screen that needs one opens only
+// once it is in.
+// The packages the screen at `scene_path` needs before it opens.
+std::vector<std::string_view> packages_for_scene(std::string_view scene_path);
+
+// How much of the packages the screen at `scene_path` needs has arrived,
+// from 0 to 1 (by bytes); 1 once all are in, and always off the web or
+// when the page fetches no such package.
+double scene_packages_arrived(std::string_view scene_path);
 
 }  // namespace velmora

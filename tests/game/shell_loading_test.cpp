@@ -28,7 +28,7 @@ protected:
                 for (const auto& c : layer_->children()) c->queue_free();
                 layer_->add_child(std::move(s));
             },
-            registry_, audio});
+            registry_, audio, arrived_});
         services().loading = loading_.get();
     }
     void TearDown() override {
@@ -48,6 +48,7 @@ protected:
     }
 
     SceneRegistry registry_;
+    std::function<double(std::string_view)> arrived_;
     std::unique_ptr<LoadingScreen> loading_;
     Node* layer_ = nullptr;
     int built_main_ = 0, built_world_ = 0;
@@ -96,6 +97,52 @@ TEST_F(Loading, LaterChangesDoNotPreloadButKeepTheirMinimumTimes) {
     // Custom minimum.
     ASSERT_TRUE(loading_->change_scene("scenes/main", 0.0));
     EXPECT_EQ(frames_until_hidden(), 5);
+}
+
+// A browser fetches the files of later screens after the first frame: a
+// change into a screen whose files are still on their way waits under the
+// overlay, the bar following their arrival, and builds the screen only once
+// they are all in.
+TEST_F(Loading, AScreenWhoseFilesAreOnTheirWayWaitsForThemUnderTheOverlay) {
+    double world_in = 0;
+    arrived_ = [&world_in](std::string_view scene) { return scene == "scenes/game_world" ? world_in : 1.0; };
+    make();
+    ASSERT_TRUE(loading_->preload_and_change_scene("scenes/game_world"));
+    frames(300);  // five seconds with nothing in
+    EXPECT_TRUE(up());
+    EXPECT_EQ(built_world_, 0);
+    EXPECT_FALSE(loading_->is_preloaded());
+    EXPECT_TRUE(loading_->cache().empty());
+    EXPECT_EQ(status(), "Loading... 0%");
+    world_in = 0.5;
+    frames(1);
+    EXPECT_EQ(status(), "Loading... 25%");  // half of the arrival's share, 0.5
+    world_in = 1;
+    std::vector<std::string> seen;
+    const int n = frames_until_hidden(&seen);
+    // The arrival's frame, the 88 paths climbing from 50 % to 92 %, the
+    // switch and two more frames.
+    EXPECT_EQ(n, 92);
+    EXPECT_EQ(seen[0], "Loading... 50%");
+    EXPECT_EQ(seen[44], "Loading... 71%");  // 50 + 44/88 × 42
+    EXPECT_EQ(seen[88], "Loading... 92%");
+    EXPECT_EQ(seen[89], "Loading... 100%");
+    EXPECT_EQ(built_world_, 1);
+    EXPECT_TRUE(loading_->is_preloaded());
+
+    // Without a preload the arrival fills the bar to 92 %; a screen whose
+    // files are in (the menu) does not wait at all.
+    world_in = 0.5;
+    ASSERT_TRUE(loading_->change_scene("scenes/game_world"));
+    frames(60);
+    EXPECT_EQ(status(), "Loading... 46%");
+    EXPECT_EQ(built_world_, 1);
+    world_in = 1;
+    frames_until_hidden();
+    EXPECT_EQ(built_world_, 2);
+    ASSERT_TRUE(loading_->change_scene("scenes/main", 0.0));
+    EXPECT_EQ(frames_until_hidden(), 5);
+    EXPECT_EQ(built_main_, 1);
 }
 
 TEST_F(Loading, ASecondRequestWhileBusyIsDropped) {

@@ -225,14 +225,42 @@ await test("quitting leads the top page to the quit address, or the game's frame
     }
 });
 
-await test("the preloaded data holds the lightweight frame folders only", async () => {
-    const loader = fs.readFileSync(path.join(site, "velmora.data.js"), "utf8");
+await test("the packages hold the lightweight frame folders only, each picture once, pictures as WebP under their own names", async () => {
+    const packages = h.sitePackages(site);
+    h.assertEqual(packages.map((p) => p.name).join(" "), "first pet intro more", "the packages in order");
+    const paths = packages.flatMap((p) => [...p.index.files.map((f) => f[0]), ...p.index.links.map((l) => l[0])]);
+    h.assertEqual(new Set(paths).size, paths.length, "every path once");
     for (const light of ["intro_web", "character_clips_web", "walk_web", "bath_web", "book_web"]) {
-        h.assert(loader.includes(`/assets/sprites/${light}/`), `${light} is packed`);
+        h.assert(paths.some((p) => p.startsWith(`assets/sprites/${light}/`)), `${light} is packed`);
         const heavy = light.replace(/_web$/, "");
-        h.assert(!loader.includes(`/assets/sprites/${heavy}/`), `${heavy} is packed too`);
+        h.assert(!paths.some((p) => p.startsWith(`assets/sprites/${heavy}/`)), `${heavy} is packed too`);
     }
-    h.assert(loader.includes('"/velmora.ini"'), "the settings file is packed");
+    h.assert(packages[0].index.files.some((f) => f[0] === "velmora.ini"), "the settings file is in the first package");
+    // The intro's frames for both languages are one set of pictures.
+    const intro = packages.find((p) => p.name === "intro").index;
+    h.assert(intro.links.some(([copy]) => copy.startsWith("assets/sprites/intro_web/ru_")), "the Russian frames link the English ones");
+    // Which package: the menu's pictures first, the room's and the puppy's
+    // next, then the intro, then the walk and the grown dog.
+    const where = (file) => packages.find((p) => p.index.files.some((f) => f[0] === file))?.name;
+    for (const [file, name] of [["assets/ui/wordmark_title.png", "first"], ["assets/fonts/fredoka.ttf", "first"],
+                                ["assets/textures/backgrounds/pet_room.png", "pet"],
+                                ["assets/sprites/character_clips_web/beagle_puppy_walk/f_001.png", "pet"],
+                                ["assets/audio/music/music_gameplay_cozy_training_loop.mp3", "pet"],
+                                ["assets/sprites/intro_web/en_1/f_001.png", "intro"],
+                                ["assets/sprites/walk_web/scene1/f_001.png", "more"],
+                                ["assets/sprites/character_clips_web/beagle_walk/f_001.png", "more"]]) {
+        h.assertEqual(where(file), name, `the package of ${file}`);
+    }
+    // A frame stored lossy and a still stored losslessly, both WebP.
+    const data = (name) => fs.readFileSync(path.join(site, packages.find((p) => p.name === name).file));
+    const head = (name, file) => {
+        const p = packages.find((q) => q.name === name);
+        const f = p.index.files.find((e) => e[0] === file);
+        const n = data(name).readUInt32LE(4);
+        return data(name).subarray(8 + n + f[1], 8 + n + f[1] + 16).toString("latin1");
+    };
+    h.assertEqual(head("intro", "assets/sprites/intro_web/en_1/f_001.png").slice(8, 16), "WEBPVP8 ", "an intro frame: lossy WebP");
+    h.assertEqual(head("pet", "assets/textures/backgrounds/pet_room.png").slice(8, 16), "WEBPVP8L", "the room: lossless WebP");
 });
 
 // The page's input that mirrors the game's focused field.
@@ -444,7 +472,8 @@ await test("caching: each file the page loads is named by its content and kept f
     h.assert(etag, "the page has an ETag");
     h.assertEqual((await fetch(base, { headers: { "If-None-Match": etag } })).status, 304, "the page revalidated unchanged");
     const files = pageFiles(await page.text());
-    h.assertEqual(Object.keys(files).sort().join(" "), "favicon.png velmora.data velmora.data.js velmora.js velmora.wasm",
+    h.assertEqual(Object.keys(files).sort().join(" "),
+                  "favicon.png velmora-intro.data velmora-more.data velmora-pet.data velmora.data velmora.js velmora.wasm",
                   "the files named by content");
     for (const [name, address] of Object.entries(files)) {
         const digest = crypto.createHash("sha256").update(fs.readFileSync(path.join(site, name))).digest("hex");
@@ -502,6 +531,80 @@ await test("installable; a repeat visit fetches nothing unchanged; once visited 
         await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
     } finally {
         await ctx.close();
+    }
+});
+
+// What a first visit downloads before the game's first frame: the program,
+// the page and the first asset package, at most 5 MB; the other packages
+// only after that frame, each once.
+const FIRST_FRAME_BUDGET = 5 * 1000 * 1000;
+await test("a first visit downloads at most 5 MB before the first frame; the other packages follow after it", async () => {
+    const own = await h.serve(site);
+    const ctx = await h.launch(h.newProfile(), { workers: false });
+    try {
+        const page = await open(ctx, "", { base: own.url });
+        const firstFrameAt = await page.evaluate(() => performance.timeOrigin + window.velmoraFirstFrameMs);
+        await page.waitForFunction(() => ["pet", "intro", "more"].every((n) => Module.velmoraPackage(n).done), null,
+                                   { timeout: 120000 });
+        const before = own.served.filter((s) => s.at <= firstFrameAt);
+        const bytes = before.reduce((n, s) => n + s.bytes, 0);
+        h.assert(bytes <= FIRST_FRAME_BUDGET, `${bytes} bytes before the first frame: ${JSON.stringify(before)}`);
+        h.assert(before.some((s) => s.path === "/velmora.data") && before.some((s) => s.path === "/velmora.wasm"),
+                 `the program and the first package before the first frame: ${JSON.stringify(before)}`);
+        const packages = h.sitePackages(site);
+        for (const p of packages.slice(1)) {
+            const asked = own.served.filter((s) => s.path === "/" + p.file);
+            h.assertEqual(asked.length, 1, `${p.file} fetched once`);
+            h.assert(asked[0].at > firstFrameAt, `${p.file} fetched after the first frame`);
+        }
+        // The program itself came compressed.
+        const wasm = own.served.find((s) => s.path === "/velmora.wasm");
+        h.assert(wasm.bytes < fs.statSync(path.join(site, "velmora.wasm")).size, `the program sent compressed (${wasm.bytes} bytes)`);
+        // Every picture of every package reads back as the page wrote it.
+        const sample = await page.evaluate(() => [
+            FS.readFile("/assets/sprites/walk_web/scene1/f_001.png").length,
+            FS.readFile("/assets/sprites/intro_web/ru_1/f_001.png").length,
+            FS.readFile("/assets/sprites/intro_web/en_1/f_001.png").length]);
+        h.assert(sample.every((n) => n > 1000) && sample[1] === sample[2], `packed pictures read back: ${sample}`);
+    } finally {
+        await ctx.close();
+        own.server.close();
+    }
+});
+
+await test("a screen whose files are still on their way waits under the loading overlay, then shows them", async () => {
+    // The intro's package held back for a while, as on a slow line.
+    const HOLD_MS = 6000;
+    const own = await h.serve(site, { delay: (p) => (p === "/velmora-intro.data" ? HOLD_MS : 0) });
+    const ctx = await h.launch(h.newProfile(), { workers: false });
+    try {
+        const page = await open(ctx, "", { base: own.url });
+        const frame = "/assets/sprites/intro_web/ru_1/f_001.png";
+        await h.clickUntil(page, { name: "menu_btn_play" }, { name: "loading_status" });
+        // Past the overlay's 1.5 s the intro is still not there: the overlay
+        // waits with its bar, and no intro screen is built without its frames.
+        await sleep(2500);
+        const asked = own.served.find((s) => s.path === "/velmora-intro.data");
+        h.assert(asked, "the intro's package was asked for");
+        h.assert(Date.now() < asked.at + HOLD_MS, "the intro's package is still held (the machine was too slow to tell)");
+        let nodes = await h.tree(page);
+        const bar = h.pick(nodes, { name: "loading_status" });
+        h.assert(bar && /^Loading\.\.\. \d+%$/.test(bar.text), `the overlay waits: ${JSON.stringify(bar)}`);
+        h.assert(!h.pick(nodes, { name: "intro_skip" }), "the intro opened before its frames");
+        h.assert(!(await page.evaluate((f) => FS.analyzePath(f).exists, frame)), "the intro's frames are there already");
+        // Once they are in, the intro opens and shows them.
+        await h.waitFor(page, { name: "intro_skip" }, 60000);
+        h.assert(Date.now() >= asked.at + HOLD_MS, "the intro opened before its package arrived");
+        nodes = await h.tree(page);
+        const intro = h.pick(nodes, { name: "intro_video" });
+        h.assert(intro && intro.text.startsWith("assets/sprites/intro_web/ru_1"), `the intro plays its frames: ${JSON.stringify(intro)}`);
+        h.assert(await page.evaluate((f) => FS.analyzePath(f).exists, frame), "the intro's frames after it opened");
+        // The frame on the canvas is a picture, not the black behind it.
+        const shot = await page.screenshot();
+        h.assert(shot.length > 20000, `the intro's frame is drawn (${shot.length} bytes of screenshot)`);
+    } finally {
+        await ctx.close();
+        own.server.close();
     }
 });
 

@@ -25,9 +25,9 @@ export function setCurrentTest(name) { currentTest = name; }
 const foreignAllowed = [];
 export function allowForeign(prefix) { foreignAllowed.push(prefix); }
 
-export async function serve(site) {
+export async function serve(site, { delay = null } = {}) {
     if (!fs.existsSync(path.join(site, "index.html"))) throw new Error(`no web build in ${site}`);
-    return startServer({ root: site, port: 0 });
+    return startServer({ root: site, port: 0, delay });
 }
 
 function launchArgs() {
@@ -119,6 +119,8 @@ export async function open(context, query = "", { base, waitFirstFrame = true, i
     });
     page.on("requestfailed", (r) => {
         if (!r.url().startsWith(base)) return;  // the quit test's foreign pages
+        // A package still on its way when the test reloads or closes the page.
+        if (/\.data\?v=/.test(r.url()) && r.failure()?.errorText === "net::ERR_ABORTED") return;
         problems.push(`${test}: request failed: ${r.url()} ${r.failure()?.errorText}`);
     });
     page.on("response", (r) => {
@@ -319,4 +321,16 @@ export function testRun() {
 export function assert(cond, message) { if (!cond) throw new Error(message); }
 export function assertEqual(actual, expected, what) {
     if (actual !== expected) throw new Error(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
+}
+
+// The asset packages of a built site (scripts/web/pack.mjs): each one's
+// name, file and index (files as [path, offset, size], links as [copy,
+// original]).
+export function sitePackages(site) {
+    const list = JSON.parse(fs.readFileSync(path.join(site, "velmora-packages.json"), "utf8"));
+    return list.map((p) => {
+        const bytes = fs.readFileSync(path.join(site, p.file));
+        const n = bytes.readUInt32LE(4);
+        return { ...p, magic: bytes.subarray(0, 4).toString(), index: JSON.parse(bytes.subarray(8, 8 + n).toString()) };
+    });
 }
