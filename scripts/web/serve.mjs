@@ -32,7 +32,7 @@ const TYPES = {
 // Resolves with { server, port, url, served }: served lists every answer
 // ({ path, status, bytes, at: when it was asked for }) for the tests.
 // delay: a test's function from a path to the milliseconds its answer is
-// held back (a slow line for one file).
+// held back, or a promise that lets it go (a slow line for one file).
 export function startServer({ root, port = 0, host = "127.0.0.1", delay = null }) {
     const base = path.resolve(root);
     const served = [];
@@ -86,9 +86,11 @@ export function startServer({ root, port = 0, host = "127.0.0.1", delay = null }
                 return;
             }
             const stream = fs.createReadStream(body);
-            // A test may hold a file back (delay(path) gives the milliseconds).
+            // A test may hold a file back: delay(path) gives the milliseconds,
+            // or a promise that lets it go.
             const wait = delay ? delay(rel) : 0;
-            if (wait > 0) setTimeout(() => stream.pipe(res), wait);
+            if (wait && typeof wait.then === "function") wait.then(() => stream.pipe(res));
+            else if (wait > 0) setTimeout(() => stream.pipe(res), wait);
             else stream.pipe(res);
         });
     });

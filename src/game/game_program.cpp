@@ -57,6 +57,9 @@ GameProgram::GameProgram(GameShell& shell, const AppSettings& settings, HttpClie
         shell_.app().ui().layers(), [sh](std::unique_ptr<Node> screen) { sh->show(std::move(screen)); }, reg,
         services().audio, [](std::string_view scene) { return scene_packages_arrived(scene); }});
     services().loading = loading_.get();
+    services().wait_for_files = [l = loading_.get()](std::string_view screen, std::function<void()> then) {
+        return l->wait_for_files(screen, std::move(then));
+    };
     services().settings = &settings_;
     services().data_dir = shell_.data_dir();
 
@@ -92,6 +95,7 @@ GameProgram::~GameProgram() {
     services().notifications = nullptr;
     update_connection_.disconnect();
     services().loading = nullptr;
+    services().wait_for_files = nullptr;
     services().app_update = nullptr;
     services().settings = nullptr;
 }

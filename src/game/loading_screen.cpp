@@ -250,12 +250,22 @@ bool LoadingScreen::change_scene(std::string_view scene_path, double min_display
     return _start(scene_path, min_display, false);
 }
 
+bool LoadingScreen::wait_for_files(std::string_view screen, std::function<void()> then) {
+    if (_busy) return false;
+    target_ = std::string(screen);
+    if (_arrived() >= 1) return false;
+    _start(screen, 0, false);
+    then_ = then ? std::move(then) : [] {};
+    return true;
+}
+
 bool LoadingScreen::_start(std::string_view scene_path, double min_display, bool preload) {
     if (_busy) return false;
     _busy = true;
     target_ = std::string(scene_path);
     min_display_ = min_display;
     with_preload_ = preload;
+    then_ = nullptr;
     elapsed_ = 0;
     set_progress(0);
     deps_.layers.raise(overlay_);
@@ -285,6 +295,16 @@ void LoadingScreen::_step(double dt) {
             const double share = _arrived();
             set_progress(share * (preload_next ? ARRIVAL_PROGRESS_END : PRELOAD_PROGRESS_END));
             if (share < 1) return;
+            if (then_) {
+                // Only waiting: the screen that asked goes on.
+                overlay_->hide();
+                phase_ = Phase::idle;
+                _busy = false;
+                const std::function<void()> then = std::move(then_);
+                then_ = nullptr;
+                then();
+                return;
+            }
             preload_from_ = preload_next ? ARRIVAL_PROGRESS_END : 0;
             phase_ = preload_next ? Phase::preload : Phase::switch_scene;
             return;

@@ -70,7 +70,7 @@ public:
         // How much of what the screen at a path needs has arrived, 0 to 1 (a
         // browser fetches the pictures of later screens after the first
         // frame); none: everything is always there.
-        std::function<double(std::string_view scene_path)> arrived;
+        std::function<double(std::string_view scene_path)> arrived{};
     };
 
     explicit LoadingScreen(Deps deps);
@@ -82,6 +82,11 @@ public:
     // finish over the following frames.
     bool preload_and_change_scene(std::string_view scene_path, double min_display = PRELOAD_MIN_DISPLAY_SEC);
     bool change_scene(std::string_view scene_path, double min_display = CHANGE_MIN_DISPLAY_SEC);
+    // Holds the game under the overlay, its bar following the arrival, until
+    // the files of `screen` (a name packages_for_scene knows) are in, then
+    // hides it and calls `then`: true. False, doing nothing, when they are
+    // in already or a change runs.
+    bool wait_for_files(std::string_view screen, std::function<void()> then);
     // The bar at p (clamped to 0..1) and "Loading... N%".
     void set_progress(double p);
 
@@ -126,6 +131,7 @@ private:
     int frames_left_ = 0;
     std::size_t next_index_ = 0;
     double preload_from_ = 0;  // where the preload's climb starts
+    std::function<void()> then_;  // a wait for files only: what comes after
 
     LoadingOverlay* overlay_ = nullptr;
     AssetPicture* wordmark_ = nullptr;

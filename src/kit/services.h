@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 #include "core/platform.h"
 
@@ -30,7 +32,15 @@ struct Services {
     const AppSettings* settings = nullptr;
     // The per-user data directory (save file, settings, the intro marker).
     std::filesystem::path data_dir{};
+    // Where a screen's files may still be on their way (a browser fetches
+    // them after the first frame): holds the game under the loading overlay
+    // until those of `screen` are in, then calls `then`, and answers true;
+    // false when they are all in already (the caller goes on at once).
+    std::function<bool(std::string_view screen, std::function<void()> then)> wait_for_files{};
 };
+
+// services().wait_for_files, or false without one.
+bool wait_for_files(std::string_view screen, std::function<void()> then);
 
 // The one set of the running program (all null until main fills it).
 Services& services();

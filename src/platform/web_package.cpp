@@ -38,7 +38,8 @@ bool inside(const std::filesystem::path& p) {
 
 std::vector<std::string_view> packages_for_scene(std::string_view scene_path) {
     if (scene_path == "scenes/intro_video") return {"intro"};
-    if (scene_path == "scenes/game_world") return {"pet", "more"};
+    if (scene_path == "scenes/game_world") return {"pet"};
+    if (scene_path == "pet/walk" || scene_path == "pet/bath" || scene_path == "pet/book") return {"more"};
     return {};
 }
 

@@ -28,7 +28,9 @@ namespace velmora {
 // music), "intro" (the intro's frames and voice) and "more" (the walk, the
 // bath, the care book, the grown dog). A screen that needs one opens only
 // once it is in.
-// The packages the screen at `scene_path` needs before it opens.
+// The packages the screen at `scene_path` needs before it opens: a scene's
+// path, or one of the pet screen's own screens ("pet/walk", "pet/bath",
+// "pet/book").
 std::vector<std::string_view> packages_for_scene(std::string_view scene_path);
 
 // How much of the packages the screen at `scene_path` needs has arrived,

@@ -145,6 +145,40 @@ TEST_F(Loading, AScreenWhoseFilesAreOnTheirWayWaitsForThemUnderTheOverlay) {
     EXPECT_EQ(built_main_, 1);
 }
 
+// The pet screen's own screens (the walk, the bath, the book) wait the same
+// way without a scene change: the overlay stays up until their files are
+// in, then goes, and the screen that asked goes on.
+TEST_F(Loading, AWaitForFilesHoldsUnderTheOverlayUntilTheyAreIn) {
+    double walk_in = 0.25;
+    arrived_ = [&walk_in](std::string_view screen) { return screen == "pet/walk" ? walk_in : 1.0; };
+    make();
+    int went_on = 0;
+    // Files already in: nothing waits.
+    EXPECT_FALSE(loading_->wait_for_files("pet/bath", [&went_on] { ++went_on; }));
+    EXPECT_FALSE(up());
+    EXPECT_EQ(went_on, 0);
+
+    ASSERT_TRUE(loading_->wait_for_files("pet/walk", [&went_on] { ++went_on; }));
+    EXPECT_TRUE(up());
+    EXPECT_TRUE(loading_->is_busy());
+    // A scene change asked meanwhile is dropped, as during any change.
+    EXPECT_FALSE(loading_->change_scene("scenes/main"));
+    frames(120);
+    EXPECT_TRUE(up());
+    EXPECT_EQ(went_on, 0);
+    EXPECT_EQ(status(), "Loading... 23%");  // 0.25 of the bar's 92 %
+    walk_in = 1;
+    frames(1);
+    EXPECT_FALSE(up());
+    EXPECT_FALSE(loading_->is_busy());
+    EXPECT_EQ(went_on, 1);
+    EXPECT_EQ(built_main_, 0);  // no screen was changed
+    frames(30);
+    EXPECT_EQ(went_on, 1);
+    // Once in, the next ask goes on at once.
+    EXPECT_FALSE(loading_->wait_for_files("pet/walk", [&went_on] { ++went_on; }));
+}
+
 TEST_F(Loading, ASecondRequestWhileBusyIsDropped) {
     make();
     EXPECT_TRUE(loading_->preload_and_change_scene("scenes/game_world"));

@@ -608,6 +608,44 @@ await test("a screen whose files are still on their way waits under the loading 
     }
 });
 
+await test("the care book waits under the overlay while its package is on its way, then opens with its pages", async () => {
+    // The last package (the walk, the bath, the book) held back until let go.
+    let letGo;
+    const gate = new Promise((resolve) => { letGo = resolve; });
+    const own = await h.serve(site, { delay: (p) => (p === "/velmora-more.data" ? gate : 0) });
+    const ctx = await h.launch(h.newProfile(), { workers: false });
+    try {
+        const page = await open(ctx, "", { base: own.url });
+        await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
+        await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
+        await h.clickUntil(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
+        await h.clickUntil(page, { name: "onboarding_next" }, { name: "name_input" });
+        await h.typeRussian(page, PET);
+        await h.clickUntil(page, { text: "Начать дрессировку" }, { name: "pet_name" });
+        // The first start's gift popup goes first.
+        await h.waitFor(page, { text: "Хорошо" });
+        for (let i = 0; i < 20 && h.pick(await h.tree(page), { text: "Хорошо" }); i++) {
+            await h.click(page, { text: "Хорошо" }).catch(() => {});
+            await sleep(500);
+        }
+        await h.clickUntil(page, { name: "book_button" }, { name: "loading_status" });
+        await sleep(1500);
+        let nodes = await h.tree(page);
+        h.assert(h.pick(nodes, { name: "loading_status" }), "the overlay waits for the book's pages");
+        h.assert(!h.pick(nodes, { name: "book_page" }), "the book opened without its pages");
+        letGo();
+        const book = await h.waitFor(page, { name: "book_page" }, 60000);
+        h.assert(book, "the book opened");
+        nodes = await h.tree(page);
+        h.assert(!h.pick(nodes, { name: "loading_status" }), "the overlay went");
+        h.assert(await page.evaluate(() => FS.analyzePath("/assets/sprites/book_web/book_open/f_001.png").exists),
+                 "the book's pages are in");
+    } finally {
+        await ctx.close();
+        own.server.close();
+    }
+});
+
 await test("no error in the console, no failed request, nothing fetched from elsewhere", async () => {
     h.assert(h.problems.length === 0, h.problems.join("; "));
 });

@@ -1,6 +1,7 @@
 // What each care button does: the simulation's operation, the sound, the
 // reaction in the bubble and the figure's motion.
 #include "asset_paths.h"
+#include "kit/services.h"
 #include "screens/pet/care_toolbar.h"
 #include "screens/pet/overlays/bath_overlay.h"
 #include "screens/pet/overlays/walk_screen.h"
@@ -89,12 +90,20 @@ void PetScreen::_on_room_clean_pressed() {
 
 // The bath itself is called only when the bath screen closes.
 void PetScreen::_on_bathe() {
+    if (wait_for_files("pet/bath", [me = ref_as<PetScreen>()] {
+            if (PetScreen* s = me.get()) s->_on_bathe();
+        }))
+        return;
     toolbar_->set_bathe_blink(false);
     if (bath_) bath_->_open_bath();
 }
 
 // A running walk opens again where it stood, at night too.
 void PetScreen::_on_walk() {
+    if (wait_for_files("pet/walk", [me = ref_as<PetScreen>()] {
+            if (PetScreen* s = me.get()) s->_on_walk();
+        }))
+        return;
     if (game_->is_walking()) {
         ctx_.click(CLICK_DB);
         if (walk_) walk_->_open_walk_screen(false);

@@ -9,6 +9,7 @@
 #include "engine/containers.h"
 #include "engine/label.h"
 #include "engine/picture_button.h"
+#include "kit/services.h"
 #include "kit/ui_helpers.h"
 #include "screens/book/pet_book.h"
 #include "screens/pet/overlays/popup_parts.h"
@@ -220,6 +221,10 @@ void CornerButtons::on_help_pressed() {
 
 void CornerButtons::open_book() {
     if (book_open()) return;
+    if (wait_for_files("pet/book", [me = ref_as<CornerButtons>()] {
+            if (CornerButtons* c = me.get()) c->open_book();
+        }))
+        return;
     ctx_.sfx(SFX_CLICK, CLICK_DB);
     if (host_.book_opened) host_.book_opened();
 
