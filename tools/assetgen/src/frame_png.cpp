@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora::art {
 
 namespace {
@@ -26,6 +30,25 @@ struct Rows {
 
 // Cairo keeps colour premultiplied by alpha; PNG stores it straight. The
 // rounding is cairo's own, so a picture reads back as cairo wrote it.
+template <int CHANNELS, bool ALPHA>
+void straight_row(const uint32_t* in, uint8_t* o, int w) {
+    for (int x = 0; x < w; ++x, o += CHANNELS) {
+        const uint32_t p = in[x];
+        const uint32_t a = ALPHA ? p >> 24 : 255;
+        uint32_t red = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a == 0) red = g = b = 0;
+        else if (a != 255) {
+            red = (red * 255 + a / 2) / a;
+            g = (g * 255 + a / 2) / a;
+            b = (b * 255 + a / 2) / a;
+        }
+        o[0] = static_cast<uint8_t>(red);
+        o[1] = static_cast<uint8_t>(g);
+        o[2] = static_cast<uint8_t>(b);
+        if constexpr (CHANNELS == 4) o[3] = static_cast<uint8_t>(a);
+    }
+}
+
 Rows straight_rows(cairo_surface_t* s, int channels) {
     Rows r;
     r.w = cairo_image_surface_get_width(s);
@@ -38,21 +61,8 @@ Rows straight_rows(cairo_surface_t* s, int channels) {
     for (int y = 0; y < r.h; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         uint8_t* o = &r.bytes[static_cast<std::size_t>(y) * r.w * channels];
-        for (int x = 0; x < r.w; ++x, o += channels) {
-            const uint32_t p = in[x];
-            const uint32_t a = has_alpha ? p >> 24 : 255;
-            uint32_t red = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (a == 0) red = g = b = 0;
-            else if (a != 255) {
-                red = (red * 255 + a / 2) / a;
-                g = (g * 255 + a / 2) / a;
-                b = (b * 255 + a / 2) / a;
-            }
-            o[0] = static_cast<uint8_t>(red);
-            o[1] = static_cast<uint8_t>(g);
-            o[2] = static_cast<uint8_t>(b);
-            if (channels == 4) o[3] = static_cast<uint8_t>(a);
-        }
+        if (channels == 4) has_alpha ? straight_row<4, true>(in, o, r.w) : straight_row<4, false>(in, o, r.w);
+        else has_alpha ? straight_row<3, true>(in, o, r.w) : straight_row<3, false>(in, o, r.w);
     }
     return r;
 }
@@ -82,14 +92,53 @@ inline uint8_t filter_byte(int f, int x, int a, int b, int c) {
 
 inline int magnitude(uint8_t v) { return std::abs(static_cast<int>(static_cast<int8_t>(v))); }
 
+#if defined(__SSE2__)
+// Sixteen bytes of each filter's output at once, with the sum of their
+// magnitudes (a byte read as signed) added to `cost`.
+struct Filtered16 {
+    __m128i out[5];
+};
+
+inline __m128i magnitudes(__m128i v) {
+    // |v| of a signed byte is the smaller of v and 256 - v read unsigned.
+    return _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v));
+}
+
+inline __m128i paeth16(__m128i a, __m128i b, __m128i c) {
+    auto abs16 = [](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); };
+    const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+    const __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
+    const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bc_pick = _mm_or_si128(_mm_and_si128(not_b, c), _mm_andnot_si128(not_b, b));
+    return _mm_or_si128(_mm_and_si128(not_a, bc_pick), _mm_andnot_si128(not_a, a));
+}
+
+inline Filtered16 filter16(const uint8_t* x8, const uint8_t* a8, const uint8_t* b8, const uint8_t* c8) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x8));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a8));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b8));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c8));
+    // (a + b) / 2 rounded down: the rounded-up average less the odd bit.
+    const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+    const __m128i lo = paeth16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
+    const __m128i hi = paeth16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
+    return {{x, _mm_sub_epi8(x, a), _mm_sub_epi8(x, b), _mm_sub_epi8(x, mean),
+             _mm_sub_epi8(x, _mm_packus_epi16(lo, hi))}};
+}
+#endif
+
 // Each row behind its filter byte. With `choose`, every row takes the filter
 // whose output has the smallest sum of magnitudes (the usual rule, and what
-// libpng does by default); else rows are left unfiltered.
+// libpng does by default; the first of equal ones); else rows are left
+// unfiltered. All five outputs of a row are made side by side, sixteen bytes
+// at a time where the machine has SSE2, and the best one is kept.
 std::vector<uint8_t> filtered(const Rows& r, bool choose) {
     const std::size_t bpp = static_cast<std::size_t>(r.channels), n = static_cast<std::size_t>(r.w) * bpp;
     std::vector<uint8_t> out((n + 1) * static_cast<std::size_t>(r.h));
     const std::vector<uint8_t> zero(n + bpp, 0);
-    std::vector<uint8_t> left(n + bpp), upleft(n + bpp);
+    std::vector<uint8_t> left(n + bpp), upleft(n + bpp), trial(5 * n);
     for (int y = 0; y < r.h; ++y) {
         const uint8_t* cur = r.row(y);
         const uint8_t* up = y ? r.row(y - 1) : zero.data();
@@ -99,25 +148,44 @@ std::vector<uint8_t> filtered(const Rows& r, bool choose) {
             std::copy(cur, cur + n, o + 1);
             continue;
         }
-        // The neighbours as rows of their own, so the cost loops run straight.
+        // The neighbours as rows of their own, so the loops run straight.
         std::fill(left.begin(), left.begin() + static_cast<std::ptrdiff_t>(bpp), 0);
         std::fill(upleft.begin(), upleft.begin() + static_cast<std::ptrdiff_t>(bpp), 0);
         std::copy(cur, cur + n - bpp, left.begin() + static_cast<std::ptrdiff_t>(bpp));
         std::copy(up, up + n - bpp, upleft.begin() + static_cast<std::ptrdiff_t>(bpp));
-        uint32_t cost[5] = {};
-        for (std::size_t i = 0; i < n; ++i) {
-            const int x = cur[i], a = left[i], b = up[i], c = upleft[i];
-            cost[0] += magnitude(static_cast<uint8_t>(x));
-            cost[1] += magnitude(static_cast<uint8_t>(x - a));
-            cost[2] += magnitude(static_cast<uint8_t>(x - b));
-            cost[3] += magnitude(static_cast<uint8_t>(x - (a + b) / 2));
-            cost[4] += magnitude(static_cast<uint8_t>(x - paeth(a, b, c)));
+        uint64_t cost[5] = {};
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        {
+            const __m128i zero16 = _mm_setzero_si128();
+            __m128i sums[5] = {zero16, zero16, zero16, zero16, zero16};
+            for (; i + 16 <= n; i += 16) {
+                const Filtered16 f = filter16(cur + i, left.data() + i, up + i, upleft.data() + i);
+                for (std::size_t k = 0; k < 5; ++k) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(&trial[k * n + i]), f.out[k]);
+                    sums[k] = _mm_add_epi64(sums[k], _mm_sad_epu8(magnitudes(f.out[k]), zero16));
+                }
+            }
+            for (std::size_t k = 0; k < 5; ++k) {
+                alignas(16) uint64_t halves[2];
+                _mm_store_si128(reinterpret_cast<__m128i*>(halves), sums[k]);
+                cost[k] = halves[0] + halves[1];
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            for (int f = 0; f < 5; ++f) {
+                const uint8_t v = filter_byte(f, cur[i], left[i], up[i], upleft[i]);
+                trial[static_cast<std::size_t>(f) * n + i] = v;
+                cost[f] += static_cast<uint64_t>(magnitude(v));
+            }
         }
         int best = 0;
         for (int f = 1; f < 5; ++f)
             if (cost[f] < cost[best]) best = f;
         o[0] = static_cast<uint8_t>(best);
-        for (std::size_t i = 0; i < n; ++i) o[1 + i] = filter_byte(best, cur[i], left[i], up[i], upleft[i]);
+        const uint8_t* chosen = &trial[static_cast<std::size_t>(best) * n];
+        std::copy(chosen, chosen + n, o + 1);
     }
     return out;
 }
@@ -198,6 +266,31 @@ inline uint32_t premultiplied(uint32_t alpha, uint32_t colour) {
     return (t + (t >> 8)) >> 8;
 }
 
+// Undoes one row's filter in place (`up`: the row above, already undone),
+// one loop per kind so each runs without a choice per byte. The first pixel
+// has no left neighbour (nor upper left), which counts as zero.
+void unfilter_row(uint8_t kind, uint8_t* row, const uint8_t* up, std::size_t n, std::size_t bpp) {
+    const std::size_t first = std::min(bpp, n);
+    switch (kind) {
+        case 1:
+            for (std::size_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+            break;
+        case 2:
+            for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + up[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < first; ++i) row[i] = static_cast<uint8_t>(row[i] + up[i] / 2);
+            for (std::size_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + (row[i - bpp] + up[i]) / 2);
+            break;
+        case 4:
+            for (std::size_t i = 0; i < first; ++i) row[i] = static_cast<uint8_t>(row[i] + up[i]);
+            for (std::size_t i = bpp; i < n; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + paeth(row[i - bpp], up[i], up[i - bpp]));
+            break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 cairo_surface_t* read_picture_png(const std::string& path) {
@@ -253,11 +346,7 @@ cairo_surface_t* read_picture_png(const std::string& path) {
             cairo_surface_destroy(s);
             return nullptr;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const int a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
-            const int pred = kind == 1 ? a : kind == 2 ? b : kind == 3 ? (a + b) / 2 : kind == 4 ? paeth(a, b, c) : 0;
-            row[i] = static_cast<uint8_t>(row[i] + pred);
-        }
+        unfilter_row(kind, row, up, n, bpp);
         auto* out = reinterpret_cast<uint32_t*>(data + std::ptrdiff_t(y) * stride);
         for (uint32_t x = 0; x < w; ++x) {
             const uint8_t* px = row + x * bpp;
