@@ -210,22 +210,29 @@ void Renderer::replay(const std::vector<DrawCommand>& recorded, Color clear, con
     clips_.clear();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+    // Under a full-screen frame of a clip nothing earlier shows: drawing
+    // starts with it, and the area is not cleared first.
+    const std::ptrdiff_t start =
+        direct_ ? covering_call(recorded, area ? *area : SDL_Rect{0, 0, direct_->w, direct_->h}) : -1;
     if (area) {
         // Everything drawn now stays inside the area (nested clips
         // intersect with it).
         clips_.push_back(*area);
         SDL_RenderSetClipRect(sdl_, area);
-        if (clear.a8() != 255 || !direct_fill(*area, clear)) SDL_RenderFillRect(sdl_, area);
+        if (start < 0 && (clear.a8() != 255 || !direct_fill(*area, clear))) SDL_RenderFillRect(sdl_, area);
     } else {
         SDL_RenderSetClipRect(sdl_, nullptr);
-        if (!direct_ || clear.a8() != 255 || !direct_fill({0, 0, direct_->w, direct_->h}, clear)) SDL_RenderClear(sdl_);
+        if (start < 0 && (!direct_ || clear.a8() != 255 || !direct_fill({0, 0, direct_->w, direct_->h}, clear)))
+            SDL_RenderClear(sdl_);
     }
-    for (const DrawCommand& d : recorded) {
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        const DrawCommand& d = recorded[i];
         // Clips are kept in step whatever they hold; a call is drawn when
         // its pixels reach into the area.
         if (d.kind == DrawKind::clip) exec_push_clip(d.dst, d.xf);
         else if (d.kind == DrawKind::unclip) exec_pop_clip();
-        else if (d.kind != DrawKind::none && d.bounds.w > 0 && d.bounds.h > 0 && (!area || SDL_HasIntersection(&d.bounds, area)))
+        else if (d.kind != DrawKind::none && d.bounds.w > 0 && d.bounds.h > 0 && static_cast<std::ptrdiff_t>(i) >= start &&
+                 (!area || SDL_HasIntersection(&d.bounds, area)))
             exec(d);
     }
     clips_.clear();
@@ -309,6 +316,33 @@ SDL_Rect pixel_part(const Rect& src, int w, int h) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
+
+std::ptrdiff_t Renderer::covering_call(const std::vector<DrawCommand>& recorded, const SDL_Rect& area) const {
+    std::ptrdiff_t found = -1;
+    int depth = 0;
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        const DrawCommand& d = recorded[i];
+        if (d.kind == DrawKind::clip) ++depth;
+        else if (d.kind == DrawKind::unclip) --depth;
+        if (depth != 0 || d.kind != DrawKind::image || !d.image) continue;
+        // Drawn as exec_image's first route draws it: the whole picture,
+        // opaque, untinted, at its own size, its rows copied as they are.
+        const Image& img = *d.image;
+        const SDL_Surface* s = img.surface();
+        if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || !img.is_opaque()) continue;
+        if (!(d.src.w <= 0 || (d.src == Rect{0, 0, img.size().x, img.size().y}))) continue;
+        const Color k = d.color.clamped();
+        if (brightens(d.color) || k.a8() != 255 || rgb_of(k) != 0xFFFFFFu) continue;
+        if (!d.xf.is_axis_aligned() || d.xf.a <= 0 || d.xf.d <= 0) continue;
+        const Vec2 p0 = d.xf.apply(d.dst.pos()), p1 = d.xf.apply({d.dst.right(), d.dst.bottom()});
+        const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
+        const int w = static_cast<int>(std::round(p1.x)) - x0, h = static_cast<int>(std::round(p1.y)) - y0;
+        if (w != img.width() || h != img.height()) continue;
+        if (x0 <= area.x && y0 <= area.y && x0 + w >= area.x + area.w && y0 + h >= area.y + area.h)
+            found = static_cast<std::ptrdiff_t>(i);
+    }
+    return found;
+}
 
 void Renderer::copy(SDL_Texture* t, int tw, int th, const Rect& src, const Rect& dst, const Affine& xf, Color c, bool opaque) {
     if (!brightens(c)) {

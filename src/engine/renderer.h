@@ -177,6 +177,10 @@ private:
     // pixels; the command is filled in by the caller.
     DrawCommand& record(DrawKind kind, const StateHash& h, const Rect& local, const Affine& xf, float pad = 1);
     DrawCommand& record_pixels(DrawKind kind, const StateHash& h, SDL_Rect px);
+    // The last recorded call (outside any clip) whose opaque picture covers
+    // the whole pixel rectangle 1:1 on the screen surface, or -1: what
+    // comes before it, the clear included, would not show.
+    std::ptrdiff_t covering_call(const std::vector<DrawCommand>& recorded, const SDL_Rect& area) const;
     // The drawing itself, as the calls come or replayed.
     void exec(const DrawCommand& d);
     void exec_image(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod);

@@ -223,6 +223,42 @@ std::vector<Case> cases() {
     picture_case("picture cover", [](Picture* p) { p->fit = Fit::cover; });
     picture_case("picture size", [](Picture* p) { p->set_size({120, 90}); });
 
+    // A full-screen opaque frame of a clip hides everything beneath it, so
+    // the window draws nothing there (nor the clear); the next frame shows
+    // over it. A frame a pixel short of the screen, one under a clip and one
+    // with see-through pixels still show what lies beneath.
+    auto frame_case = [&](const char* what, Rect place, bool clipped, uint32_t alpha) {
+        c.push_back({what, [place, clipped, alpha](Ui& ui) -> std::function<void()> {
+                         auto* holder = ui.root().add<Node>("holder");
+                         holder->set_rect({0, 0, W, H});
+                         holder->add<ColorRect>(Color::hex(0x5B8C7B))->set_rect({0, 0, 40, H});
+                         holder->add<Label>("Привет", 18)->set_rect({W - 100, H - 40, 100, 30});
+                         Node* parent = holder;
+                         if (clipped) {
+                             parent = holder->add<Node>("clip");
+                             parent->set_rect({0, 0, W - 30, H});
+                             parent->clip_contents = true;
+                         }
+                         auto frame_of = [alpha](uint32_t left, uint32_t right) {
+                             auto img = std::make_shared<Image>(W, H);
+                             Canvas cv(*img);
+                             cv.fill_rect({0, 0, W / 2.f, H}, Color::hex(left).with_alpha(alpha / 255.f));
+                             cv.fill_rect({W / 2.f, 0, W / 2.f, H}, Color::hex(right).with_alpha(alpha / 255.f));
+                             img->touch();
+                             return ImagePtr{img};
+                         };
+                         auto* frame = parent->add<Picture>(frame_of(0xE9B872, 0x2060C0), Fit::stretch);
+                         frame->set_rect(place);
+                         holder->add<ColorRect>(Color::hex(0xD98C7A))->set_rect({60, 60, 30, 20});  // a button above
+                         ImagePtr next = frame_of(0x202020, 0xFBF0D9);
+                         return [frame, next] { frame->set_image(next); };
+                     }});
+    };
+    frame_case("full-screen frame, the next one", {0, 0, W, H}, false, 255);
+    frame_case("frame a pixel short of the screen", {0, 0, W - 1, H}, false, 255);
+    frame_case("full-screen frame under a clip", {0, 0, W, H}, true, 255);
+    frame_case("full-screen frame with see-through pixels", {0, 0, W, H}, false, 200);
+
     auto button_case = [&](const char* what, bool hovered, std::function<void(Button*)> change) {
         c.push_back({what, [change, hovered](Ui& ui) -> std::function<void()> {
                          auto* b = ui.root().add<Button>("Дальше");
