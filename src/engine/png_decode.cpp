@@ -121,6 +121,18 @@ void unfilter_paeth(uint8_t* row, const uint8_t* prev, std::size_t n) {
         c = b;
     }
 }
+
+// The upper-neighbour filter needs no order within the row: sixteen bytes at
+// a time.
+void unfilter_up(uint8_t* row, const uint8_t* prev, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(x, b));
+    }
+    for (; i < n; ++i) row[i] = uint8_t(row[i] + prev[i]);
+}
 #endif
 
 uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
@@ -134,6 +146,10 @@ uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
 // unfiltered (zeros above the first). False for an unknown filter.
 bool unfilter(uint8_t kind, uint8_t* row, const uint8_t* prev, std::size_t n, std::size_t bpp) {
 #if defined(__SSE2__)
+    if (kind == 2) {
+        unfilter_up(row, prev, n);
+        return true;
+    }
     if (kind == 1 || kind == 3 || kind == 4) {
         if (bpp == 4) {
             if (kind == 1) unfilter_sub<4>(row, n);
