@@ -26,6 +26,10 @@ constexpr std::array<const char*, 2> SYSTEM_BOLD_FONTS{
     "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
 };
 
+// Pictures up to this size are read whole before their header is judged
+// (the largest of the game is a few megabytes).
+constexpr std::size_t QUICK_READ_LIMIT = 32u << 20;
+
 bool file_exists(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
@@ -52,8 +56,22 @@ std::filesystem::path AssetStore::resolve(std::string_view path) const {
 bool AssetStore::exists(std::string_view path) const { return !path.empty() && file_exists(resolve(path)); }
 
 std::shared_ptr<Image> AssetStore::pixels(std::string_view path) const {
-    if (!exists(path)) return nullptr;
+    if (path.empty()) return nullptr;
     const std::filesystem::path file = resolve(path);
+    // Read once where the quick decoder is built in: the header is judged
+    // from the bytes read, and the same bytes are decoded. A file that
+    // cannot be read so (or a large one) takes the way below, which judges
+    // it from its first bytes alone.
+    if (const std::span<const uint8_t> bytes = read_picture_file(file, QUICK_READ_LIMIT); !bytes.empty()) {
+        const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 32));
+        if (!check_picture_head_before_decoding(head, path)) return nullptr;
+        if (DecodedPng png = decode_png(bytes); png.surface)
+            return std::make_shared<Image>(std::move(png.surface), std::string(path), png.opaque);
+        SurfacePtr s{IMG_Load(file.string().c_str())};
+        if (!s) return nullptr;
+        return std::make_shared<Image>(std::move(s), std::string(path));
+    }
+    if (!exists(path)) return nullptr;
     // What the header claims is checked first: a refused picture is missing.
     if (!check_picture_before_decoding(file, path)) return nullptr;
     if (DecodedPng png = decode_png_file(file); png.surface)

@@ -54,16 +54,12 @@ std::optional<PictureHeader> read_picture_header(std::string_view head) {
     return h;
 }
 
-bool picture_may_be_decoded(const std::filesystem::path& file, std::string* why) {
+bool picture_head_may_be_decoded(std::string_view head, std::string* why) {
     const auto refuse = [why](std::string reason) {
         if (why) *why = std::move(reason);
         return false;
     };
-    char buf[32];
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refuse("it cannot be opened");
-    in.read(buf, sizeof buf);
-    const std::optional<PictureHeader> h = read_picture_header(std::string_view(buf, static_cast<std::size_t>(in.gcount())));
+    const std::optional<PictureHeader> h = read_picture_header(head);
     if (!h) return refuse("not a PNG or WebP picture");
     if (h->width == 0 || h->height == 0 || h->width > MAX_PICTURE_SIDE || h->height > MAX_PICTURE_SIDE ||
         uint64_t{h->width} * h->height > MAX_PICTURE_PIXELS) {
@@ -73,15 +69,39 @@ bool picture_may_be_decoded(const std::filesystem::path& file, std::string* why)
     return true;
 }
 
-bool check_picture_before_decoding(const std::filesystem::path& file, std::string_view name) {
-    std::string why;
-    if (picture_may_be_decoded(file, &why)) return true;
+bool picture_may_be_decoded(const std::filesystem::path& file, std::string* why) {
+    char buf[32];
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (why) *why = "it cannot be opened";
+        return false;
+    }
+    in.read(buf, sizeof buf);
+    return picture_head_may_be_decoded(std::string_view(buf, static_cast<std::size_t>(in.gcount())), why);
+}
+
+namespace {
+
+// A refused picture is logged once per name.
+bool refused(std::string_view name, const std::string& why) {
     static std::set<std::string, std::less<>> logged;
     if (!logged.contains(name)) {
         logged.emplace(name);
         log_line("the picture " + std::string(name) + " is not used (" + why + ")");
     }
     return false;
+}
+
+}  // namespace
+
+bool check_picture_before_decoding(const std::filesystem::path& file, std::string_view name) {
+    std::string why;
+    return picture_may_be_decoded(file, &why) || refused(name, why);
+}
+
+bool check_picture_head_before_decoding(std::string_view head, std::string_view name) {
+    std::string why;
+    return picture_head_may_be_decoded(head, &why) || refused(name, why);
 }
 
 }  // namespace velmora

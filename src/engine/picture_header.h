@@ -33,8 +33,13 @@ std::optional<PictureHeader> read_picture_header(std::string_view head);
 // MAX_PICTURE_PIXELS. Otherwise false, and `why` says why.
 bool picture_may_be_decoded(const std::filesystem::path& file, std::string* why);
 
+// The same judgement of a file's first bytes already read (`head`).
+bool picture_head_may_be_decoded(std::string_view head, std::string* why);
+
 // The check before the asset store decodes `file` (asset path `name`): a
 // refused picture is logged once per name and then treated as missing.
 bool check_picture_before_decoding(const std::filesystem::path& file, std::string_view name);
+// The same for a file whose bytes are already read (`head`: its first ones).
+bool check_picture_head_before_decoding(std::string_view head, std::string_view name);
 
 }  // namespace velmora

@@ -1,5 +1,10 @@
 #include "engine/png_decode.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -291,15 +296,33 @@ DecodedPng decode_png(std::span<const uint8_t> file) {
     return {std::move(out), all == 0xFF};
 }
 
+std::span<const uint8_t> read_picture_file(const std::filesystem::path& file, std::size_t limit) {
+    // One open, one size query and one read: a clip frame is read 24 times
+    // a second.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::span<const uint8_t> out;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && std::size_t(st.st_size) <= limit) {
+        const std::size_t size = std::size_t(st.st_size);
+        uint8_t* bytes = scratch().file.get(size);
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, bytes + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += std::size_t(n);
+        }
+        if (got == size) out = {bytes, size};
+    }
+    ::close(fd);
+    return out;
+}
+
 DecodedPng decode_png_file(const std::filesystem::path& file) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!f) return {};
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) return {};
-    const long size = std::ftell(f.get());
-    if (size <= 0 || std::size_t(size) > MAX_FILE_BYTES || std::fseek(f.get(), 0, SEEK_SET) != 0) return {};
-    uint8_t* bytes = scratch().file.get(std::size_t(size));
-    if (std::fread(bytes, 1, std::size_t(size), f.get()) != std::size_t(size)) return {};
-    return decode_png({bytes, std::size_t(size)});
+    const std::span<const uint8_t> bytes = read_picture_file(file, MAX_FILE_BYTES);
+    if (bytes.empty()) return {};
+    return decode_png(bytes);
 }
 
 #else
@@ -307,6 +330,7 @@ DecodedPng decode_png_file(const std::filesystem::path& file) {
 bool quick_png_decoder_available() { return false; }
 DecodedPng decode_png(std::span<const uint8_t>) { return {}; }
 DecodedPng decode_png_file(const std::filesystem::path&) { return {}; }
+std::span<const uint8_t> read_picture_file(const std::filesystem::path&, std::size_t) { return {}; }
 
 #endif
 

@@ -27,6 +27,12 @@ DecodedPng decode_png(std::span<const uint8_t> file);
 // The same for a file on disk.
 DecodedPng decode_png_file(const std::filesystem::path& file);
 
+// The whole of a regular file of at most `limit` bytes, read into this
+// thread's scratch (valid until its next read or decode); empty when there
+// is no such file or it cannot be read, and always in a build without the
+// quick path.
+std::span<const uint8_t> read_picture_file(const std::filesystem::path& file, std::size_t limit);
+
 // Whether this build has the quick path at all.
 bool quick_png_decoder_available();
 
