@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/state_hash.h"
+
 namespace velmora {
 namespace {
 

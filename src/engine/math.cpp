@@ -1,6 +1,7 @@
 #include "engine/math.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace velmora {
 
@@ -13,5 +14,7 @@ std::optional<Color> Color::parse(std::string_view text) {
     if (text.size() == 6) return Color::hex(v);
     return Color::rgb8((v >> 24) & 255, (v >> 16) & 255, (v >> 8) & 255, v & 255);
 }
+
+float transform_scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
 }  // namespace velmora

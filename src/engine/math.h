@@ -114,4 +114,7 @@ struct Affine {
     bool is_axis_aligned() const { return std::fabs(b) < 1e-6f && std::fabs(c) < 1e-6f; }
 };
 
+// Uniform scale of a transform (the square root of its area factor).
+float transform_scale(const Affine& xf);
+
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include "engine/frame_clip.h"
 #include "engine/offscreen.h"
+#include "engine/state_hash.h"
 
 namespace velmora {
 namespace {
