@@ -122,12 +122,7 @@ void DrawRecorder::image(const Image& img, const Rect& src, const Rect& dst, con
     h.add(dst);
     add_xf(h, xf);
     h.add(mod);
-    DrawCommand& d = add(DrawKind::image, h.h, dst, xf);
-    d.image = &img;
-    d.src = src;
-    d.dst = dst;
-    d.xf = xf;
-    d.color = mod;
+    add_image(h.h, img, src, dst, xf, mod);
 }
 
 void DrawRecorder::picture(uint64_t hash, const Image& img, const Rect& dst, const Affine& xf, Color mod) {
@@ -136,8 +131,13 @@ void DrawRecorder::picture(uint64_t hash, const Image& img, const Rect& dst, con
     h.add(hash);
     add_xf(h, xf);
     h.add(mod);
-    DrawCommand& d = add(DrawKind::image, h.h, dst, xf);
+    add_image(h.h, img, {}, dst, xf, mod);
+}
+
+void DrawRecorder::add_image(uint64_t hash, const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod) {
+    DrawCommand& d = add(DrawKind::image, hash, dst, xf);
     d.image = &img;
+    d.src = src;
     d.dst = dst;
     d.xf = xf;
     d.color = mod;

@@ -105,6 +105,7 @@ private:
     // pixels, or the pixels `px`; the caller fills in the rest.
     DrawCommand& add(DrawKind kind, uint64_t hash, const Rect& local, const Affine& xf, float pad = 1);
     DrawCommand& add_pixels(DrawKind kind, uint64_t hash, SDL_Rect px);
+    void add_image(uint64_t hash, const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod);
 };
 
 }  // namespace velmora

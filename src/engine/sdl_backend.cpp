@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "engine/box_painter.h"
 #include "engine/canvas.h"
 
 namespace velmora {
@@ -16,7 +17,6 @@ constexpr uint64_t MASK_CACHE_FRAMES = 600;
 // How far an oblique run leans: horizontal shift of its top per unit height.
 constexpr float OBLIQUE_SHEAR = 0.22f;
 constexpr int DOT_TEXTURE_SIZE = 32;
-constexpr int SHADOW_TILE = 256;
 
 SDL_Vertex vertex(Vec2 p, Color c, float u = 0, float v = 0) {
     return SDL_Vertex{{p.x, p.y}, {c.r8(), c.g8(), c.b8(), c.a8()}, {u, v}};
@@ -318,156 +318,7 @@ SdlBackend::CopySource SdlBackend::coloured(Mask& m, Color c) {
 }
 
 void SdlBackend::box(const StyleBox& style, const Rect& dst, const Affine& xf, Color mod) {
-    const float s = transform_scale(xf);
-    if (s <= 0) return;
-    const float limit = std::min(dst.w, dst.h) / 2;
-    CornerRadii rpx;
-    for (int i = 0; i < 4; ++i) rpx[i] = std::round(std::min(style.radii[i], limit) * s);
-    const int border = static_cast<int>(std::round(style.border_width * s));
-    const int wpx = static_cast<int>(std::round(dst.w * s)), hpx = static_cast<int>(std::round(dst.h * s));
-
-    const bool upright = xf.is_axis_aligned() && xf.a > 0 && xf.d > 0;
-    const Color fill = (style.bg * mod).clamped();
-    // The pixel rectangle of the box when drawn upright.
-    auto snap = [&](const Rect& r) {
-        const Vec2 p0 = xf.apply(r.pos()), p1 = xf.apply({r.right(), r.bottom()});
-        const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
-        return SDL_Rect{x0, y0, static_cast<int>(std::round(p1.x)) - x0, static_cast<int>(std::round(p1.y)) - y0};
-    };
-    auto solid = [&](int x, int y, int w, int h, Color c) {
-        if (w <= 0 || h <= 0) return;
-        fill_pixels({x, y, w, h}, c);
-    };
-    CopySource corner_src;
-    auto corner = [&](const CopySource&, int sx, int sy, int sl, int dx, int dy) {
-        blit(corner_src, {sx, sy, sl, sl}, {dx, dy, sl, sl});
-    };
-
-    auto draw_mask = [&](int kind, int blur, const Rect& rect, Color c0, bool centre) {
-        const Color c = c0.clamped();
-        if (c.a <= 0) return;
-        const float max_r = std::max({rpx[0], rpx[1], rpx[2], rpx[3]});
-        const int need = 2 * (static_cast<int>(std::ceil(std::max(max_r, static_cast<float>(border)) + blur)) + 1) + 1;
-        // Upright, a small box's mask is made at the size its snapped
-        // rectangle has on the screen, so that it is copied 1:1.
-        const SDL_Rect snapped = upright ? snap(rect) : SDL_Rect{};
-        const int bw = upright ? snapped.w : wpx, bh = upright ? snapped.h : hpx;
-        if (bw <= 0 || bh <= 0) return;
-        const bool exact = bw < need || bh < need;
-        Mask& m = mask(kind, rpx, kind == 1 ? border : 0, blur, exact ? bw : 0, exact ? bh : 0);
-        const float pad = m.pad / s;
-        const Rect area{rect.x - pad, rect.y - pad, rect.w + 2 * pad, rect.h + 2 * pad};
-        if (exact) {
-            // A small box: its whole mask, already in its colour, copied 1:1.
-            const SDL_Rect px = upright ? snap(area) : SDL_Rect{};
-            if (upright && px.w == m.w && px.h == m.h) {
-                blit(coloured(m, c), {0, 0, m.w, m.h}, px);
-                return;
-            }
-            copy({nullptr, nullptr, nullptr, &m.tex, m.pixels->surface()}, m.w, m.h, {}, area, xf, c, false);
-            return;
-        }
-        const int sl = m.slice;
-        const SDL_Rect px = upright ? snap(area) : SDL_Rect{};
-        if (!upright || px.w < 2 * sl + 1 || px.h < 2 * sl + 1) {
-            const float k = static_cast<float>(sl);
-            slices({nullptr, nullptr, nullptr, &m.tex, m.pixels->surface()}, m.w, m.h, {k, k, k, k}, area, {k / s, k / s, k / s, k / s}, xf, c, centre);
-            return;
-        }
-        // Upright and pixel-snapped: the corners are copied 1:1 and the
-        // straight parts, whose coverage is whole, are plain rectangles
-        // (cheap in the software renderer). Only a shadow's soft edges are
-        // stretched strips.
-        const CopySource t = coloured(m, c);
-        corner_src = t;
-        const int x1 = px.x + px.w - sl, y1 = px.y + px.h - sl, in_w = px.w - 2 * sl, in_h = px.h - 2 * sl;
-        if (kind == 2 && !centre) {
-            // Under an opaque box a shadow's corner shows only outside the
-            // box, and around the box's own rounded corner.
-            const SDL_Rect box_px = snap(dst);
-            auto piece = [&](int sx, int sy, const SDL_Rect& d, const SDL_Rect& part) {
-                if (part.w <= 0 || part.h <= 0) return;
-                blit(t, {sx + part.x - d.x, sy + part.y - d.y, part.w, part.h}, part);
-            };
-            auto trimmed = [&](int sx, int sy, int dx, int dy, int corner_index) {
-                const SDL_Rect d{dx, dy, sl, sl};
-                SDL_Rect h;
-                if (!SDL_IntersectRect(&d, &box_px, &h)) {
-                    corner(t, sx, sy, sl, dx, dy);
-                    return;
-                }
-                piece(sx, sy, d, {d.x, d.y, d.w, h.y - d.y});
-                piece(sx, sy, d, {d.x, h.y + h.h, d.w, d.y + d.h - h.y - h.h});
-                piece(sx, sy, d, {d.x, h.y, h.x - d.x, h.h});
-                piece(sx, sy, d, {h.x + h.w, h.y, d.x + d.w - h.x - h.w, h.h});
-                const int r = static_cast<int>(rpx[corner_index]) + 2;
-                const bool right_side = corner_index == 1 || corner_index == 2;
-                const bool lower = corner_index >= 2;
-                const SDL_Rect q{right_side ? box_px.x + box_px.w - r : box_px.x, lower ? box_px.y + box_px.h - r : box_px.y, r, r};
-                SDL_Rect qh;
-                if (SDL_IntersectRect(&q, &h, &qh)) piece(sx, sy, d, qh);
-            };
-            trimmed(0, 0, px.x, px.y, 0);
-            trimmed(m.w - sl, 0, x1, px.y, 1);
-            trimmed(0, m.h - sl, px.x, y1, 3);
-            trimmed(m.w - sl, m.h - sl, x1, y1, 2);
-        } else {
-            corner(t, 0, 0, sl, px.x, px.y);
-            corner(t, m.w - sl, 0, sl, x1, px.y);
-            corner(t, 0, m.h - sl, sl, px.x, y1);
-            corner(t, m.w - sl, m.h - sl, sl, x1, y1);
-        }
-        if (kind == 0) {
-            solid(px.x + sl, px.y, in_w, px.h, c);
-            solid(px.x, px.y + sl, sl, in_h, c);
-            solid(x1, px.y + sl, sl, in_h, c);
-        } else if (kind == 1) {
-            solid(px.x + sl, px.y, in_w, border, c);
-            solid(px.x + sl, px.y + px.h - border, in_w, border, c);
-            solid(px.x, px.y + sl, border, in_h, c);
-            solid(px.x + px.w - border, px.y + sl, border, in_h, c);
-        } else {
-            // Under an opaque box only the outer rows of each edge show.
-            int top = sl, bottom = 0, left = sl, right = 0;
-            if (!centre) {
-                const int ox = static_cast<int>(std::round(style.shadow_offset.x * s));
-                const int oy = static_cast<int>(std::round(style.shadow_offset.y * s));
-                top = std::clamp(m.pad - oy + 1, 0, sl);
-                bottom = std::clamp(sl - m.pad - oy - 1, 0, sl);
-                left = std::clamp(m.pad - ox + 1, 0, sl);
-                right = std::clamp(sl - m.pad - ox - 1, 0, sl);
-            }
-            auto run = [&](bool horizontal, int src_x, int src_y, int dst_x, int dst_y, int length, int from, int to) {
-                const int thick = to - from;
-                if (thick <= 0) return;
-                for (int done = 0; done < length; done += SHADOW_TILE) {
-                    const int n = std::min(SHADOW_TILE, length - done);
-                    const SDL_Rect src = horizontal ? SDL_Rect{src_x, src_y + from, n, thick} : SDL_Rect{src_x + from, src_y, thick, n};
-                    const SDL_Rect dst = horizontal ? SDL_Rect{dst_x + done, dst_y + from, n, thick}
-                                                    : SDL_Rect{dst_x + from, dst_y + done, thick, n};
-                    blit(t, src, dst);
-                }
-            };
-            run(true, sl, 0, px.x + sl, px.y, in_w, 0, top);
-            run(true, sl, m.h - sl, px.x + sl, y1, in_w, bottom, sl);
-            run(false, 0, sl, px.x, px.y + sl, in_h, 0, left);
-            run(false, m.w - sl, sl, x1, px.y + sl, in_h, right, sl);
-            if (centre) solid(px.x + sl, px.y + sl, in_w, in_h, c);
-        }
-    };
-
-    if (style.shadow_color.a > 0 && (style.shadow_size > 0 || style.shadow_offset != Vec2{})) {
-        const Rect sh{dst.x + style.shadow_offset.x, dst.y + style.shadow_offset.y, dst.w, dst.h};
-        // Under an opaque box the middle of the shadow is never seen.
-        const int blur = static_cast<int>(std::round(style.shadow_size * s));
-        const float max_r = std::max({rpx[0], rpx[1], rpx[2], rpx[3]});
-        const float inner = std::ceil(max_r + blur) + 1;  // slice minus pad, in pixels
-        const bool hidden = fill.a8() == 255 && std::fabs(style.shadow_offset.x * s) < inner &&
-                            std::fabs(style.shadow_offset.y * s) < inner;
-        draw_mask(2, blur, sh, style.shadow_color * mod, !hidden);
-    }
-    draw_mask(0, 0, dst, style.bg * mod, true);
-    if (border > 0) draw_mask(1, 0, dst, style.border_color * mod, true);
+    BoxPainter(*this, style, dst, xf, mod).draw();
 }
 
 void SdlBackend::fill_pixels(const SDL_Rect& r, Color c) {

@@ -17,6 +17,8 @@
 namespace velmora {
 
 class SdlBackend : public DrawBackend {
+    friend class BoxPainter;  // draws a box's layers with the masks and copies below
+
 public:
     explicit SdlBackend(SDL_Renderer* sdl) : sdl_(sdl) {}
 
@@ -58,6 +60,8 @@ protected:
         uint64_t last_used = 0;
     };
     using MaskKey = std::tuple<int, int, int, int, int, int, int, int, int>;
+    // The length of the tiles a shadow's straight edges are copied in.
+    static constexpr int SHADOW_TILE = 256;
 
     // What copy() draws: a texture, or pixels whose texture is made only
     // once SDL draws them (in software most copies go straight onto the

@@ -248,134 +248,139 @@ void SoftwareBackend::image(const Image& img, const Rect& src, const Rect& dst, 
 }
 
 bool SoftwareBackend::image_scaled(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod, bool whole) {
-    {
-        // The software renderer scales with nearest pixels on every draw,
-        // and where a clip cuts the picture its pixels fall elsewhere; a
-        // picture (or part of one) shown at one size for two frames running
-        // is scaled once, smoothly, and copied 1:1 from then on.
-        const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
-        const int w = static_cast<int>(std::round(p1.x) - std::round(p0.x));
-        const int h = static_cast<int>(std::round(p1.y) - std::round(p0.y));
-        const SDL_Rect part = whole ? SDL_Rect{0, 0, img.width(), img.height()} : pixel_part(src, img.width(), img.height());
-        if (w > 0 && h > 0 && part.w > 0 && part.h > 0 && (w != img.width() || h != img.height() || !whole)) {
-            Derived* e = derived(img, {&img, w, h, part_tag(src, whole), false});
-            if (e && !e->cpu) {
-                SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
-                if (out && SDL_SoftStretchLinear(img.surface(), &part, out.get(), nullptr) == 0) {
-                    e->w = w;
-                    e->h = h;
-                    e->cpu = std::move(out);
-                }
-            }
-            if (e && e->cpu) {
-                copy({nullptr, e->cpu.get(), nullptr, &e->tex}, w, h, {}, dst, xf, mod, img.is_opaque());
-                return true;
-            }
-            if (!e) mark_provisional(dst, xf);  // shown coarse now, smooth from the next frame
-        }
+    // The software renderer scales with nearest pixels on every draw, and
+    // where a clip cuts the picture its pixels fall elsewhere; a picture (or
+    // part of one) shown at one size for two frames running is scaled once,
+    // smoothly, and copied 1:1 from then on.
+    const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
+    const int w = static_cast<int>(std::round(p1.x) - std::round(p0.x));
+    const int h = static_cast<int>(std::round(p1.y) - std::round(p0.y));
+    const SDL_Rect part = whole ? SDL_Rect{0, 0, img.width(), img.height()} : pixel_part(src, img.width(), img.height());
+    if (w <= 0 || h <= 0 || part.w <= 0 || part.h <= 0 || (w == img.width() && h == img.height() && whole)) return false;
+    Derived* e = derived(img, {&img, w, h, part_tag(src, whole), false});
+    if (!e) {
+        mark_provisional(dst, xf);  // shown coarse now, smooth from the next frame
+        return false;
     }
-    return false;
+    if (!e->cpu) make_scaled(*e, img, part, w, h);
+    if (!e->cpu) return false;
+    copy({nullptr, e->cpu.get(), nullptr, &e->tex}, w, h, {}, dst, xf, mod, img.is_opaque());
+    return true;
+}
+
+void SoftwareBackend::make_scaled(Derived& e, const Image& img, const SDL_Rect& part, int w, int h) {
+    SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!out || SDL_SoftStretchLinear(img.surface(), &part, out.get(), nullptr) != 0) return;
+    e.w = w;
+    e.h = h;
+    e.cpu = std::move(out);
 }
 
 bool SoftwareBackend::image_turned(const Image& img, const Rect& dst, const Affine& xf, Color mod) {
-    {
-        const float sx = std::sqrt(xf.a * xf.a + xf.b * xf.b), sy = std::sqrt(xf.c * xf.c + xf.d * xf.d);
-        if (std::fabs(xf.a * xf.c + xf.b * xf.d) < 1e-3f * sx * sy) {
-            // A steady rotation is drawn once into a texture of its bounding
-            // box; the software renderer would rotate the picture anew on
-            // every draw.
-            const bool mirrored = xf.a * xf.d - xf.b * xf.c < 0;
-            const float angle = (mirrored ? std::atan2(-xf.b, -xf.a) : std::atan2(xf.b, xf.a)) * 180 / std::numbers::pi_v<float>;
-            const int w = static_cast<int>(std::round(dst.w * sx)), h = static_cast<int>(std::round(dst.h * sy));
-            Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, static_cast<int>(std::lround(angle * 100)), mirrored}) : nullptr;
-            SDL_Texture* t = e && !e->tex ? texture_for(img) : nullptr;
-            if (t) {
-                const float rad = angle * std::numbers::pi_v<float> / 180;
-                const int bw = static_cast<int>(std::ceil(std::fabs(w * std::cos(rad)) + std::fabs(h * std::sin(rad)))) + 2;
-                const int bh = static_cast<int>(std::ceil(std::fabs(w * std::sin(rad)) + std::fabs(h * std::cos(rad)))) + 2;
-                TexturePtr target{SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh)};
-                if (target) {
-                    SDL_Texture* old_target = SDL_GetRenderTarget(sdl_);
-                    SDL_SetRenderTarget(sdl_, target.get());
-                    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-                    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-                    SDL_RenderClear(sdl_);
-                    SDL_SetTextureColorMod(t, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(t, 255);
-                    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-                    const SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
-                    SDL_RenderCopyExF(sdl_, t, nullptr, &d, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-                    // Its pixels too, for direct copies.
-                    SurfacePtr cpu{SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888)};
-                    if (cpu && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, cpu->pixels, cpu->pitch) == 0) {
-                        e->cpu = std::move(cpu);
-                    }
-                    SDL_SetRenderTarget(sdl_, old_target);
-                    if (!clips_.empty()) SDL_RenderSetClipRect(sdl_, &clips_.back());
-                    SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
-                    e->tex = std::move(target);
-                    e->w = bw;
-                    e->h = bh;
-                }
-            }
-            if (!e) mark_provisional(dst, xf);
-            if (e && e->tex) {
-                const Vec2 centre = xf.apply(dst.centre());
-                copy({e->tex.get(), e->cpu.get()}, e->w, e->h, {},
-                     {std::round(centre.x - e->w / 2.f), std::round(centre.y - e->h / 2.f), static_cast<float>(e->w),
-                      static_cast<float>(e->h)},
-                     Affine{}, mod, false);
-                return true;
-            }
-        }
+    // A steady rotation is drawn once into a texture of its bounding box;
+    // the software renderer would rotate the picture anew on every draw.
+    float angle = 0;
+    bool mirrored = false;
+    if (!plain_turn(xf, &angle, &mirrored)) return false;
+    const float sx = std::sqrt(xf.a * xf.a + xf.b * xf.b), sy = std::sqrt(xf.c * xf.c + xf.d * xf.d);
+    const int w = static_cast<int>(std::round(dst.w * sx)), h = static_cast<int>(std::round(dst.h * sy));
+    Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, static_cast<int>(std::lround(angle * 100)), mirrored}) : nullptr;
+    if (!e) {
+        mark_provisional(dst, xf);
+        return false;
     }
-    return false;
+    if (!e->tex) {
+        // Its own texture is needed only to make the turned one.
+        if (SDL_Texture* t = texture_for(img)) make_turned(*e, t, w, h, angle, mirrored);
+    }
+    if (!e->tex) return false;
+    const Vec2 centre = xf.apply(dst.centre());
+    copy({e->tex.get(), e->cpu.get()}, e->w, e->h, {},
+         {std::round(centre.x - e->w / 2.f), std::round(centre.y - e->h / 2.f), static_cast<float>(e->w), static_cast<float>(e->h)},
+         Affine{}, mod, false);
+    return true;
+}
+
+void SoftwareBackend::make_turned(Derived& e, SDL_Texture* t, int w, int h, float angle, bool mirrored) {
+    const float rad = angle * std::numbers::pi_v<float> / 180;
+    const int bw = static_cast<int>(std::ceil(std::fabs(w * std::cos(rad)) + std::fabs(h * std::sin(rad)))) + 2;
+    const int bh = static_cast<int>(std::ceil(std::fabs(w * std::sin(rad)) + std::fabs(h * std::cos(rad)))) + 2;
+    TexturePtr target{SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh)};
+    if (!target) return;
+    SDL_Texture* old_target = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, target.get());
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    const SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(sdl_, t, nullptr, &d, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // Its pixels too, for direct copies.
+    SurfacePtr cpu{SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (cpu && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, cpu->pixels, cpu->pitch) == 0) {
+        e.cpu = std::move(cpu);
+    }
+    SDL_SetRenderTarget(sdl_, old_target);
+    if (!clips_.empty()) SDL_RenderSetClipRect(sdl_, &clips_.back());
+    SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+    e.tex = std::move(target);
+    e.w = bw;
+    e.h = bh;
 }
 
 void SoftwareBackend::nine_patch(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
                                  Color mod, bool draw_center) {
-    if (img.surface() && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && dst.w > 0 && dst.h > 0) {
-        // In software the nine stretched pieces are put together once per
-        // size, smoothly, and the whole copied 1:1 from then on.
-        const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
-        const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
-        const int w = static_cast<int>(std::round(p1.x)) - x0, h = static_cast<int>(std::round(p1.y)) - y0;
-        Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, patch_tag(patch, draw_center), false}) : nullptr;
-        if (e && !e->cpu) {
-            const std::array<float, 4> ds = fit_borders(patch, dst);
-            const int tw = img.width(), th = img.height();
-            const int sx[4] = {0, static_cast<int>(patch[0]), tw - static_cast<int>(patch[2]), tw};
-            const int sy[4] = {0, static_cast<int>(patch[1]), th - static_cast<int>(patch[3]), th};
-            const int dx[4] = {0, static_cast<int>(std::round(xf.apply({dst.x + ds[0], 0}).x)) - x0,
-                               static_cast<int>(std::round(xf.apply({dst.right() - ds[2], 0}).x)) - x0, w};
-            const int dy[4] = {0, static_cast<int>(std::round(xf.apply({0, dst.y + ds[1]}).y)) - y0,
-                               static_cast<int>(std::round(xf.apply({0, dst.bottom() - ds[3]}).y)) - y0, h};
-            SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
-            if (out) {
-                SDL_memset(out->pixels, 0, static_cast<size_t>(out->pitch) * out->h);
-                for (int row = 0; row < 3; ++row) {
-                    for (int col = 0; col < 3; ++col) {
-                        if (row == 1 && col == 1 && !draw_center) continue;
-                        SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-                        SDL_Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-                        if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
-                        if (SDL_SoftStretchLinear(img.surface(), &src, out.get(), &to) != 0) {
-                            SDL_SoftStretch(img.surface(), &src, out.get(), &to);
-                        }
-                    }
-                }
-                e->w = w;
-                e->h = h;
-                e->cpu = std::move(out);
-            }
-        }
-        if (e && e->cpu) {
-            copy({nullptr, e->cpu.get(), nullptr, &e->tex}, w, h, {}, dst, xf, mod, false);
-            return;
-        }
-        if (w > 0 && h > 0) mark_provisional(dst, xf);  // pieces now, the smooth whole next frame
+    if (img.surface() && xf.is_axis_aligned() && xf.a > 0 && xf.d > 0 && dst.w > 0 && dst.h > 0 &&
+        patch_whole(img, patch, dst, xf, mod, draw_center)) {
+        return;
     }
     SdlBackend::nine_patch(img, patch, dst, xf, mod, draw_center);
+}
+
+bool SoftwareBackend::patch_whole(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
+                                  Color mod, bool draw_center) {
+    // In software the nine stretched pieces are put together once per size,
+    // smoothly, and the whole copied 1:1 from then on.
+    const Vec2 p0 = xf.apply(dst.pos()), p1 = xf.apply({dst.right(), dst.bottom()});
+    const int x0 = static_cast<int>(std::round(p0.x)), y0 = static_cast<int>(std::round(p0.y));
+    const int w = static_cast<int>(std::round(p1.x)) - x0, h = static_cast<int>(std::round(p1.y)) - y0;
+    Derived* e = w > 0 && h > 0 ? derived(img, {&img, w, h, patch_tag(patch, draw_center), false}) : nullptr;
+    if (e && !e->cpu) make_patch(*e, img, patch, dst, xf, {x0, y0, w, h}, draw_center);
+    if (e && e->cpu) {
+        copy({nullptr, e->cpu.get(), nullptr, &e->tex}, w, h, {}, dst, xf, mod, false);
+        return true;
+    }
+    if (w > 0 && h > 0) mark_provisional(dst, xf);  // pieces now, the smooth whole next frame
+    return false;
+}
+
+void SoftwareBackend::make_patch(Derived& e, const Image& img, const std::array<float, 4>& patch, const Rect& dst,
+                                 const Affine& xf, const SDL_Rect& px, bool draw_center) {
+    const std::array<float, 4> ds = fit_borders(patch, dst);
+    const int tw = img.width(), th = img.height();
+    const int sx[4] = {0, static_cast<int>(patch[0]), tw - static_cast<int>(patch[2]), tw};
+    const int sy[4] = {0, static_cast<int>(patch[1]), th - static_cast<int>(patch[3]), th};
+    const int dx[4] = {0, static_cast<int>(std::round(xf.apply({dst.x + ds[0], 0}).x)) - px.x,
+                       static_cast<int>(std::round(xf.apply({dst.right() - ds[2], 0}).x)) - px.x, px.w};
+    const int dy[4] = {0, static_cast<int>(std::round(xf.apply({0, dst.y + ds[1]}).y)) - px.y,
+                       static_cast<int>(std::round(xf.apply({0, dst.bottom() - ds[3]}).y)) - px.y, px.h};
+    SurfacePtr out{SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!out) return;
+    SDL_memset(out->pixels, 0, static_cast<size_t>(out->pitch) * out->h);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && !draw_center) continue;
+            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+            if (SDL_SoftStretchLinear(img.surface(), &src, out.get(), &to) != 0) SDL_SoftStretch(img.surface(), &src, out.get(), &to);
+        }
+    }
+    e.w = px.w;
+    e.h = px.h;
+    e.cpu = std::move(out);
 }
 
 SoftwareBackend::Derived* SoftwareBackend::derived(const Image& img, const DerivedKey& key) {

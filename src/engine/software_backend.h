@@ -72,6 +72,17 @@ private:
     // prepared copies; false when there is none yet.
     bool image_scaled(const Image& img, const Rect& src, const Rect& dst, const Affine& xf, Color mod, bool whole);
     bool image_turned(const Image& img, const Rect& dst, const Affine& xf, Color mod);
+    // A nine-patch put together whole at its pixel size; false when it is
+    // not yet.
+    bool patch_whole(const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf, Color mod,
+                     bool draw_center);
+    // The prepared copies: `part` of a picture scaled to w × h; a picture
+    // turned by `angle` degrees into a texture of its bounding box; a
+    // nine-patch's pieces stretched onto the pixels `px`.
+    void make_scaled(Derived& e, const Image& img, const SDL_Rect& part, int w, int h);
+    void make_turned(Derived& e, SDL_Texture* t, int w, int h, float angle, bool mirrored);
+    void make_patch(Derived& e, const Image& img, const std::array<float, 4>& patch, const Rect& dst, const Affine& xf,
+                    const SDL_Rect& px, bool draw_center);
 
     // The part of `dst` inside the current clip, after SDL's queued drawing
     // has landed; false when none is.
