@@ -61,15 +61,11 @@ class PetBookDrawnTest : public PetBookTest {
 protected:
     void SetUp() override {
         PetBookTest::SetUp();
-        const char* build = std::getenv("VELMORA_BUILD_DIR");
-        if (!build) GTEST_SKIP() << "needs the built asset tree";
-        assets().set_root(build);
-        fonts().clear();
+        if (!use_built_asset_tree()) GTEST_SKIP() << "needs the built asset tree";
         renderer_.set_direct_surface(surface_.get());
     }
     void TearDown() override {
-        assets().set_root(".");
-        fonts().clear();
+        leave_built_asset_tree();
         PetBookTest::TearDown();
     }
     // A frame, drawn; returns a digest of the book's pixels.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,15 +24,11 @@ class PopupVeilTest : public PetFixture {
 protected:
     void SetUp() override {
         PetFixture::SetUp();
-        const char* build = std::getenv("VELMORA_BUILD_DIR");
-        if (!build) GTEST_SKIP() << "needs the built asset tree";
-        assets().set_root(build);
-        fonts().clear();
+        if (!use_built_asset_tree()) GTEST_SKIP() << "needs the built asset tree";
         renderer_.set_direct_surface(surface_.get());
     }
     void TearDown() override {
-        assets().set_root(".");
-        fonts().clear();
+        leave_built_asset_tree();
         PetFixture::TearDown();
     }
     // The frame as it stands, drawn whole (again while a picture is still

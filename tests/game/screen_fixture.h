@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/clock.h"
 #include "core/random.h"
+#include "engine/assets.h"
 #include "engine/base_button.h"
+#include "engine/text.h"
 #include "engine/ui.h"
 #include "kit/services.h"
 #include "services/game_data.h"
@@ -37,6 +40,20 @@ protected:
     void TearDown() override {
         services() = Services{};
         std::filesystem::remove_all(dir_);
+    }
+
+    // The built asset tree (VELMORA_BUILD_DIR) for the tests that draw real
+    // pictures and texts, its fonts read afresh; false when there is none.
+    static bool use_built_asset_tree() {
+        const char* build = std::getenv("VELMORA_BUILD_DIR");
+        if (!build) return false;
+        assets().set_root(build);
+        fonts().clear();
+        return true;
+    }
+    static void leave_built_asset_tree() {
+        assets().set_root(".");
+        fonts().clear();
     }
 
     void set_platform(PlatformKind k) {

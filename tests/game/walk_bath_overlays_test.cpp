@@ -37,11 +37,9 @@ protected:
         frame();
     }
     // The asset tree, for the tests that need the clips' frames.
-    static void use_built_assets() {
-        if (const char* b = std::getenv("VELMORA_BUILD_DIR")) assets().set_root(b);
-    }
+    static void use_built_assets() { use_built_asset_tree(); }
     void TearDown() override {
-        assets().set_root(".");
+        leave_built_asset_tree();
         OverlayFixture::TearDown();
     }
     // Seconds of walk-screen frames, the wall clock moving with them.
