@@ -74,12 +74,7 @@ const { server, url: base } = await h.serve(site);
 {
     const ctx = await h.launch(h.newProfile());
     const page = await h.open(ctx, "", { base });
-    await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
-    await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
-    await h.clickUntil(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
-    await h.clickUntil(page, { name: "onboarding_next" }, { name: "name_input" });
-    await h.typeRussian(page, "Бобик");
-    await h.clickUntil(page, { text: "Начать дрессировку" }, { name: "pet_name" });
+    await h.adoptPuppy(page, "Бобик");
     // Out of the way of the figure and the buttons.
     await page.mouse.move(5, 700);
     await page.waitForTimeout(3000);

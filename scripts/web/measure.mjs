@@ -86,12 +86,7 @@ console.log(`first drawn frame after navigation: ${firsts.map((t) => (t / 1000).
 
 const ctx = await h.launch(h.newProfile());
 const page = await h.open(ctx, "", { base });
-await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
-await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
-await h.clickUntil(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
-await h.clickUntil(page, { name: "onboarding_next" }, { name: "name_input" });
-await h.typeRussian(page, "Бобик");
-await h.clickUntil(page, { text: "Начать дрессировку" }, { name: "pet_name" });
+await h.adoptPuppy(page, "Бобик");
 await page.waitForTimeout(2000);
 const before = await h.status(page);
 const rafs = await page.evaluate(() => new Promise((done) => {

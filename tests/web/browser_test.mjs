@@ -38,10 +38,7 @@ await test("first start: play, skip the intro, name the puppy in Cyrillic, the p
         h.assertEqual(s.platform, "web", "platform");
         h.assertEqual(s.lang, "ru", "language of a first start");
         h.assert(s.lightweight_assets, "a web build uses the lightweight assets");
-        await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
-        await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
-        await h.clickUntil(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
-        await h.clickUntil(page, { name: "onboarding_next" }, { name: "name_input" });
+        await h.toNameStep(page);
         await h.typeRussian(page, PET);
         // The keys are handled by the game's next frames.
         const field = await h.waitFor(page, { name: "name_input", text: PET }, 10000)
@@ -616,12 +613,7 @@ await test("the care book waits under the overlay while its package is on its wa
     const ctx = await h.launch(h.newProfile(), { workers: false });
     try {
         const page = await open(ctx, "", { base: own.url });
-        await h.clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
-        await h.clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
-        await h.clickUntil(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
-        await h.clickUntil(page, { name: "onboarding_next" }, { name: "name_input" });
-        await h.typeRussian(page, PET);
-        await h.clickUntil(page, { text: "Начать дрессировку" }, { name: "pet_name" });
+        await h.adoptPuppy(page, PET);
         // The first start's gift popup goes first.
         await h.waitFor(page, { text: "Хорошо" });
         for (let i = 0; i < 20 && h.pick(await h.tree(page), { text: "Хорошо" }); i++) {

@@ -213,6 +213,23 @@ export async function clickUntil(page, sel, then, timeout = 45000) {
     }
 }
 
+// From the main menu through the intro and the breed choice to the name
+// step of onboarding.
+export async function toNameStep(page) {
+    await clickUntil(page, { name: "menu_btn_play" }, { name: "intro_skip" });
+    await clickUntil(page, { name: "intro_skip" }, { name: "breed_card_beagle" });
+    await clickUntil(page, { name: "breed_card_beagle" }, { name: "onboarding_next" });
+    await clickUntil(page, { name: "onboarding_next" }, { name: "name_input" });
+}
+
+// A first start from the main menu to the pet screen of a beagle called
+// `name` (typed on a Russian keyboard); returns the pet screen's name node.
+export async function adoptPuppy(page, name) {
+    await toNameStep(page);
+    await typeRussian(page, name);
+    return clickUntil(page, { text: "Начать дрессировку" }, { name: "pet_name" });
+}
+
 // Keys of a Russian (ЙЦУКЕН) keyboard as the browser receives them from
 // the system: key, the physical key's code, its virtual key code.
 const RU_KEYS = {
