@@ -24,14 +24,9 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { option } from "../../tests/support/options.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-function option(name, count = 1) {
-    const i = args.indexOf(name);
-    if (i < 0) return null;
-    return count === 1 ? args[i + 1] : args.slice(i + 1, i + 1 + count);
-}
 const game = path.resolve(option("--game") ?? "build/velmora");
 const assets = path.resolve(option("--assets") ?? path.dirname(game));
 const anchor = path.resolve(option("--anchor") ?? path.join(path.dirname(game), "bench/engine/velmora_minimal_window"));

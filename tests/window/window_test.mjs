@@ -16,13 +16,8 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { describe, difference, diffPicture, rawOf, savePng } from "../support/pixel_compare.mjs";
+import { option } from "../support/options.mjs";
 
-const args = process.argv.slice(2);
-function option(name, count = 1) {
-    const i = args.indexOf(name);
-    if (i < 0) return null;
-    return count === 1 ? args[i + 1] : args.slice(i + 1, i + 1 + count);
-}
 const game = path.resolve(option("--game") ?? "build/velmora");
 const assets = path.resolve(option("--assets") ?? path.dirname(game));
 const renderer = option("--renderer") ?? "software";
